@@ -1,0 +1,33 @@
+// What the pieces of the SDL2 platform share among themselves; never included
+// by the game. Each declaration names the file that defines it.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+#include <string>
+
+// video.cpp: window, renderer, graphics, the frame.
+extern bool PlatformHeadless;          // dummy drivers and the software renderer
+SDL_Window* GetSdlWindow();            // nullptr before InitKit
+
+// text_codec.cpp: Shift-JIS (CP932) <-> UTF-8 through iconv; invalid bytes become '?'.
+std::string ConvertSjisToUtf8(const char* sjis);
+std::string ConvertUtf8ToSjis(const char* utf8);
+// A game path ("\" separators, Shift-JIS) as a UTF-8 path for the file system;
+// a trail byte 0x5C of a double-byte character is not a separator.
+std::string ToSystemPath(const char* gamePath);
+
+// files.cpp: an SDL stream over the current file table (so archives serve pictures
+// and sounds too); nullptr when the path does not open.
+SDL_RWops* OpenStreamThroughFileTable(const char* gamePath);
+
+// input.cpp: keys and pads.
+void StartInput();
+void StopInput();
+void HandleInputEvent(const SDL_Event& event);   // called by ProcessMessage for every event
+
+// audio.cpp: the device and the mixer; a machine without sound runs silently.
+void StartAudio();
+void StopAudio();
+
+// clock.cpp: virtual or real milliseconds.
+uint32_t ReadClockMilliseconds();

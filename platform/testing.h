@@ -1,0 +1,30 @@
+// Hooks for tests and the harness: a virtual clock, injected keys and pads, the
+// back buffer's pixels and the list of sounds played. The game never calls these.
+#pragma once
+#include <cstdint>
+
+// Before InitKit: run on SDL's dummy video and audio drivers with the software renderer.
+void UseHeadlessPlatform(bool on);
+// Virtual clock: timeGetTime answers it, Sleep advances it instead of sleeping.
+void UseVirtualClock(bool on);
+void AdvanceVirtualClock(uint32_t milliseconds);
+// Injected input, merged with the real devices.
+void SetInjectedKey(int keyCode, bool down);
+void SetInjectedPad(int pad, int bits);          // pad counted from 1; bits as GetJoypadState
+void ClearInjectedInput();
+void RequestWindowClose();                       // as the window's close box
+// The last presented frame (after FlipScreen), 640 x 480, 0x00RRGGBB per pixel.
+const uint32_t* GetPresentedPixels();
+// The current draw target as drawn so far (before FlipScreen).
+void ReadDrawTargetPixels(uint32_t* out640x480);
+bool SavePresentedFramePng(const char* utf8Path);
+// Every PlaySoundHandle since the last clear, oldest first.
+struct PlayedSound {
+  int handle;
+  int type;
+  int volume;
+  char path[256];
+};
+int GetPlayedSoundCount();
+const PlayedSound* GetPlayedSound(int index);
+void ClearPlayedSounds();
