@@ -101,6 +101,10 @@ constexpr int PLAYER_MAX_FALL_SPEED = 5;
 constexpr int PLAYER_BASE_MAX_LIFE = 3;
 constexpr int PLAYER_BASE_MAX_MAGIC = 15;
 
+// HP of the HP rules (combat rules and battles), per player.
+extern int32_t PlayerHp[2];
+extern int32_t PlayerHpLimit[2];
+
 // Game-over hand-off: 1 once the KO count has run out; stays 1 until the next StartStage.
 extern uint8_t StageEndRequest;
 extern uint8_t KoAutosavePending;
