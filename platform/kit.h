@@ -73,6 +73,8 @@ int IsKeyDown(int keyCode);
 void GetAllKeyStates(unsigned char states[256]);
 int GetJoypadState(int pad);
 int GetJoypadCount();
+// After a dialog or text entry: Esc reads as up until it has been released once.
+void HoldEscapeUntilReleased();
 
 // ---- Sound ------------------------------------------------------------------
 // WAV and Ogg Vorbis; each handle plays up to three overlapping times.

@@ -1,0 +1,38 @@
+// The game's one random source: a small seedable generator (PCG32), so a seed
+// gives the same draws on every machine.
+#include "platform/kit.h"
+
+namespace {
+
+constexpr uint64_t RANDOM_MULTIPLIER = 6364136223846793005ULL;
+constexpr uint64_t RANDOM_INCREMENT = 1442695040888963407ULL;
+constexpr uint32_t RANDOM_DEFAULT_SEED = 0x5EED1234u;
+
+uint64_t RandomState = 0;
+bool RandomSeeded = false;
+
+uint32_t NextRandom32() {
+  if (!RandomSeeded) SeedRandom(RANDOM_DEFAULT_SEED);
+  uint64_t old = RandomState;
+  RandomState = old * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
+  uint32_t xorshifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
+  uint32_t rot = static_cast<uint32_t>(old >> 59);
+  return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
+}
+
+}  // namespace
+
+void SeedRandom(uint32_t seed) {
+  RandomSeeded = true;
+  RandomState = 0;
+  NextRandom32();
+  RandomState += seed;
+  NextRandom32();
+}
+
+int GetRandom(int n) {
+  if (n <= 0) return 0;
+  // Scale a 32-bit draw onto 0..n; the bias for the small n the game uses is negligible.
+  uint64_t range = static_cast<uint64_t>(n) + 1;
+  return static_cast<int>((static_cast<uint64_t>(NextRandom32()) * range) >> 32);
+}

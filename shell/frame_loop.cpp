@@ -1,0 +1,206 @@
+// The spine of the program: start-up, the main loop, the screen dispatcher and
+// the frame pacing.
+#include "shell/frame_loop.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kit.h"
+#include "shell/control_settings.h"
+#include "shell/input.h"
+
+int32_t ScreenMode;
+int32_t TargetTicksPerSecond = 100;
+int32_t PlayTicksPerSecond = 40;
+int32_t SubStepsPerFrame = 1;
+int32_t SubStepIndex;
+
+int32_t TextRevealCount;
+int32_t TextRevealDelay;
+int32_t TextRevealTick;
+uint8_t TextRevealForced;
+
+uint8_t QuitRequest;
+char ProgramDirectory[PROGRAM_DIRECTORY_SIZE];
+int32_t LaunchCount;
+uint8_t WindowedMode;
+uint32_t FrameStartTime;
+int32_t FrameCorrectionCounter;
+
+int32_t GameType;
+uint8_t PlayerCount = 1;
+uint8_t GameSpeed = 1;
+uint8_t Difficulty;
+uint8_t NightmareMode;
+uint8_t ReplayPlayerCount = 1;
+uint8_t ReplayDifficulty;
+uint8_t ReplayGameSpeed = 1;
+uint8_t ReplayNightmare;
+
+static bool FrameClockStarted;
+
+// ---- Start-up ---------------------------------------------------------------------
+
+void ApplyKitSettings() {
+    SetScreenMode(640, 480, 16, 60);
+    SetWindowTitle("メロウブライト　ver.1.04");
+    SetScalingFilter(1);
+    ChangeWindowMode(1);
+    SetRunWhileInactive(1);
+    SetWindowStyle(5);
+    SetLogFileEnabled(0);
+    SetWindowIcon(110);
+}
+
+// The control file holds both players' keys (72 bytes), then their pad masks (72
+// bytes). A block is taken only when read whole; codes stay as stored, since every
+// read of a key code treats codes outside 0..255 as a key that is up.
+static void LoadControlFile() {
+    int handle = OpenDataFile("QX_ControlData.sav");
+    if (handle == 0) return;
+    int32_t keys[2][BINDING_SLOT_COUNT];
+    int32_t pads[2][BINDING_SLOT_COUNT];
+    static_assert(sizeof(keys) == 72 && sizeof(pads) == 72);
+    if (ReadDataFile(keys, sizeof(keys), handle) == sizeof(keys)) {
+        memcpy(KeyboardBindings, keys, sizeof(keys));
+        if (ReadDataFile(pads, sizeof(pads), handle) == sizeof(pads))
+            memcpy(PadBindings, pads, sizeof(pads));
+    }
+    CloseDataFile(handle);
+}
+
+static void SetDefaultBindings() {
+    memcpy(KeyboardBindings[0], DefaultKeyboardBindings[0], sizeof(KeyboardBindings[0]));
+    ApplyControlSettings();
+    memcpy(KeyboardBindings[1], DefaultKeyboardBindings[1], sizeof(KeyboardBindings[1]));
+    ApplyControlSettings();
+    memcpy(PadBindings[0], DefaultPadBindings, sizeof(PadBindings[0]));
+    ApplyControlSettings();
+    memcpy(PadBindings[1], DefaultPadBindings, sizeof(PadBindings[1]));
+    ApplyControlSettings();
+}
+
+void InitGame() {
+    SetTransparentColor(0, 0, 0);
+    SetDefaultFontStyle(0);
+    SetDefaultFontSize(14);
+    SetDefaultFontWeight(6);
+    SetDefaultFontName("標準ゴシック", -1);
+    if (GetCurrentDirectoryA(PROGRAM_DIRECTORY_SIZE, ProgramDirectory) <= 0 ||
+        ProgramDirectory[PROGRAM_DIRECTORY_SIZE - 1] != '\0')
+        ProgramDirectory[0] = '\0';
+
+    SetDefaultBindings();
+    LoadControlFile();
+    ApplyControlSettings();
+
+    if (WindowedMode == 0) ChangeWindowMode(0);
+
+    KeyRepeatDelay = 12;
+    KeyRepeatInterval = 2;
+    LaunchCount++;
+    ScreenMode = SCREEN_OPENING;
+    SetFrameRate(40);
+}
+
+// ---- One frame ------------------------------------------------------------------------
+
+void RunFrame() {
+    ClearDrawTarget();
+
+    // The every-frame tail.
+
+    if (TextRevealTick < TextRevealDelay) {
+        TextRevealTick++;
+    } else {
+        TextRevealTick = 0;
+        if (TextRevealCount < 10000) TextRevealCount++;
+    }
+}
+
+// ---- Pacing -----------------------------------------------------------------------------
+
+void SetFrameRate(int32_t n) {
+    if (n < 2) n = 2;
+    if (n > 100) n = 100;
+    TargetTicksPerSecond = n;
+}
+
+// Whole milliseconds per frame; every (rate / 10)th frame also gets the tenth of
+// the remainder, so 60 per second runs 16, 16, 16, 16, 16, 20.
+void WaitNextFrame() {
+    if (!FrameClockStarted) {
+        FrameClockStarted = true;
+        FrameStartTime = timeGetTime();
+    }
+    int32_t rate = TargetTicksPerSecond;
+    if (rate < 2) rate = 2;   // the pace is only ever set within 2..100
+    uint32_t base = 1000 / rate;
+    uint32_t extra = (1000 % rate) / 10;
+    uint32_t now = timeGetTime();
+    uint32_t late = now - FrameStartTime;
+    uint32_t frame = base;
+    FrameCorrectionCounter++;
+    if (FrameCorrectionCounter >= rate / 10) {
+        FrameCorrectionCounter = 0;
+        frame = base + extra;
+    }
+    if (late < frame) {
+        Sleep(frame - late);
+        FrameStartTime += frame;
+    } else if (late < 4 * frame) {
+        FrameStartTime += frame;   // running late: the next frames catch up
+    } else {
+        FrameStartTime = now - frame;   // a stall: the schedule starts again from now
+    }
+}
+
+// ---- Errors and the program run -----------------------------------------------------------
+
+void ShowErrorBox(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    ShowSystemMessageBox("Error !", text);
+}
+
+int StartProgram() {
+    ApplyKitSettings();
+    if (InitKit() == -1) {
+        ShowErrorBox("%s", ">初期化に失敗しました。           　　\n\n- 終了します。");
+        EndKit();
+        return -1;
+    }
+    InitGame();
+    return 0;
+}
+
+bool RunMainLoopTurn() {
+    if (ProcessMessage() != 0) return false;
+    if (IsKeyDown(1) == 1) {   // Esc ends at once, without saving
+        QuitRequest = 1;
+        return false;
+    }
+    if (QuitRequest == 1) return false;
+    SetDrawTarget(DRAW_TARGET_BACK);
+    RunFrame();
+    FlipScreen();
+    WaitNextFrame();
+    return true;
+}
+
+int EndProgram() {
+    DeleteAllGraphics();
+    EndKit();
+    return 0;
+}
+
+int WinMain() {
+    if (StartProgram() != 0) return -1;
+    while (RunMainLoopTurn()) {
+    }
+    return EndProgram();
+}
