@@ -223,6 +223,12 @@ void StartStage() {
         std::memset(ReplayInputLog, 0, sizeof ReplayInputLog);
         ReplayOldFormat = 0;
         ReplayVersion = 104;
+        // Survival and editor test play never roll rare enemies or generators;
+        // the rolls of the other types come with the enemy and generator pools.
+        if (GameType == GAME_SURVIVAL || GameType == GAME_EDITOR_TEST) {
+            std::memset(RareEnemyFlags, 0, sizeof RareEnemyFlags);
+            std::memset(RareGeneratorFlags, 0, sizeof RareGeneratorFlags);
+        }
     }
     ApplyStageRules();
     StageEnded = 0;
