@@ -54,6 +54,8 @@ struct TileKindProp {
 };
 extern const TileKindProp TileKindProps[TILE_KIND_COUNT];
 
+// animTimer and animFrame advance once per drawn frame, so they depend on the
+// sub-steps per frame: they are presentation, not simulation state.
 struct FieldCell {
     int32_t tile;        // TileKind
     int32_t animTimer;   // draws shown of the current frame
@@ -89,7 +91,7 @@ struct TileAnimFrame {
     uint8_t firstFrame;    // on frame 0 only: where a tile in place at stage start begins
 };
 constexpr int TILE_ANIM_FRAMES = 24;
-extern const TileAnimFrame TileAnimFrames[TILE_SET_COUNT][TILE_KIND_COUNT][TILE_ANIM_FRAMES];
+extern const TileAnimFrame (&TileAnimFrames)[TILE_SET_COUNT][TILE_KIND_COUNT][TILE_ANIM_FRAMES];
 
 // Stage counters.
 extern int32_t MedalTotal;
