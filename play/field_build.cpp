@@ -191,12 +191,9 @@ void ApplyStageRules() {
 }  // namespace
 
 void StartStage() {
-    // The pools of this pieces; enemies, shots, pickups and generators
-    // have no pools yet.
-    EffectCount = 0;
-    BackdropSpriteCount = 0;
-    for (EffectSlot& effect : Effects) effect.active = 0;
-    for (BackdropSprite& sprite : BackdropSprites) sprite.active = 0;
+    // The effect and backdrop pools (with the shared loop animation); enemies,
+    // shots, pickups and generators have no pools yet.
+    ResetEffectsForStage();
 
     BuildCells();
     for (int p = 0; p < PlayerCount && p < 2; ++p) GetStageStartPoint(p, &Players[p].x, &Players[p].y);
@@ -205,15 +202,8 @@ void StartStage() {
 
     KoAutosavePending = 0;
     KoAutosaveTicks = 0;
-    PlayersShown = 1;
-    PlayFrozen = PLAY_INTRO;
-    StageIntroState = INTRO_DARKEN;
-    StageIntroCounter = 0;
-    StageEndState = CLEAR_PLAYING;
-    StageEndCounter = 0;
+    ResetStageFlow();   // intro in its darken phase, play frozen, no clear yet
     StageEndRequest = 0;
-    SharedLoopFrame = 0;
-    SharedLoopTimer = 0;
     IdleTicks = 0;
     PauseOpen = 0;
     PauseConfirmOpen = 0;
