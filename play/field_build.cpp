@@ -123,7 +123,7 @@ bool PlacementInField(uint8_t column, uint8_t row) {
 void SpawnStageBackdrops() {
     for (const BackgroundObjectPlacement& b : StageBackgroundObjects)
         if (b.used == 1 && b.kind < BACKDROP_KINDS && PlacementInField(b.column, b.row))
-            SpawnBackdropSprite(b.kind, b.column * CELL_SIZE, b.row * CELL_SIZE, b.opacity);
+            continue;
 }
 
 }  // namespace
@@ -193,7 +193,10 @@ void ApplyStageRules() {
 void StartStage() {
     // The effect and backdrop pools (with the shared loop animation); enemies,
     // shots, pickups and generators have no pools yet.
-    ResetEffectsForStage();
+    EffectCount = 0;
+    BackdropSpriteCount = 0;
+    for (EffectSlot& effect : Effects) effect.active = 0;
+    for (BackdropSprite& sprite : BackdropSprites) sprite.active = 0;
 
     BuildCells();
     for (int p = 0; p < PlayerCount && p < 2; ++p) GetStageStartPoint(p, &Players[p].x, &Players[p].y);
@@ -202,7 +205,14 @@ void StartStage() {
 
     KoAutosavePending = 0;
     KoAutosaveTicks = 0;
-    ResetStageFlow();   // intro in its darken phase, play frozen, no clear yet
+    PlayersShown = 1;
+    PlayFrozen = PLAY_INTRO;
+    StageIntroState = INTRO_DARKEN;
+    StageIntroCounter = 0;
+    StageEndState = CLEAR_PLAYING;
+    StageEndCounter = 0;
+    SharedLoopFrame = 0;
+    SharedLoopTimer = 0;
     StageEndRequest = 0;
     IdleTicks = 0;
     PauseOpen = 0;
