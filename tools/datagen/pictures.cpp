@@ -180,8 +180,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   }
   DrawDigitArt(canvas, name);
   char path[1024];
-  std::snprintf(path, sizeof path, "%s/%s.bmp", graphicFolder, name);
-  bool saved = SaveCanvas(canvas, path);
+  bool saved = FilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
   SDL_FreeSurface(canvas);
   return saved;
 }
@@ -190,7 +189,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
 
 bool WritePictures(const char* dataFolder) {
   char graphicFolder[1024];
-  std::snprintf(graphicFolder, sizeof graphicFolder, "%s/Graphic", dataFolder);
+  if (!FilePath(graphicFolder, sizeof graphicFolder, dataFolder, "Graphic", "")) return false;
   for (const PictureFamily& family : PICTURE_FAMILIES)
     for (int n = family.first; n <= family.last; ++n) {
       char name[32];
