@@ -178,9 +178,8 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);
   }
-  DrawDigitArt(canvas, name);
   char path[1024];
-  bool saved = FilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
+  bool saved = DrawDigitArt(canvas, name) && FilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
   SDL_FreeSurface(canvas);
   return saved;
 }
