@@ -23,7 +23,7 @@ struct PictureFamily {
   int first, last;
   int width, height;
   int cellWidth, cellHeight;
-  uint8_t magenta;  // 1: loaded after magenta became the transparent colour's flag
+  uint8_t magenta;  // 1: loaded with the magenta flag, clear areas magenta; 0: black
   PictureKind kind;
 };
 
