@@ -28,6 +28,9 @@ void HandleInputEvent(const SDL_Event& event);   // called by ProcessMessage for
 // audio.cpp: the device and the mixer; a machine without sound runs silently.
 void StartAudio();
 void StopAudio();
+// Mixes the next frames of every play (44.1 kHz, interleaved stereo) and moves the
+// plays on; the device's callback calls it, and tests may call it while silent.
+void MixSoundFrames(int16_t* stereoOut, int frames);
 
 // clock.cpp: virtual or real milliseconds.
 uint32_t ReadClockMilliseconds();

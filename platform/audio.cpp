@@ -1,0 +1,401 @@
+// Sound: every sound is decoded at load into 44.1 kHz 16-bit stereo and mixed
+// by our own mixer in SDL's audio callback. Without a sound device (none found,
+// or the dummy driver of headless runs) the plays still run, silently, their
+// positions advanced by the game's clock, so "is it still playing" answers the
+// same way, and deterministically under the virtual clock.
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int AUDIO_RATE = 44100;
+constexpr int AUDIO_CHANNELS = 2;
+constexpr int SOUND_SLOT_LIMIT = 1024;
+constexpr int SOUND_PLAY_LIMIT = 8;
+constexpr int SOUND_DEFAULT_PLAYS = 3;
+constexpr int SOUND_FULL_VOLUME = 255;
+constexpr int PLAYED_LOG_LIMIT = 4096;
+constexpr uint32_t SILENT_STEP_LIMIT_MS = 10 * 60 * 1000;   // a longer jump of the clock ends no more
+
+struct SoundPlay {
+  bool active;
+  bool looping;
+  uint32_t frame;      // next frame to mix
+  uint64_t startOrder; // to find the oldest play
+};
+
+struct SoundSlot {
+  int id;                        // 0: free
+  std::vector<int16_t> samples;  // interleaved stereo at AUDIO_RATE
+  uint32_t frameCount;
+  uint32_t loopFrame;
+  int volume;
+  int playCount;
+  SoundPlay plays[SOUND_PLAY_LIMIT];
+  char path[256];
+};
+
+SoundSlot SoundSlots[SOUND_SLOT_LIMIT];
+int NextSoundId = 1;
+uint64_t NextPlayOrder = 1;
+int SoundLoadMode = 0;
+
+SDL_AudioDeviceID AudioDevice = 0;
+bool AudioSubsystemStarted = false;
+uint32_t SilentClockMs = 0;
+uint32_t SilentFrameRemainder = 0;   // thousandths of a frame carried between steps
+bool SilentClockSet = false;
+
+PlayedSound PlayedLog[PLAYED_LOG_LIMIT];
+int PlayedLogStart = 0;
+int PlayedLogCount = 0;
+
+// Changes of the sound table are made under the device's lock while the callback runs.
+void LockMixer() {
+  if (AudioDevice != 0) SDL_LockAudioDevice(AudioDevice);
+}
+void UnlockMixer() {
+  if (AudioDevice != 0) SDL_UnlockAudioDevice(AudioDevice);
+}
+
+SoundSlot* FindSound(int handle) {
+  if (handle <= 0) return nullptr;
+  for (SoundSlot& slot : SoundSlots)
+    if (slot.id == handle) return &slot;
+  return nullptr;
+}
+
+// Moves a play on by `frames`, mixing into `mix` when given; a play that ends
+// stops, a loop goes back to its loop frame.
+void RunPlay(SoundSlot& sound, SoundPlay& play, int32_t* mix, uint32_t frames) {
+  uint32_t done = 0;
+  while (play.active && done < frames) {
+    if (play.frame >= sound.frameCount) {
+      if (!play.looping || sound.frameCount == 0) {
+        play.active = false;
+        break;
+      }
+      play.frame = sound.loopFrame < sound.frameCount ? sound.loopFrame : 0;
+    }
+    uint32_t run = std::min(frames - done, sound.frameCount - play.frame);
+    if (mix != nullptr) {
+      const int16_t* source = &sound.samples[static_cast<size_t>(play.frame) * AUDIO_CHANNELS];
+      int32_t* target = mix + static_cast<size_t>(done) * AUDIO_CHANNELS;
+      for (uint32_t i = 0; i < run * AUDIO_CHANNELS; ++i) target[i] += source[i] * sound.volume / SOUND_FULL_VOLUME;
+    }
+    play.frame += run;
+    done += run;
+    // A play that reached the end stops now, not at its next turn.
+    if (play.frame >= sound.frameCount && !play.looping) play.active = false;
+  }
+}
+
+void RunAllPlays(int32_t* mix, uint32_t frames) {
+  for (SoundSlot& sound : SoundSlots) {
+    if (sound.id == 0) continue;
+    for (int p = 0; p < sound.playCount; ++p)
+      if (sound.plays[p].active) RunPlay(sound, sound.plays[p], mix, frames);
+  }
+}
+
+// Without a device the plays follow the clock.
+void CatchUpSilentPlays() {
+  if (AudioDevice != 0) return;
+  uint32_t now = ReadClockMilliseconds();
+  if (!SilentClockSet) {
+    SilentClockSet = true;
+    SilentClockMs = now;
+    return;
+  }
+  uint32_t elapsed = now - SilentClockMs;
+  SilentClockMs = now;
+  if (elapsed > SILENT_STEP_LIMIT_MS) elapsed = SILENT_STEP_LIMIT_MS;
+  uint64_t thousandths = static_cast<uint64_t>(elapsed) * AUDIO_RATE + SilentFrameRemainder;
+  SilentFrameRemainder = static_cast<uint32_t>(thousandths % 1000);
+  uint32_t frames = static_cast<uint32_t>(thousandths / 1000);
+  if (frames > 0) RunAllPlays(nullptr, frames);
+}
+
+void FillAudio(void*, Uint8* stream, int length) {
+  int16_t* out = reinterpret_cast<int16_t*>(stream);
+  int frames = length / static_cast<int>(sizeof(int16_t) * AUDIO_CHANNELS);
+  MixSoundFrames(out, frames);
+}
+
+// ---- Decoding into the mixer's format ----
+
+// Converts PCM of any layout SDL knows into AUDIO_RATE 16-bit stereo.
+bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const Uint8* data, size_t bytes,
+                        std::vector<int16_t>& out) {
+  if (format == AUDIO_S16SYS && channels == AUDIO_CHANNELS && rate == AUDIO_RATE) {
+    out.resize(bytes / sizeof(int16_t) / AUDIO_CHANNELS * AUDIO_CHANNELS);
+    std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
+    return true;
+  }
+  SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                               AUDIO_CHANNELS, AUDIO_RATE);
+  if (stream == nullptr) return false;
+  bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+  if (ok) {
+    int available = SDL_AudioStreamAvailable(stream);
+    out.resize(static_cast<size_t>(available) / sizeof(int16_t) / AUDIO_CHANNELS * AUDIO_CHANNELS);
+    int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
+    ok = got >= 0;
+    if (ok) out.resize(static_cast<size_t>(got) / sizeof(int16_t) / AUDIO_CHANNELS * AUDIO_CHANNELS);
+  }
+  SDL_FreeAudioStream(stream);
+  return ok;
+}
+
+bool DecodeWav(SDL_RWops* stream, std::vector<int16_t>& out) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (SDL_LoadWAV_RW(stream, 0, &spec, &data, &bytes) == nullptr) return false;
+  bool ok = ConvertToMixFormat(spec.format, spec.channels, spec.freq, data, bytes, out);
+  SDL_FreeWAV(data);
+  return ok;
+}
+
+size_t ReadOggSource(void* buffer, size_t size, size_t count, void* source) {
+  return SDL_RWread(static_cast<SDL_RWops*>(source), buffer, size, count);
+}
+int SeekOggSource(void* source, ogg_int64_t offset, int whence) {
+  int sdlWhence = whence == SEEK_CUR ? RW_SEEK_CUR : whence == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
+  return SDL_RWseek(static_cast<SDL_RWops*>(source), offset, sdlWhence) < 0 ? -1 : 0;
+}
+long TellOggSource(void* source) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(source))); }
+
+bool DecodeOgg(SDL_RWops* stream, std::vector<int16_t>& out) {
+  // The stream stays ours: the decoder is given no close function.
+  ov_callbacks callbacks = {ReadOggSource, SeekOggSource, nullptr, TellOggSource};
+  OggVorbis_File vorbis;
+  if (ov_open_callbacks(stream, &vorbis, nullptr, 0, callbacks) != 0) return false;
+  vorbis_info* info = ov_info(&vorbis, -1);
+  bool ok = info != nullptr && info->channels > 0 && info->channels <= 8;
+  std::vector<Uint8> pcm;
+  int rate = ok ? static_cast<int>(info->rate) : 0;
+  int channels = ok ? info->channels : 0;
+  while (ok) {
+    char buffer[16384];
+    int section = 0;
+    long got = ov_read(&vorbis, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    if (got == 0) break;
+    if (got == OV_HOLE) continue;   // a gap in the data: go on after it
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    // A chained stream that changes its layout is not something our music does.
+    vorbis_info* now = ov_info(&vorbis, section);
+    if (now == nullptr || now->channels != channels || static_cast<int>(now->rate) != rate) {
+      ok = false;
+      break;
+    }
+    pcm.insert(pcm.end(), buffer, buffer + got);
+  }
+  ov_clear(&vorbis);
+  return ok && ConvertToMixFormat(AUDIO_S16SYS, channels, rate, pcm.data(), pcm.size(), out);
+}
+
+bool DecodeSoundFile(const char* path, std::vector<int16_t>& out) {
+  SDL_RWops* stream = OpenStreamThroughFileTable(path);
+  if (stream == nullptr) return false;
+  char magic[4] = {};
+  bool isOgg = SDL_RWread(stream, magic, 1, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  bool ok = SDL_RWseek(stream, 0, RW_SEEK_SET) == 0 && (isOgg ? DecodeOgg(stream, out) : DecodeWav(stream, out));
+  SDL_RWclose(stream);
+  return ok;
+}
+
+void LogPlayedSound(const SoundSlot& sound, int type) {
+  int index = (PlayedLogStart + PlayedLogCount) % PLAYED_LOG_LIMIT;
+  if (PlayedLogCount == PLAYED_LOG_LIMIT) {
+    PlayedLogStart = (PlayedLogStart + 1) % PLAYED_LOG_LIMIT;   // the oldest entry goes
+  } else {
+    ++PlayedLogCount;
+  }
+  PlayedSound& entry = PlayedLog[index];
+  entry.handle = sound.id;
+  entry.type = type;
+  entry.volume = sound.volume;
+  std::memcpy(entry.path, sound.path, sizeof entry.path);
+}
+
+void FreeAllSounds() {
+  for (SoundSlot& slot : SoundSlots) {
+    std::vector<int16_t> discarded;
+    LockMixer();
+    slot.id = 0;
+    discarded.swap(slot.samples);
+    UnlockMixer();
+  }
+}
+
+}  // namespace
+
+void MixSoundFrames(int16_t* out, int frames) {
+  constexpr int CHUNK_FRAMES = 1024;
+  int32_t mix[CHUNK_FRAMES * AUDIO_CHANNELS];
+  while (frames > 0) {
+    int run = std::min(frames, CHUNK_FRAMES);
+    std::memset(mix, 0, sizeof(int32_t) * run * AUDIO_CHANNELS);
+    RunAllPlays(mix, static_cast<uint32_t>(run));
+    for (int i = 0; i < run * AUDIO_CHANNELS; ++i) out[i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
+    out += run * AUDIO_CHANNELS;
+    frames -= run;
+  }
+}
+
+void StartAudio() {
+  SilentClockSet = false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;   // silent
+  AudioSubsystemStarted = true;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return;   // silent, following the clock
+  SDL_AudioSpec want{};
+  want.freq = AUDIO_RATE;
+  want.format = AUDIO_S16SYS;
+  want.channels = AUDIO_CHANNELS;
+  want.samples = 1024;
+  want.callback = FillAudio;
+  SDL_AudioSpec have{};
+  // SDL converts to whatever the device really takes.
+  AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (AudioDevice == 0) {
+    SDL_Log("no sound device, playing silently: %s", SDL_GetError());
+    return;
+  }
+  SDL_PauseAudioDevice(AudioDevice, 0);
+}
+
+void StopAudio() {
+  if (AudioDevice != 0) SDL_CloseAudioDevice(AudioDevice);
+  AudioDevice = 0;
+  FreeAllSounds();
+  if (AudioSubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  AudioSubsystemStarted = false;
+  SilentClockSet = false;
+}
+
+// Both modes decode at load: music and voices are short enough to be held whole.
+void SetSoundLoadMode(int mode) { SoundLoadMode = mode; }
+
+int LoadSoundFile(const char* path, int buffers, int /*unused*/) {
+  if (path == nullptr) return -1;
+  std::vector<int16_t> samples;
+  if (!DecodeSoundFile(path, samples)) return -1;
+  CatchUpSilentPlays();
+  LockMixer();
+  SoundSlot* slot = nullptr;
+  for (SoundSlot& candidate : SoundSlots) {
+    if (candidate.id == 0) {
+      slot = &candidate;
+      break;
+    }
+  }
+  int handle = -1;
+  if (slot != nullptr) {
+    handle = NextSoundId++;
+    slot->samples.swap(samples);
+    slot->frameCount = static_cast<uint32_t>(slot->samples.size() / AUDIO_CHANNELS);
+    slot->loopFrame = 0;
+    slot->volume = SOUND_FULL_VOLUME;
+    slot->playCount = buffers >= 1 && buffers <= SOUND_PLAY_LIMIT ? buffers : SOUND_DEFAULT_PLAYS;
+    std::memset(slot->plays, 0, sizeof slot->plays);
+    std::strncpy(slot->path, path, sizeof slot->path - 1);
+    slot->path[sizeof slot->path - 1] = '\0';
+    slot->id = handle;
+  }
+  UnlockMixer();
+  return handle;
+}
+
+void DeleteSound(int handle) {
+  std::vector<int16_t> discarded;   // freed outside the lock
+  LockMixer();
+  if (SoundSlot* sound = FindSound(handle)) {
+    sound->id = 0;
+    discarded.swap(sound->samples);
+  }
+  UnlockMixer();
+}
+
+void PlaySoundHandle(int handle, int type, int /*fromStart: every play starts from the start*/) {
+  CatchUpSilentPlays();
+  LockMixer();
+  if (SoundSlot* sound = FindSound(handle)) {
+    // A free buffer, or else the oldest play starts again.
+    SoundPlay* chosen = &sound->plays[0];
+    for (int p = 0; p < sound->playCount; ++p) {
+      SoundPlay& play = sound->plays[p];
+      if (!play.active) {
+        chosen = &play;
+        break;
+      }
+      if (play.startOrder < chosen->startOrder) chosen = &play;
+    }
+    chosen->active = true;
+    chosen->looping = type == PLAY_LOOP;
+    chosen->frame = 0;
+    chosen->startOrder = NextPlayOrder++;
+    LogPlayedSound(*sound, type);
+  }
+  UnlockMixer();
+}
+
+void StopSoundHandle(int handle) {
+  CatchUpSilentPlays();
+  LockMixer();
+  if (SoundSlot* sound = FindSound(handle))
+    for (SoundPlay& play : sound->plays) play.active = false;
+  UnlockMixer();
+}
+
+int IsSoundPlaying(int handle) {
+  CatchUpSilentPlays();
+  LockMixer();
+  int result = -1;
+  if (SoundSlot* sound = FindSound(handle)) {
+    result = 0;
+    for (int p = 0; p < sound->playCount; ++p)
+      if (sound->plays[p].active) result = 1;
+  }
+  UnlockMixer();
+  return result;
+}
+
+void SetSoundVolume(int volume, int handle) {
+  LockMixer();
+  if (SoundSlot* sound = FindSound(handle)) sound->volume = std::clamp(volume, 0, SOUND_FULL_VOLUME);
+  UnlockMixer();
+}
+
+void SetSoundLoopPosition(int milliseconds, int handle) {
+  LockMixer();
+  if (SoundSlot* sound = FindSound(handle)) {
+    uint64_t frame = static_cast<uint64_t>(std::max(milliseconds, 0)) * AUDIO_RATE / 1000;
+    sound->loopFrame = frame < sound->frameCount ? static_cast<uint32_t>(frame) : 0;
+  }
+  UnlockMixer();
+}
+
+int GetPlayedSoundCount() { return PlayedLogCount; }
+
+const PlayedSound* GetPlayedSound(int index) {
+  if (index < 0 || index >= PlayedLogCount) return nullptr;
+  return &PlayedLog[(PlayedLogStart + index) % PLAYED_LOG_LIMIT];
+}
+
+void ClearPlayedSounds() {
+  PlayedLogStart = 0;
+  PlayedLogCount = 0;
+}
