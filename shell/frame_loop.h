@@ -82,6 +82,11 @@ int EndProgram();          // deletes the graphics, ends the kit; the exit code 
 void ApplyKitSettings();
 void InitGame();
 void RunFrame();
+// Start-up steps: both players' default keys and pad buttons into the binding
+// tables; then the control file from the program folder over them (a block that is
+// not there whole is left as it was). The caller applies the bindings afterwards.
+void SetDefaultBindings();
+void ReadControlFile();
 void SetFrameRate(int32_t n);           // clamped to 2..100
 void WaitNextFrame();
 void ShowErrorBox(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -213,7 +213,7 @@ void StepScreenTransition() {
             TransitionLevel = 0;
             TransitionState = TRANSITION_NONE;
         }
-        DrawScreenTransition();
+        DrawWipe(false, true);   // as when covering, the last frame still moves the tiles
         break;
     default:
         break;
