@@ -84,6 +84,12 @@ void RunPlay(SoundSlot& sound, SoundPlay& play, int32_t* mix, uint32_t frames) {
         break;
       }
       play.frame = sound.loopFrame < sound.frameCount ? sound.loopFrame : 0;
+      if (mix == nullptr) {
+        // Unheard, whole turns of the loop change nothing: skip them at once.
+        uint32_t turn = sound.frameCount - play.frame;
+        done += (frames - done) / turn * turn;
+        if (done == frames) break;
+      }
     }
     uint32_t run = std::min(frames - done, sound.frameCount - play.frame);
     if (mix != nullptr) {

@@ -1,10 +1,12 @@
 // Keys and joypads. Keys are read by position: SDL scancodes become the
 // DirectInput key codes that bindings and control files hold. Pads go through
-// SDL's game controller API and are reported as the kit's joypad bits.
+// SDL's game controller API (plain joysticks when SDL has no layout for them)
+// and are reported as the kit's joypad bits.
 #include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -18,6 +20,8 @@ constexpr int PAD_BIT_DOWN = 1;
 constexpr int PAD_BIT_LEFT = 2;
 constexpr int PAD_BIT_RIGHT = 4;
 constexpr int PAD_BIT_UP = 8;
+constexpr int PAD_FIRST_BUTTON_BIT = 16;
+constexpr int PAD_BUTTON_COUNT = 10;   // bits 16 .. 8192
 
 struct ScancodeKey {
   SDL_Scancode scancode;
@@ -85,7 +89,6 @@ unsigned char KeyStates[KEY_CODE_COUNT];        // from the keyboard's events
 unsigned char InjectedKeys[KEY_CODE_COUNT];
 int InjectedPads[PAD_SLOT_COUNT];
 bool InjectedPadPresent[PAD_SLOT_COUNT];
-SDL_GameController* Pads[PAD_SLOT_COUNT];
 bool EscapeHeld = false;
 bool ControllersStarted = false;
 
@@ -110,39 +113,65 @@ int ReadKey(int keyCode) {
   return down ? 1 : 0;
 }
 
+// A plugged-in pad: through the controller API when SDL knows its layout,
+// else as a plain joystick (stick, hat and buttons in their own order).
+struct PadSlot {
+  SDL_GameController* controller;
+  SDL_Joystick* joystick;   // set for both kinds
+  SDL_JoystickID id;
+};
+
+PadSlot PadSlots[PAD_SLOT_COUNT];
+
 void OpenPad(int deviceIndex) {
-  if (!SDL_IsGameController(deviceIndex)) return;
   SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  for (SDL_GameController* pad : Pads)
-    if (pad != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;
-  for (SDL_GameController*& pad : Pads) {
+  for (const PadSlot& slot : PadSlots)
+    if (slot.joystick != nullptr && slot.id == id) return;
+  for (PadSlot& slot : PadSlots) {
     // A new pad takes the lowest free number; the others keep theirs.
-    if (pad == nullptr) {
-      pad = SDL_GameControllerOpen(deviceIndex);
-      return;
+    if (slot.joystick != nullptr) continue;
+    if (SDL_IsGameController(deviceIndex)) {
+      slot.controller = SDL_GameControllerOpen(deviceIndex);
+      slot.joystick = slot.controller != nullptr ? SDL_GameControllerGetJoystick(slot.controller) : nullptr;
+    } else {
+      slot.joystick = SDL_JoystickOpen(deviceIndex);
     }
+    slot.id = id;
+    return;
   }
+}
+
+void ClosePadSlot(PadSlot& slot) {
+  if (slot.controller != nullptr) {
+    SDL_GameControllerClose(slot.controller);
+  } else if (slot.joystick != nullptr) {
+    SDL_JoystickClose(slot.joystick);
+  }
+  slot = PadSlot{};
 }
 
 void ClosePad(SDL_JoystickID id) {
-  for (SDL_GameController*& pad : Pads) {
-    if (pad != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) {
-      SDL_GameControllerClose(pad);
-      pad = nullptr;
-    }
-  }
+  for (PadSlot& slot : PadSlots)
+    if (slot.joystick != nullptr && slot.id == id) ClosePadSlot(slot);
 }
 
-int ReadPadBits(SDL_GameController* pad) {
-  if (pad == nullptr) return 0;
+int ReadDirectionBits(bool down, bool left, bool right, bool up, int x, int y) {
   int bits = 0;
-  int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-  int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > PAD_STICK_DEAD_ZONE) bits |= PAD_BIT_DOWN;
-  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -PAD_STICK_DEAD_ZONE) bits |= PAD_BIT_LEFT;
-  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > PAD_STICK_DEAD_ZONE) bits |= PAD_BIT_RIGHT;
-  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -PAD_STICK_DEAD_ZONE) bits |= PAD_BIT_UP;
-  int bit = 16;
+  if (down || y > PAD_STICK_DEAD_ZONE) bits |= PAD_BIT_DOWN;
+  if (left || x < -PAD_STICK_DEAD_ZONE) bits |= PAD_BIT_LEFT;
+  if (right || x > PAD_STICK_DEAD_ZONE) bits |= PAD_BIT_RIGHT;
+  if (up || y < -PAD_STICK_DEAD_ZONE) bits |= PAD_BIT_UP;
+  return bits;
+}
+
+int ReadControllerBits(SDL_GameController* pad) {
+  int bits = ReadDirectionBits(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+                               SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                               SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+                               SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP),
+                               SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                               SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+  int bit = PAD_FIRST_BUTTON_BIT;
   for (SDL_GameControllerButton button : PadButtons) {
     if (SDL_GameControllerGetButton(pad, button)) bits |= bit;
     bit <<= 1;
@@ -150,7 +179,24 @@ int ReadPadBits(SDL_GameController* pad) {
   return bits;
 }
 
-bool IsPadPresent(int slot) { return Pads[slot] != nullptr || InjectedPadPresent[slot]; }
+int ReadJoystickBits(SDL_Joystick* pad) {
+  Uint8 hat = SDL_JoystickNumHats(pad) > 0 ? SDL_JoystickGetHat(pad, 0) : SDL_HAT_CENTERED;
+  int x = SDL_JoystickNumAxes(pad) > 0 ? SDL_JoystickGetAxis(pad, 0) : 0;
+  int y = SDL_JoystickNumAxes(pad) > 1 ? SDL_JoystickGetAxis(pad, 1) : 0;
+  int bits = ReadDirectionBits(hat & SDL_HAT_DOWN, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT, hat & SDL_HAT_UP, x, y);
+  int buttons = std::min(SDL_JoystickNumButtons(pad), PAD_BUTTON_COUNT);
+  for (int button = 0; button < buttons; ++button)
+    if (SDL_JoystickGetButton(pad, button)) bits |= PAD_FIRST_BUTTON_BIT << button;
+  return bits;
+}
+
+int ReadPadBits(const PadSlot& slot) {
+  if (slot.controller != nullptr) return ReadControllerBits(slot.controller);
+  if (slot.joystick != nullptr) return ReadJoystickBits(slot.joystick);
+  return 0;
+}
+
+bool IsPadPresent(int slot) { return PadSlots[slot].joystick != nullptr || InjectedPadPresent[slot]; }
 
 }  // namespace
 
@@ -163,10 +209,7 @@ void StartInput() {
 }
 
 void StopInput() {
-  for (SDL_GameController*& pad : Pads) {
-    if (pad != nullptr) SDL_GameControllerClose(pad);
-    pad = nullptr;
-  }
+  for (PadSlot& slot : PadSlots) ClosePadSlot(slot);
   if (ControllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   ControllersStarted = false;
   std::memset(KeyStates, 0, sizeof KeyStates);
@@ -181,11 +224,11 @@ void HandleInputEvent(const SDL_Event& event) {
       if (keyCode == KEY_ESCAPE && event.type == SDL_KEYUP) ReadKey(KEY_ESCAPE);
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (ControllersStarted) OpenPad(event.cdevice.which);
+    case SDL_JOYDEVICEADDED:   // also sent for every game controller
+      if (ControllersStarted) OpenPad(event.jdevice.which);
       break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      ClosePad(event.cdevice.which);
+    case SDL_JOYDEVICEREMOVED:
+      ClosePad(event.jdevice.which);
       break;
     case SDL_WINDOWEVENT:
       // Keys let go while another window had the focus must not stick.
@@ -210,7 +253,7 @@ void HoldEscapeUntilReleased() { EscapeHeld = true; }
 
 int GetJoypadState(int pad) {
   if (pad < 1 || pad > PAD_SLOT_COUNT) return 0;
-  return ReadPadBits(Pads[pad - 1]) | InjectedPads[pad - 1];
+  return ReadPadBits(PadSlots[pad - 1]) | InjectedPads[pad - 1];
 }
 
 int GetJoypadCount() {

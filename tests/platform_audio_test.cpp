@@ -277,7 +277,19 @@ TEST_F(PlatformAudio, SilentPlaysFollowTheClockAndAreLogged) {
   AdvanceVirtualClock(1);
   EXPECT_EQ(IsSoundPlaying(level), 0);
 
-  ASSERT_EQ(GetPlayedSoundCount(), 3);
+  // An hour of a looped sound passes at once and keeps its place in the loop.
+  WriteStereoWav("ramp.wav", 1000, [](int i) { return i; });
+  int ramp = LoadSoundFile("ramp.wav", 3, -1);
+  SetSoundLoopPosition(22, ramp);   // frame 970: a loop of 30 frames
+  PlaySoundHandle(ramp, PLAY_LOOP, 1);
+  AdvanceVirtualClock(3600 * 1000);
+  EXPECT_EQ(IsSoundPlaying(ramp), 1);
+  int next = Mix(1)[0];
+  EXPECT_GE(next, 970);
+  EXPECT_LE(next, 999);
+  StopSoundHandle(ramp);
+
+  ASSERT_EQ(GetPlayedSoundCount(), 4);
   const PlayedSound* first = GetPlayedSound(0);
   const PlayedSound* second = GetPlayedSound(1);
   ASSERT_NE(first, nullptr);
@@ -287,7 +299,7 @@ TEST_F(PlatformAudio, SilentPlaysFollowTheClockAndAreLogged) {
   EXPECT_STREQ(first->path, "platform_audio_level.wav");
   EXPECT_EQ(second->type, PLAY_LOOP);
   EXPECT_EQ(second->volume, 100);
-  EXPECT_EQ(GetPlayedSound(3), nullptr);
+  EXPECT_EQ(GetPlayedSound(4), nullptr);
   for (int i = 0; i < 5000; ++i) PlaySoundHandle(level, PLAY_ONCE, 1);
   EXPECT_EQ(GetPlayedSoundCount(), 4096);
   ClearPlayedSounds();

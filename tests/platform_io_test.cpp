@@ -125,3 +125,61 @@ TEST(PlatformRandom, RangeAndSeeding) {
 }
 
 }  // namespace
+
+namespace {
+
+void PumpInputEvents() {
+  SDL_Event event;
+  SDL_JoystickUpdate();
+  while (SDL_PollEvent(&event)) HandleInputEvent(event);
+}
+
+// A virtual pad plugged in and out while the game runs.
+TEST_F(PlatformInput, PadsReportDirectionsAndButtonsAndComeAndGo) {
+  StartInput();
+  ASSERT_EQ(GetJoypadCount(), 0);
+  int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  PumpInputEvents();
+  ASSERT_EQ(GetJoypadCount(), 1);
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(joystick, nullptr);
+  EXPECT_EQ(GetJoypadState(1), 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  PumpInputEvents();
+  EXPECT_EQ(GetJoypadState(1), 8 | 4 | 16 | 2048);
+  EXPECT_EQ(GetJoypadState(2), 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 8000);   // inside the dead zone
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 1);
+  PumpInputEvents();
+  EXPECT_EQ(GetJoypadState(1), 1 | 8192);
+  SDL_JoystickDetachVirtual(device);
+  PumpInputEvents();
+  EXPECT_EQ(GetJoypadCount(), 0);
+  EXPECT_EQ(GetJoypadState(1), 0);
+
+  // A joystick SDL has no controller layout for: hat, first stick, buttons in order.
+  device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 1);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  PumpInputEvents();
+  ASSERT_EQ(GetJoypadCount(), 1);
+  joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  SDL_JoystickSetVirtualHat(joystick, 0, SDL_HAT_LEFTDOWN);
+  SDL_JoystickSetVirtualButton(joystick, 3, 1);
+  SDL_JoystickSetVirtualButton(joystick, 11, 1);   // past the tenth button: no bit
+  PumpInputEvents();
+  EXPECT_EQ(GetJoypadState(1), 1 | 2 | 128);
+  SDL_JoystickDetachVirtual(device);
+  PumpInputEvents();
+  EXPECT_EQ(GetJoypadCount(), 0);
+}
+
+}  // namespace
