@@ -20,6 +20,7 @@ class FramePacing : public ::testing::Test {
 protected:
     void SetUp() override {
         UseVirtualClock(true);
+        WaitNextFrame();   // the very first call only starts the schedule
         FrameStartTime = timeGetTime();
         FrameCorrectionCounter = 0;
     }

@@ -82,7 +82,9 @@ TEST_F(BoundActions, ReadingModesFireOnTheRightFrames) {
     std::vector<int> expected{1};
     for (int f = 14; f <= 300; f += 3) expected.push_back(f);
     EXPECT_EQ(FiringFrames(205, CONTROL_RIGHT, 2, 12, 300), expected);
-    EXPECT_EQ(ActionInputs[0][CONTROL_RIGHT].held, 0);   // released on the last read
+    EXPECT_FALSE(ReadActionInput(0, CONTROL_RIGHT, 2, 12));   // the release clears it
+    EXPECT_EQ(ActionInputs[0][CONTROL_RIGHT].held, 0);
+    EXPECT_EQ(ActionInputs[0][CONTROL_RIGHT].hold, 0);
 }
 
 TEST_F(BoundActions, OneShotFiresAgainAfterARelease) {
