@@ -4,18 +4,18 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
 
-static double CpuMilliseconds() {
+static double Milliseconds(clockid_t clock) {
     timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
+static double CpuMilliseconds() { return Milliseconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 static std::string ProgramFolder(int argc, char** argv) {
     if (argc > 1) return argv[1];
@@ -35,11 +35,11 @@ int main(int argc, char** argv) {
     UseHeadlessPlatform(true);
     UseVirtualClock(true);
 
-    auto wallStart = std::chrono::steady_clock::now();
+    double wallStart = Milliseconds(CLOCK_MONOTONIC);
     double cpuStart = CpuMilliseconds();
     if (StartProgram() != 0) return 1;
     if (!RunMainLoopTurn()) return 1;
-    double startWall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    double startWall = Milliseconds(CLOCK_MONOTONIC) - wallStart;
     double startCpu = CpuMilliseconds() - cpuStart;
 
     const int frames = 400;

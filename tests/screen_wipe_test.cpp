@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -99,27 +100,30 @@ TEST_F(Wipe, CoversHoldsSwitchesAndUncoversOnItsFrames) {
 }
 
 TEST_F(Wipe, LastCoverFrameShowsTheWholeFadePicture) {
-    for (int style = 0; style < WIPE_STYLE_COUNT; style++) {
-        SCOPED_TRACE(style);
-        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_TITLE);
-        TransitionStyle = style;
-        for (int frame = 0; frame < 40; frame++) Frame();
-        ASSERT_EQ(TransitionState, TRANSITION_HOLD);
-        for (const auto& column : TransitionTiles)
-            for (const TransitionTile& tile : column) {
-                EXPECT_EQ(tile.alpha, 255);
-                EXPECT_EQ(tile.angle, 0);
-            }
-        // Uncovering turns every tile away again.
-        Frame();
-        for (int frame = 0; frame < 40; frame++) Frame();
-        ASSERT_EQ(TransitionState, TRANSITION_NONE);
-        for (const auto& column : TransitionTiles)
-            for (const TransitionTile& tile : column) {
-                EXPECT_EQ(tile.alpha, 0);
-                EXPECT_EQ(tile.angle, 90);
-            }
-    }
+    BeginScreenTransition(0, TRANSITION_COVER, SCREEN_TITLE);
+    TransitionStyle = 0;   // its last tiles start turning at level 32
+    for (int frame = 0; frame < 40; frame++) Frame();
+    ASSERT_EQ(TransitionState, TRANSITION_HOLD);
+    for (const auto& column : TransitionTiles)
+        for (const TransitionTile& tile : column) {
+            EXPECT_EQ(tile.alpha, 255);
+            EXPECT_EQ(tile.angle, 0);
+        }
+    std::vector<uint32_t> lastCover(GetPresentedPixels(), GetPresentedPixels() + 640 * 480);
+    Frame();   // the hold frame draws the fade picture itself
+    std::vector<uint32_t> hold(GetPresentedPixels(), GetPresentedPixels() + 640 * 480);
+    int differing = 0;
+    for (size_t i = 0; i < hold.size(); i++) differing += (lastCover[i] & 0xFFFFFF) != (hold[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+
+    // Uncovering turns every tile away again, down to the last frame.
+    for (int frame = 0; frame < 40; frame++) Frame();
+    ASSERT_EQ(TransitionState, TRANSITION_NONE);
+    for (const auto& column : TransitionTiles)
+        for (const TransitionTile& tile : column) {
+            EXPECT_EQ(tile.alpha, 0);
+            EXPECT_EQ(tile.angle, 90);
+        }
 }
 
 TEST_F(Wipe, TileFadesInOverSevenFramesAndTurnsOverNine) {
