@@ -95,7 +95,8 @@ void InitGame() {
     SetDefaultFontName("標準ゴシック", -1);
     // A folder whose name does not fit is used through the relative path ".".
     int length = GetCurrentDirectoryA(PROGRAM_DIRECTORY_SIZE, ProgramDirectory);
-    if (length <= 0 || length >= PROGRAM_DIRECTORY_SIZE) snprintf(ProgramDirectory, sizeof(ProgramDirectory), ".");
+    if (length <= 0 || length >= PROGRAM_DIRECTORY_SIZE)
+        snprintf(ProgramDirectory, sizeof(ProgramDirectory), ".");
 
     LoadSoundTable();
 

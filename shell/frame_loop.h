@@ -83,8 +83,9 @@ void ApplyKitSettings();
 void InitGame();
 void RunFrame();
 // Start-up steps: both players' default keys and pad buttons into the binding
-// tables; then the control file from the program folder over them (a block that is
-// not there whole is left as it was). The caller applies the bindings afterwards.
+// tables (applied to the actions); then the control file of the program folder over
+// them, a block that is not there whole leaving the table as it was (the caller
+// applies the bindings afterwards).
 void SetDefaultBindings();
 void ReadControlFile();
 void SetFrameRate(int32_t n);           // clamped to 2..100

@@ -212,4 +212,62 @@ TEST_F(ControlFile, KeyCodesOutOfRangeAreKeptButNeverDown) {
     }
 }
 
+// The started game, one frame at a time.
+class MainLoop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
+        UseHeadlessPlatform(true);
+        UseVirtualClock(true);
+        ASSERT_EQ(StartProgram(), 0);
+    }
+    static void TearDownTestSuite() { EndProgram(); }
+    void TearDown() override {
+        ScreenMode = SCREEN_OPENING;
+        QuitRequest = 0;
+        ClearInjectedInput();
+    }
+};
+
+TEST_F(MainLoop, StartsOnTheOpeningAtForty) {
+    EXPECT_EQ(ScreenMode, SCREEN_OPENING);
+    EXPECT_EQ(TargetTicksPerSecond, 40);
+    EXPECT_EQ(KeyRepeatInterval, 2);
+    EXPECT_EQ(ActionInputs[0][CONTROL_BLOCK].keyCode, 44);
+    EXPECT_TRUE(RunMainLoopTurn());
+}
+
+TEST_F(MainLoop, TextRevealStepsEveryDelayPlusOneFrames) {
+    ScreenMode = 17;   // names no screen: only the every-frame tail runs
+    TextRevealCount = 0;
+    TextRevealTick = 0;
+    TextRevealForced = 0;
+    TextRevealDelay = 1;
+    for (int frame = 0; frame < 10; frame++) RunFrame();
+    EXPECT_EQ(TextRevealCount, 5);
+    TextRevealDelay = 0;
+    TextRevealTick = 0;
+    ScreenMode = -1;
+    for (int frame = 0; frame < 3; frame++) RunFrame();
+    EXPECT_EQ(TextRevealCount, 8);
+    TextRevealCount = 9999;
+    for (int frame = 0; frame < 3; frame++) RunFrame();
+    EXPECT_EQ(TextRevealCount, 10000);
+}
+
+TEST_F(MainLoop, EscQuitAndTheCloseBoxEndTheLoop) {
+    EXPECT_TRUE(RunMainLoopTurn());
+    SetInjectedKey(1, true);
+    EXPECT_FALSE(RunMainLoopTurn());
+    EXPECT_EQ(QuitRequest, 1);
+    SetInjectedKey(1, false);
+    QuitRequest = 0;
+    EXPECT_TRUE(RunMainLoopTurn());
+    QuitRequest = 1;
+    EXPECT_FALSE(RunMainLoopTurn());
+    QuitRequest = 0;
+    RequestWindowClose();
+    EXPECT_FALSE(RunMainLoopTurn());
+}
+
 }  // namespace

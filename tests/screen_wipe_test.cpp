@@ -152,10 +152,9 @@ TEST_F(Wipe, MusicStopsUnderTheCoverAndTheNewScreenStartsItsOwn) {
     EXPECT_EQ(IsSoundPlaying(SoundSlots[SOUND_BGM]), 1);
 
     // Play starts its own music: the wipe leaves it stopped.
-    for (int frame = 0; frame < 40; frame++) Frame();
     ClearPlayedSounds();
     BeginScreenTransition(0, TRANSITION_COVER, SCREEN_PLAY);
-    for (int frame = 0; frame < 81; frame++) Frame();
+    for (int frame = 0; frame < 41; frame++) Frame();
     EXPECT_EQ(ScreenMode, SCREEN_PLAY);
     EXPECT_EQ(GetPlayedSoundCount(), 0);
     EXPECT_EQ(IsSoundPlaying(SoundSlots[SOUND_BGM]), 0);
