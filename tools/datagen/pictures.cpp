@@ -37,7 +37,14 @@ constexpr PictureFamily PICTURE_FAMILIES[] = {
     {"ACS_%02d", 1, 18, 672, 640, 32, 32, 1, PICTURE_HAT},
     {"STF_01", 0, 0, 672, 640, 32, 32, 1, PICTURE_OVERLAY},
     {"MEL_01", 0, 0, 672, 800, 32, 40, 1, PICTURE_SHEET},  // rows 40 pixels tall
-    {"EFT_%02d", 1, 8, 1056, 768, 32, 32, 1, PICTURE_SHEET},
+    // Effect sheets: EFT_02 holds the 64 x 64 bursts and a 48 x 48 loop on row
+    // 640; EFT_03 and EFT_05 eleven-frame 96 x 96 flashes in a row.
+    {"EFT_01", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
+    {"EFT_02", 0, 0, 768, 704, 32, 32, 1, PICTURE_SHEET},
+    {"EFT_03", 0, 0, 1056, 480, 96, 96, 1, PICTURE_SHEET},
+    {"EFT_04", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
+    {"EFT_05", 0, 0, 1056, 480, 96, 96, 1, PICTURE_SHEET},
+    {"EFT_%02d", 6, 8, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"ENE_%02d", 1, 5, 640, 640, 32, 32, 1, PICTURE_SHEET},
     {"BOS_01", 0, 0, 640, 640, 64, 64, 1, PICTURE_SHEET},
     {"ITEM", 0, 0, 320, 320, 32, 32, 1, PICTURE_SHEET},
@@ -173,8 +180,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   }
   DrawDigitArt(canvas, name);
   char path[1024];
-  std::snprintf(path, sizeof path, "%s/%s.bmp", graphicFolder, name);
-  bool saved = SaveCanvas(canvas, path);
+  bool saved = FilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
   SDL_FreeSurface(canvas);
   return saved;
 }
@@ -183,7 +189,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
 
 bool WritePictures(const char* dataFolder) {
   char graphicFolder[1024];
-  std::snprintf(graphicFolder, sizeof graphicFolder, "%s/Graphic", dataFolder);
+  if (!FilePath(graphicFolder, sizeof graphicFolder, dataFolder, "Graphic", "")) return false;
   for (const PictureFamily& family : PICTURE_FAMILIES)
     for (int n = family.first; n <= family.last; ++n) {
       char name[32];
