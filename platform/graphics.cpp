@@ -195,27 +195,34 @@ inline void PutSample(const Graphic& src, int32_t u, int32_t v, bool keyed, uint
 
 // ---- The pixel-exact copy of a rectangle -----------------------------------------
 
-template <PixelOp OP, bool KEYED>
-void BlitRows(const Graphic& src, int srcX, int srcY, int step, Graphic& dst, int dstX, int dstY,
-              int count, int rows, uint32_t value) {
+template <PixelOp OP, bool KEYED, int STEP>
+void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count, int rows,
+              uint32_t value) {
+  const uint32_t key = src.key;
   for (int j = 0; j < rows; ++j) {
     const uint32_t* s = PixelAt(src, srcX, srcY + j);
     uint32_t* d = PixelAt(dst, dstX, dstY + j);
-    if (OP == OP_COPY && !KEYED && step == 1) {
+    if (OP == OP_COPY && !KEYED && STEP == 1) {
       std::memcpy(d, s, sizeof(uint32_t) * count);
       continue;
     }
-    for (int i = 0; i < count; ++i, s += step, ++d) {
-      uint32_t c = *s & 0xFFFFFF;
-      if (KEYED && c == src.key) continue;
-      if (OP == OP_COPY) {
-        *d = c;
-      } else if (OP == OP_ALPHA) {
-        *d = MixAlpha(c, *d, value);
-      } else {
-        *d = MixAdd(c, *d, value);
-      }
+    // Without branches on the key, so the loop stays fast over ragged sprite edges.
+    for (int i = 0; i < count; ++i) {
+      uint32_t c = s[i * STEP] & 0xFFFFFF;
+      uint32_t old = d[i];
+      uint32_t mixed = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, old, value) : MixAdd(c, old, value);
+      d[i] = KEYED && c == key ? old : mixed;
     }
+  }
+}
+
+template <PixelOp OP, bool KEYED>
+void BlitRowsStepping(const Graphic& src, int srcX, int srcY, int step, Graphic& dst, int dstX, int dstY,
+                      int count, int rows, uint32_t value) {
+  if (step == 1) {
+    BlitRows<OP, KEYED, 1>(src, srcX, srcY, dst, dstX, dstY, count, rows, value);
+  } else {
+    BlitRows<OP, KEYED, -1>(src, srcX, srcY, dst, dstX, dstY, count, rows, value);
   }
 }
 
@@ -250,13 +257,13 @@ void BlitRect(const Graphic& src, int x, int y, int srcX, int srcY, int w, int h
   int dx = x + static_cast<int>(iBegin);
   int dy = y + static_cast<int>(jBegin);
   if (keyed) {
-    if (op == OP_COPY) BlitRows<OP_COPY, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
-    if (op == OP_ALPHA) BlitRows<OP_ALPHA, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
-    if (op == OP_ADD) BlitRows<OP_ADD, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_COPY) BlitRowsStepping<OP_COPY, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ALPHA) BlitRowsStepping<OP_ALPHA, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ADD) BlitRowsStepping<OP_ADD, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
   } else {
-    if (op == OP_COPY) BlitRows<OP_COPY, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
-    if (op == OP_ALPHA) BlitRows<OP_ALPHA, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
-    if (op == OP_ADD) BlitRows<OP_ADD, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_COPY) BlitRowsStepping<OP_COPY, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ALPHA) BlitRowsStepping<OP_ALPHA, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ADD) BlitRowsStepping<OP_ADD, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
   }
 }
 

@@ -155,7 +155,8 @@ void* GetMainWindow() { return Window; }
 void FlipScreen() {
   const uint32_t* back = GetBackBufferPixels();
   if (PlatformHeadless || PresentedWanted) std::memcpy(PresentedPixels.data(), back, PresentedPixels.size() * 4);
-  if (Renderer == nullptr || ScreenTexture == nullptr) return;
+  // Nobody sees a headless window: the captured frame is all there is to show.
+  if (PlatformHeadless || Renderer == nullptr || ScreenTexture == nullptr) return;
   SDL_UpdateTexture(ScreenTexture, nullptr, back, SCREEN_WIDTH * 4);
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
