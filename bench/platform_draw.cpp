@@ -37,6 +37,20 @@ void DrawTexts(int frame) {
     DrawTextString(16 + (i % 2) * 300, 8 + i * 22, lines[(i + frame / 40) % 4], MakeColorValue(255, 255, 255), 0);
 }
 
+// The screen wipe's worst frame: 32 x 24 translucent tiles, each a sub-graphic
+// of a full-screen picture drawn turned about its centre.
+void DrawWipeTiles(int picture, int frame) {
+  for (int i = 0; i < 32; ++i) {
+    for (int j = 0; j < 24; ++j) {
+      int tile = MakeSubGraphic(20 * i, 20 * j, 20, 20, picture);
+      SetBlendMode(BLEND_ALPHA, 160);
+      DrawGraphicRotated(20 * i + 10, 20 * j + 10, 1.0, ((i + j + frame) % 10) * 10 * 3.141592653 / 180, tile, 0, 0);
+      DeleteGraphic(tile);
+      SetBlendMode(BLEND_NONE, 0);
+    }
+  }
+}
+
 template <typename Step>
 double MillisecondsPerFrame(Step step) {
   timespec start, end;
@@ -77,10 +91,16 @@ int main() {
     DrawTexts(frame);
     FlipScreen();
   });
+  int picture = CreateEmptyGraphic(640, 480);
+  double wipe = MillisecondsPerFrame([&](int frame) {
+    ClearDrawTarget();
+    DrawWipeTiles(picture, frame);
+  });
   std::printf("200 alpha sprites: %.3f ms per frame\n", sprites);
   std::printf("20 kit-font strings: %.3f ms per frame\n", texts);
   std::printf("clear and present: %.3f ms per frame\n", present);
   std::printf("whole frame: %.3f ms per frame\n", whole);
+  std::printf("wipe of 768 turned tiles: %.3f ms per frame\n", wipe);
   EndKit();
   return 0;
 }
