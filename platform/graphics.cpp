@@ -322,6 +322,28 @@ void FillBox(long x1, long y1, long x2, long y2, uint32_t colour) {
   }
 }
 
+long FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return static_cast<long>((a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q);
+}
+
+// Narrows [first, last) to the steps k at which start + k * step lies in [0, limit).
+void NarrowSpan(int64_t start, int64_t step, int64_t limit, long* first, long* last) {
+  long lowest, highest;
+  if (step > 0) {
+    lowest = -FloorDiv(start, step);
+    highest = FloorDiv(limit - 1 - start, step);
+  } else if (step < 0) {
+    lowest = -FloorDiv(limit - 1 - start, -step);
+    highest = FloorDiv(start, -step);
+  } else {
+    if (start < 0 || start >= limit) *last = *first;
+    return;
+  }
+  *first = std::max(*first, lowest);
+  *last = std::min(*last, highest + 1);
+}
+
 }  // namespace
 
 // ---- Shared with the rest of the platform -----------------------------------------
@@ -584,9 +606,15 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
     double rx = px1 + 0.5 - centreX;
     int64_t u = std::llround((dudx * rx + dudy * ry + g.width / 2.0) * 65536.0);
     int64_t v = std::llround((dvdx * rx + dvdy * ry + g.height / 2.0) * 65536.0);
-    uint32_t* d = PixelAt(dst, static_cast<int>(px1), static_cast<int>(py));
-    for (long px = px1; px < px2; ++px, u += stepU, v += stepV, ++d) {
-      if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;
+    long first = 0, last = px2 - px1;
+    NarrowSpan(u, stepU, limitU, &first, &last);
+    NarrowSpan(v, stepV, limitV, &first, &last);
+    if (first >= last) continue;
+    u += stepU * first;
+    v += stepV * first;
+    uint32_t* d = PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py));
+    for (long k = first; k < last; ++k, u += stepU, v += stepV, ++d) {
+      if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
       PutSample(sampler, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, op, value);
     }
   }
