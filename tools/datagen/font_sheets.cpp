@@ -97,10 +97,11 @@ bool WriteFontSheets(const char* graphicFolder) {
   }
   CloseGlyphFont();
   char path[1024];
-  std::snprintf(path, sizeof path, "%s/FONT_B.bmp", graphicFolder);
-  if (!WriteFontSheet(path, inks, hasInk, FONT_B_COLOURS)) return false;
-  std::snprintf(path, sizeof path, "%s/FONT_P.bmp", graphicFolder);
-  return WriteFontSheet(path, inks, hasInk, FONT_P_COLOURS);
+  if (!FilePath(path, sizeof path, graphicFolder, "FONT_B", ".bmp") ||
+      !WriteFontSheet(path, inks, hasInk, FONT_B_COLOURS))
+    return false;
+  return FilePath(path, sizeof path, graphicFolder, "FONT_P", ".bmp") &&
+         WriteFontSheet(path, inks, hasInk, FONT_P_COLOURS);
 }
 
 void DrawDigitArt(SDL_Surface* canvas, const char* name) {
