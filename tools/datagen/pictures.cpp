@@ -23,7 +23,7 @@ struct PictureFamily {
   int first, last;
   int width, height;
   int cellWidth, cellHeight;
-  uint8_t magenta;  // 1: loaded after magenta became the transparent colour's flag
+  uint8_t magenta;  // 1: loaded with the magenta flag, clear areas magenta; 0: black
   PictureKind kind;
 };
 
@@ -178,9 +178,8 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);
   }
-  DrawDigitArt(canvas, name);
   char path[1024];
-  bool saved = FilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
+  bool saved = DrawDigitArt(canvas, name) && FilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
   SDL_FreeSurface(canvas);
   return saved;
 }
