@@ -12,3 +12,17 @@ jobs="$(nproc)"
 "$here/scripts/setup.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cd "$here/build"
 ctest --output-on-failure -j "$jobs"
+
+# The stage reader under libFuzzer for a bounded time, when clang is here.
+if command -v clang++ >/dev/null 2>&1; then
+  cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DGAME_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$here/build-fuzz"
+  fuzz_work="$(mktemp -d)"
+  # New inputs go to the scratch folder; the corpus in the repository is only read.
+  "$here/build-fuzz/stage_reader_fuzz" -max_total_time=30 -timeout=10 \
+    "$fuzz_work" "$here/fuzz/corpus/stage"
+  rm -rf "$fuzz_work"
+else
+  echo "clang++ not found: skipping the stage reader fuzz run"
+fi

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/kit.h"
+#include "shell/frame_loop.h"
 
 const char CUSTOM_STAGE_SIGNATURE[] = "Merrowbright_CustomStageData";
 const char OFFICIAL_STAGE_SIGNATURE[] = "Merrowbright_OfficialStageData";
@@ -341,6 +342,8 @@ FileResult LoadStageFile(const char* path, StageFileKind kind, bool full) {
 }
 
 FileResult SaveStageFile(const char* path) {
+    // A relative path lands in the program folder, wherever a dialog left the current one.
+    if (ProgramDirectory[0] != '\0') SetCurrentDirectoryA(ProgramDirectory);
     uint8_t image[STAGE_FILE_BYTES];
     PutSignature(CUSTOM_STAGE_SIGNATURE);
     std::memcpy(image, FileSignature, SIGNATURE_BYTES);

@@ -89,7 +89,7 @@ struct TileAnimFrame {
     uint8_t firstFrame;    // on frame 0 only: where a tile in place at stage start begins
 };
 constexpr int TILE_ANIM_FRAMES = 24;
-extern const TileAnimFrame TileAnimFrames[TILE_SET_COUNT][TILE_KIND_COUNT][TILE_ANIM_FRAMES];
+extern const TileAnimFrame (&TileAnimFrames)[TILE_SET_COUNT][TILE_KIND_COUNT][TILE_ANIM_FRAMES];
 
 // Stage counters.
 extern int32_t MedalTotal;
