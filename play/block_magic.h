@@ -1,0 +1,18 @@
+// The heroine's block magic (make or break a block in the cell ahead), the seal
+// action and the battle attacks.
+#pragma once
+
+// The block button.
+void CastBlockMagic(int player);
+// The cell work of block magic, aimed from (x, y) with a facing (0 right, 1 left).
+void CreateOrBreakBlock(int player, int x, int y, int facing);
+// The seal button (outside the battle's down combinations).
+void UseSeal(int player);
+// Battle: the seal button with down, on the ground and in the air.
+void StartLowAttack(int player);
+void StartAirAttack(int player);
+// An empty skill slot's lightning column; the column itself comes from the pose.
+void CastLightningColumn(int player);
+void FireLightningColumn(int player);
+// The classic seal swing shows where hidden pickups lie nearby.
+void ShowHiddenPickupHint(int player);
