@@ -244,9 +244,15 @@ TEST_F(StageFlowTest, GameOverLeavesOnceEndedAndNoWipeRuns) {
         }
         EXPECT_EQ(TransitionState, TRANSITION_COVER) << c.gameType;
         EXPECT_EQ(TransitionTargetScreen, c.screen) << c.gameType;
-        if (c.gameType == GAME_SIMPLE || c.gameType == GAME_SURVIVAL) EXPECT_EQ(ConsecutiveClears, 0);
-        if (c.gameType == GAME_CUSTOM_QUEST) EXPECT_EQ(GameType, GAME_CUSTOM);
-        if (c.gameType == GAME_SURVIVAL) EXPECT_EQ(PlayFrozen, PLAY_STOPPED);
+        if (c.gameType == GAME_SIMPLE || c.gameType == GAME_SURVIVAL) {
+            EXPECT_EQ(ConsecutiveClears, 0);
+        }
+        if (c.gameType == GAME_CUSTOM_QUEST) {
+            EXPECT_EQ(GameType, GAME_CUSTOM);
+        }
+        if (c.gameType == GAME_SURVIVAL) {
+            EXPECT_EQ(PlayFrozen, PLAY_STOPPED);
+        }
         // Its own wipe keeps a second call from acting.
         TransitionTargetScreen = SCREEN_TITLE;
         HandleGameOver();
