@@ -214,6 +214,8 @@ void StartStage() {
     StageEndRequest = 0;
     SharedLoopFrame = 0;
     SharedLoopTimer = 0;
+    EffectRandomState = EFFECT_RANDOM_SEED;
+    IntroVoiceTicks = 0;
     IdleTicks = 0;
     PauseOpen = 0;
     PauseConfirmOpen = 0;

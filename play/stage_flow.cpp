@@ -173,17 +173,6 @@ int32_t PlayRateForSpeed(int32_t speed, int32_t current) {
     }
 }
 
-void ResetStageFlow() {
-    PlayFrozen = PLAY_INTRO;
-    StageIntroState = INTRO_DARKEN;
-    StageIntroCounter = 0;
-    StageEndState = CLEAR_PLAYING;
-    StageEndCounter = 0;
-    StageEnded = 0;
-    PlayersShown = 1;
-    IntroVoiceTicks = 0;
-}
-
 void RecordStageStartValues() {
     for (int p = 0; p < 2; ++p) {
         ReplayStartLives[p] = Players[p].lives;
