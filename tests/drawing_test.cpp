@@ -13,7 +13,9 @@
 
 #include "platform/kit.h"
 #include "platform/testing.h"
+#include "files/stage_file.h"
 #include "shell/drawing.h"
+#include "shell/frame_loop.h"
 #include "shell/font_table.h"
 #include "shell/graphics.h"
 
@@ -304,6 +306,34 @@ TEST_F(DrawingTest, MenuSpritesAdvanceByDurationAndAnEndedOneDrawsAndTicksNothin
     s = {MENU_SPRITE_FRAMES, 0};   // beyond the row: nothing either
     TickCharacterSprites();
     EXPECT_EQ(s.frame, MENU_SPRITE_FRAMES);
+}
+
+TEST_F(DrawingTest, MiniMapDrawsTilesOfTheBackgroundSetAndTheStartsOfThePlayers) {
+    // Each 8 x 8 cell of the interface sheet marks its top-left pixel with its cell.
+    auto cellColour = [](int cx, int cy) { return 0x100000u | static_cast<uint32_t>(cx) << 8 | cy; };
+    GraphicSlots[GRAPHIC_ITF_02] = LoadPicture(folder / "itf02.bmp", 640, 480, [&](int x, int y) {
+        return x % 8 == 0 && y % 8 == 0 ? cellColour(x / 8, y / 8) : MAGENTA;
+    });
+    StageHeader header{};
+    StageLayer blocks{};
+    header.backgroundSet = 2;
+    blocks.cells[4 * STAGE_COLUMNS + 3] = 5;
+    header.startX[0] = 19;
+    header.startY[0] = 13;
+    header.startX[1] = 1;
+    header.startY[1] = 1;
+    for (uint8_t players : {1, 2}) {
+        PlayerCount = players;
+        ClearDrawTarget();
+        DrawMiniMapOf(100, 50, header, blocks);
+        ReadDrawTargetPixels(pixels.data());
+        auto at = [&](int c, int r) { return pixels[(50 + 8 * r) * 640 + 100 + 8 * c]; };
+        EXPECT_EQ(at(0, 0), cellColour(24, 10));       // tile 0 of set 2
+        EXPECT_EQ(at(3, 4), cellColour(24 + 5, 10));
+        EXPECT_EQ(at(19, 13), cellColour(50, 6));      // player 1's start
+        EXPECT_EQ(at(1, 1), players == 2 ? cellColour(50, 6) : cellColour(24, 10));
+    }
+    PlayerCount = 1;
 }
 
 TEST_F(DrawingTest, UiCountersBobPulseAndSpin) {

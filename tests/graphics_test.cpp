@@ -235,3 +235,36 @@ TEST_F(GraphicsTest, AMissingPictureEndsWithExitCodeOneNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The data folder the build generates holds every picture the game loads.
+TEST(GeneratedPictures, EveryStartPictureFamilyMemberAndSheetLoads) {
+    char saved[PROGRAM_DIRECTORY_SIZE] = {};
+    GetCurrentDirectoryA(sizeof saved, saved);
+    UseHeadlessPlatform(true);
+    ASSERT_EQ(InitKit(), 0);
+    ASSERT_EQ(SetCurrentDirectoryA(GAME_BUILD_DIR), 1);
+    GetCurrentDirectoryA(PROGRAM_DIRECTORY_SIZE, ProgramDirectory);
+    LoadAllGraphics();
+    for (int i = 0; i < 16; i++) {
+        LoadBackgroundPicture(i);
+        LoadSurvivalPicture(i);
+        LoadEndlessPicture(i);
+        LoadQuestPicture(i);
+        LoadEventBackground(i);
+        LoadTalkPicture(i);
+        LoadGalleryPicture(i);
+    }
+    for (int8_t colour = -1; colour <= 10; colour++) {
+        LoadCharacterSheet(0, colour, 0);
+        LoadCharacterSheet(1, colour, 1);
+    }
+    for (uint8_t a = 0; a < ACCESSORY_COUNT; a++) LoadAccessoryPicture(0, a);
+    for (int slot = 0; slot < GRAPHIC_SLOT_COUNT; slot++) EXPECT_GT(GraphicSlots[slot], 0) << slot;
+    SetCurrentDirectoryA(saved);
+    std::strcpy(ProgramDirectory, saved);
+    EndKit();
+}
+
+}  // namespace

@@ -286,3 +286,43 @@ TEST_F(SoundTest, AMissingStartUpSoundEndsWithExitCodeOneNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The data folder the build generates holds every sound, voice variant and track.
+TEST(GeneratedSounds, EveryEffectVoiceVariantAndTrackLoadsAndMusicLoops) {
+    char saved[PROGRAM_DIRECTORY_SIZE] = {};
+    GetCurrentDirectoryA(sizeof saved, saved);
+    UseHeadlessPlatform(true);
+    UseVirtualClock(true);
+    ASSERT_EQ(InitKit(), 0);
+    ASSERT_EQ(SetCurrentDirectoryA(GAME_BUILD_DIR), 1);
+    LoadSoundTable();
+    for (uint32_t seed = 0; seed < 16; seed++) {
+        SeedRandom(seed);
+        ShuffleVoices();
+        for (int slot : {23, 24, 32, 33, 34, 45, 58, 59, 60}) EXPECT_GT(SoundSlots[slot], 0) << slot;
+        PlayerCount = 2;
+        for (int c = 0; c < 3; c++) {
+            ChooseStageStartVoice(c, 1 - c % 2);
+            EXPECT_GT(SoundSlots[SOUND_VO_ZERIN_START], 0) << c;
+        }
+    }
+    PlayerCount = 1;
+    std::memset(BgmHeard, 0, sizeof BgmHeard);
+    for (int track = 0; track < BGM_TRACK_COUNT; track++) {
+        LoadBgmTrack(track);
+        EXPECT_GT(SoundSlots[SOUND_BGM], 0) << track;
+        EXPECT_EQ(BgmHeard[track], 1);
+        ClearPlayedSounds();
+        StartBgmLoop();
+        ASSERT_EQ(GetPlayedSoundCount(), 1);
+        EXPECT_EQ(GetPlayedSound(0)->type, PLAY_LOOP);
+        EXPECT_EQ(std::string(GetPlayedSound(0)->path), BgmTrackFile(track));
+    }
+    SetCurrentDirectoryA(saved);
+    EndKit();
+    UseVirtualClock(false);
+}
+
+}  // namespace

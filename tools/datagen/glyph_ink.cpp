@@ -30,6 +30,7 @@ bool FindJapaneseFontFile(char* path, size_t size) {
   }
   if (match != nullptr) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
+  FcFini();  // the file name is all we keep
   return found;
 }
 

@@ -13,6 +13,8 @@ namespace {
 enum PictureKind : uint8_t {
   PICTURE_SHEET,   // cells on the transparent colour
   PICTURE_SCENE,   // opaque art
+  PICTURE_OVERLAY, // drawn over a character cell: only a band of each cell, unlabelled
+  PICTURE_HAT,     // accessories over a character cell: only the top of each cell
 };
 
 // A file, or a numbered family of files ("%02d" from first to last).
@@ -32,10 +34,17 @@ constexpr PictureFamily PICTURE_FAMILIES[] = {
     // Character sheets and their overlays: a 32-pixel row per pose.
     {"CHR_%02d", 1, 12, 672, 640, 32, 32, 1, PICTURE_SHEET},
     {"SCHR_%02d", 1, 12, 672, 640, 32, 32, 1, PICTURE_SHEET},
-    {"ACS_%02d", 1, 18, 672, 640, 32, 32, 1, PICTURE_SHEET},
-    {"STF_01", 0, 0, 672, 640, 32, 32, 1, PICTURE_SHEET},
+    {"ACS_%02d", 1, 18, 672, 640, 32, 32, 1, PICTURE_HAT},
+    {"STF_01", 0, 0, 672, 640, 32, 32, 1, PICTURE_OVERLAY},
     {"MEL_01", 0, 0, 672, 800, 32, 40, 1, PICTURE_SHEET},  // rows 40 pixels tall
-    {"EFT_%02d", 1, 8, 1056, 768, 32, 32, 1, PICTURE_SHEET},
+    // Effect sheets: EFT_02 holds the 64 x 64 bursts and a 48 x 48 loop on row
+    // 640; EFT_03 and EFT_05 eleven-frame 96 x 96 flashes in a row.
+    {"EFT_01", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
+    {"EFT_02", 0, 0, 768, 704, 32, 32, 1, PICTURE_SHEET},
+    {"EFT_03", 0, 0, 1056, 480, 96, 96, 1, PICTURE_SHEET},
+    {"EFT_04", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
+    {"EFT_05", 0, 0, 1056, 480, 96, 96, 1, PICTURE_SHEET},
+    {"EFT_%02d", 6, 8, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"ENE_%02d", 1, 5, 640, 640, 32, 32, 1, PICTURE_SHEET},
     {"BOS_01", 0, 0, 640, 640, 64, 64, 1, PICTURE_SHEET},
     {"ITEM", 0, 0, 320, 320, 32, 32, 1, PICTURE_SHEET},
@@ -102,6 +111,32 @@ void DrawSheet(SDL_Surface* canvas, const PictureFamily& family, const char* nam
       FillBox(canvas, x + 3, y + 3, w - 6, h - 6, body);
       OutlineBox(canvas, x, y, w, h, border);
       DrawCellLabels(canvas, x, y, w, h, name, r * columns + c, text);
+      // A notch on the right edge of the body shows which way the art faces,
+      // so a turned draw is told from a plain one.
+      for (int k = 0; k < 4 && h >= 16; ++k)
+        FillBox(canvas, x + w - 7 + k, y + h / 2 - 3 + k, 1, 7 - 2 * k, border);
+    }
+}
+
+// Overlays share their cells with the character sheets and are drawn over
+// them, so they cover only a part of each cell: a sash across the middle
+// (costume overlay) or a hat at the top (accessories).
+void DrawOverlay(SDL_Surface* canvas, const PictureFamily& family, const char* name) {
+  int hue = HueOfName(name);
+  Rgb body = HueColour(hue, 75, 90), edge = HueColour(hue, 80, 45);
+  int columns = family.width / family.cellWidth;
+  int rows = family.height / family.cellHeight;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      int x = c * family.cellWidth, y = r * family.cellHeight;
+      int w = family.cellWidth;
+      if (family.kind == PICTURE_HAT) {
+        FillBox(canvas, x + 8, y + 2, w - 16, 5, body);
+        FillBox(canvas, x + 5, y + 7, w - 10, 2, edge);
+      } else {
+        FillBox(canvas, x + 6, y + 15, w - 12, 3, body);
+        FillBox(canvas, x + 6, y + 18, w - 12, 1, edge);
+      }
     }
 }
 
@@ -137,7 +172,8 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
     return false;
   }
   if (family.kind == PICTURE_SHEET) DrawSheet(canvas, family, name);
-  else DrawScene(canvas, family, name);
+  else if (family.kind == PICTURE_SCENE) DrawScene(canvas, family, name);
+  else DrawOverlay(canvas, family, name);
   if (std::strcmp(name, "ITF_02") == 0) {
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);
