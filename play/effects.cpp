@@ -78,7 +78,7 @@ namespace {
 enum AnimEnd : int32_t { ANIM_ENDS, ANIM_LOOPS, ANIM_HOLDS };
 
 // One animation row: frames laid out left to right from (srcX, srcY), wrapping
-// onto the next row of frames at the picture's 640-pixel width.
+// onto the next row of frames at the picture's width.
 struct EffectRow {
     int32_t slot;
     int32_t srcX, srcY, width, height;
@@ -164,10 +164,13 @@ constexpr EffectRow EffectRows[EFFECT_ANIMATIONS] = {
     {GRAPHIC_EFT_04, 0, 384, 64, 64, 8, 1, ANIM_ENDS},     // 73
     {GRAPHIC_EFT_04, 0, 448, 32, 32, 8, 1, ANIM_ENDS},     // 74
     {GRAPHIC_EFT_04, 256, 448, 32, 32, 8, 1, ANIM_ENDS},   // 75
-    {GRAPHIC_EFT_04, 0, 480, 32, 32, 8, 1, ANIM_ENDS},     // 76
+    {GRAPHIC_EFT_06, 0, 320, 32, 32, 8, 1, ANIM_ENDS},     // 76
 };
 
-constexpr int EFFECT_PICTURE_WIDTH = 640;
+// The flash sheets hold eleven 96-pixel frames a row, the burst sheet eleven of 64.
+constexpr int EffectPictureWidth(int slot) {
+    return slot == GRAPHIC_EFT_03 || slot == GRAPHIC_EFT_05 ? 1056 : slot == GRAPHIC_EFT_02 ? 768 : 640;
+}
 
 struct EffectFrameTable {
     AnimFrame rows[EFFECT_ANIMATIONS][EFFECT_ANIM_FRAMES];
@@ -177,7 +180,7 @@ constexpr EffectFrameTable BuildEffectFrames() {
     EffectFrameTable t{};
     for (int a = 0; a < EFFECT_ANIMATIONS; ++a) {
         const EffectRow& r = EffectRows[a];
-        const int perRow = (EFFECT_PICTURE_WIDTH - r.srcX) / r.width;
+        const int perRow = (EffectPictureWidth(r.slot) - r.srcX) / r.width;
         for (int f = 0; f < r.frames; ++f) {
             AnimFrame& out = t.rows[a][f];
             out.graphicSlot = r.slot;

@@ -104,8 +104,10 @@ TEST_F(EffectsTest, ComboPopupsOnlyForMultiplesOfFiveUpToForty) {
         SpawnComboEffect(0, 0, combo);
         const bool shows = combo >= 5 && combo <= 40 && combo % 5 == 0;
         ASSERT_EQ(EffectCount, shows ? 1 : 0) << combo;
-        if (shows) EXPECT_EQ(Effects[0].animation, 56 + combo / 5);
-        if (shows) EXPECT_EQ(Effects[0].type, 33);
+        if (shows) {
+            EXPECT_EQ(Effects[0].animation, 56 + combo / 5);
+            EXPECT_EQ(Effects[0].type, 33);
+        }
     }
 }
 
@@ -280,5 +282,31 @@ TEST(EffectsDrawing, DrawnOnTheLastSubStepOnlyAndBackdropsByOpacity) {
     GraphicSlots[GRAPHIC_EFT_02] = savedEft;
     GraphicSlots[GRAPHIC_ENV] = savedEnv;
     DeleteGraphic(sheet);
+    EndKit();
+}
+
+// Every frame of the tables lies inside its picture in the generated data folder.
+TEST(EffectsDrawing, EveryFrameLiesInsideItsPicture) {
+    UseHeadlessPlatform(true);
+    ASSERT_EQ(InitKit(), 0);
+    int width[GRAPHIC_SLOT_COUNT] = {}, height[GRAPHIC_SLOT_COUNT] = {};
+    auto inside = [&](const AnimFrame& f) {
+        const int s = f.graphicSlot;
+        if (s < 0 || s >= GRAPHIC_LOADED_SLOT_COUNT) return false;
+        if (width[s] == 0) {
+            const int handle = LoadGraphicFile(GraphicSlotStartFile(s));
+            EXPECT_GT(handle, 0) << GraphicSlotStartFile(s);
+            GetGraphicSize(handle, &width[s], &height[s]);
+            DeleteGraphic(handle);
+        }
+        return f.srcX >= 0 && f.srcY >= 0 && f.srcX + f.width <= width[s] && f.srcY + f.height <= height[s];
+    };
+    for (int a = 0; a < EFFECT_ANIMATIONS; ++a)
+        for (int f = 0; f < EFFECT_ANIM_FRAMES; ++f)
+            EXPECT_TRUE(inside(EffectAnimFrames[a][f])) << "animation " << a << " frame " << f;
+    for (int k = 0; k < BACKDROP_KINDS; ++k)
+        for (int f = 0; f < BACKDROP_ANIM_FRAMES; ++f)
+            EXPECT_TRUE(inside(BackdropAnimFrames[k][f])) << "backdrop " << k << " frame " << f;
+    for (const AnimFrame& f : SharedLoopFrames) EXPECT_TRUE(inside(f));
     EndKit();
 }
