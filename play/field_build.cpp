@@ -213,6 +213,8 @@ void StartStage() {
     StageEndCounter = 0;
     SharedLoopFrame = 0;
     SharedLoopTimer = 0;
+    EffectRandomState = EFFECT_RANDOM_SEED;
+    IntroVoiceTicks = 0;
     StageEndRequest = 0;
     IdleTicks = 0;
     PauseOpen = 0;
