@@ -54,7 +54,7 @@ bool FilePath(char* out, size_t size, const char* folder, const char* name, cons
 // ---- Writers (dataFolder is BUILD_DIR/Data) ----------------------------------------
 bool WritePictures(const char* dataFolder);
 bool WriteFontSheets(const char* graphicFolder);
-void DrawDigitArt(SDL_Surface* canvas, const char* name);  // the digit cells of NUM_01, ITF_01, ITF_02
+bool DrawDigitArt(SDL_Surface* canvas, const char* name);  // the digit cells of NUM_01, ITF_01, ITF_02
 void DrawWindowFrameArt(SDL_Surface* canvas);              // ITF_02's frame columns
 void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thumbnail tiles
 bool WriteSounds(const char* dataFolder);
