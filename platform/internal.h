@@ -9,6 +9,22 @@
 extern bool PlatformHeadless;          // dummy drivers and the software renderer
 SDL_Window* GetSdlWindow();            // nullptr before InitKit
 
+// graphics.cpp: the software back buffer and the draw target.
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+const uint32_t* GetBackBufferPixels();   // 640 x 480, 0x00RRGGBB
+int GetScalingFilter();                  // 1 bilinear, 0 nearest
+void ResetGraphics();                    // every graphic gone, kit drawing state as at start
+// Set pixels of a width x height mask (non-zero bytes) in the colour, at (x, y)
+// of the draw target, under the current blend mode.
+void DrawColourMask(int x, int y, const uint8_t* mask, int width, int height, uint32_t colour);
+
+// text.cpp: the kit's font.
+void StopKitFont();                      // fonts closed, caches emptied
+
+// png_writer.cpp: an RGB PNG of 0x00RRGGBB pixels; false when it could not be written.
+bool WritePngFile(const char* utf8Path, const uint32_t* pixels, int width, int height);
+
 // text_codec.cpp: Shift-JIS (CP932) <-> UTF-8 through iconv; invalid bytes become '?'.
 std::string ConvertSjisToUtf8(const char* sjis);
 std::string ConvertUtf8ToSjis(const char* utf8);

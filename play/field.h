@@ -54,6 +54,8 @@ struct TileKindProp {
 };
 extern const TileKindProp TileKindProps[TILE_KIND_COUNT];
 
+// animTimer and animFrame advance once per drawn frame, so they depend on the
+// sub-steps per frame: they are presentation, not simulation state.
 struct FieldCell {
     int32_t tile;        // TileKind
     int32_t animTimer;   // draws shown of the current frame

@@ -2,9 +2,11 @@
 // 32 x 32 collision pixels in the same step.
 #include <cstring>
 
+#include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "shell/frame_loop.h"
+#include "shell/sound.h"
 
 FieldCell FieldCells[FIELD_ROWS][FIELD_COLUMNS];
 int32_t SolidCells[FIELD_ROWS][FIELD_COLUMNS];
@@ -50,6 +52,8 @@ void PutCellTile(int column, int row, int tile) {
     SolidCells[row][column] = solid;
     FillCellPixels(column, row, tile, solid);
 }
+
+int CellCentre(int index) { return index * CELL_SIZE + 16; }
 
 bool PointInCell(int x, int y, int column, int row) {
     return (x >> 5) == column && (y >> 5) == row;
@@ -107,9 +111,15 @@ void DestroyBlockAt(int column, int row) {
     if (!InField(column, row)) return;
     switch (FieldCells[row][column].tile) {
     case TILE_MAGIC_BLOCK:
+        QueueSound(SOUND_SE_BREAK, 100);
+        SpawnEffects(0, 1, CellCentre(column), CellCentre(row), 1);
         SetCellTile(column, row, TILE_EMPTY);
         break;
     case TILE_BOMB_BLOCK:
+        // The four blasts beyond each side come with the shots.
+        QueueSound(SOUND_SE_BREAK, 100);
+        SpawnEffects(20, 18, CellCentre(column), CellCentre(row), 1);
+        SpawnEffects(24, 20, column * CELL_SIZE, CellCentre(row), 4);
         SetCellTile(column, row, TILE_EMPTY);
         break;
     case TILE_SWITCH1_A:
@@ -134,6 +144,8 @@ bool TryRegrowBombBlock(int column, int row) {
     for (int p = 0; p < 2 && p < PlayerCount; ++p)
         if (IsPlayerInCell(p, column, row)) return false;
     PutCellTile(column, row, TILE_BOMB_BLOCK);
+    QueueSound(SOUND_SE_CB, 100);
+    SpawnEffects(0, 1, CellCentre(column), CellCentre(row), 1);
     return true;
 }
 
@@ -157,9 +169,14 @@ void ToggleSwitchColour(int colour) {
 
 void OpenGoalDoors() {
     // The pixels keep the closed id: nothing reads door ids from them.
-    for (int r = 0; r < FIELD_ROWS; ++r)
-        for (int c = 0; c < FIELD_COLUMNS; ++c)
-            if (FieldCells[r][c].tile == TILE_DOOR_CLOSED) FieldCells[r][c].tile = TILE_DOOR_OPEN;
+    QueueSound(SOUND_SE_KEY, 100);
+    for (int r = 0; r < FIELD_ROWS; ++r) {
+        for (int c = 0; c < FIELD_COLUMNS; ++c) {
+            if (FieldCells[r][c].tile != TILE_DOOR_CLOSED) continue;
+            SpawnEffects(14, 12, CellCentre(c), CellCentre(r), 1);
+            FieldCells[r][c].tile = TILE_DOOR_OPEN;
+        }
+    }
 }
 
 bool CheckFieldMapsConsistent() {

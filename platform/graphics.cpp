@@ -1,0 +1,586 @@
+// Graphics and drawing in software: every picture, the back buffer and every
+// empty graphic are 0x00RRGGBB pixel stores of our own, so that keyed and
+// opaque draws of one picture, sub-graphics that share pixels, screen copies
+// mid-frame and the blend formulas are exact and the same on every machine.
+// The finished back buffer is handed to SDL only when the frame is presented.
+#include "platform/internal.h"
+#include "platform/kit.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct PixelStore {
+  int width;
+  int height;
+  std::vector<uint32_t> pixels;
+};
+
+// A graphic is a rectangle of a pixel store; a sub-graphic is another
+// rectangle of its parent's store.
+struct Graphic {
+  std::shared_ptr<PixelStore> store;
+  int left;
+  int top;
+  int width;
+  int height;
+  uint32_t key;   // the transparent colour given at creation
+};
+
+std::unordered_map<int, Graphic> Graphics;
+int NextGraphicId = 1;
+uint32_t TransparentKey = 0x000000;
+int BlendModeNow = BLEND_NONE;
+int BlendValueNow = 255;
+int ScalingFilter = 0;
+
+std::shared_ptr<PixelStore> BackBuffer;
+int DrawTargetHandle = DRAW_TARGET_BACK;
+Graphic Target;   // the view drawn into
+
+std::shared_ptr<PixelStore> MakeStore(int width, int height) {
+  auto store = std::make_shared<PixelStore>();
+  store->width = width;
+  store->height = height;
+  store->pixels.assign(static_cast<size_t>(width) * height, 0);
+  return store;
+}
+
+void EnsureBackBuffer() {
+  if (!BackBuffer) BackBuffer = MakeStore(SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void PointTargetAtBackBuffer() {
+  EnsureBackBuffer();
+  DrawTargetHandle = DRAW_TARGET_BACK;
+  Target = Graphic{BackBuffer, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0};
+}
+
+Graphic& CurrentTarget() {
+  if (!Target.store) PointTargetAtBackBuffer();
+  return Target;
+}
+
+const Graphic* FindGraphic(int handle) {
+  auto it = Graphics.find(handle);
+  return it == Graphics.end() ? nullptr : &it->second;
+}
+
+int AddGraphic(const Graphic& graphic) {
+  // Ids only grow; after some 2^31 graphics they wrap, skipping live ones.
+  while (Graphics.count(NextGraphicId) != 0 || NextGraphicId <= 0) {
+    NextGraphicId = NextGraphicId >= INT_MAX || NextGraphicId <= 0 ? 1 : NextGraphicId + 1;
+  }
+  int id = NextGraphicId;
+  NextGraphicId = NextGraphicId == INT_MAX ? 1 : NextGraphicId + 1;
+  Graphics.emplace(id, graphic);
+  return id;
+}
+
+inline uint32_t* PixelAt(const Graphic& g, int x, int y) {
+  return g.store->pixels.data() + static_cast<size_t>(g.top + y) * g.store->width + g.left + x;
+}
+
+// ---- Pixel blending ----------------------------------------------------------
+
+// Per channel round((s * v + d * (255 - v)) / 255), two channels at a time.
+inline uint32_t MixAlpha(uint32_t s, uint32_t d, uint32_t v) {
+  uint32_t iv = 255 - v;
+  uint32_t rb = (s & 0xFF00FF) * v + (d & 0xFF00FF) * iv + 0x800080;
+  uint32_t g = (s & 0x00FF00) * v + (d & 0x00FF00) * iv + 0x008000;
+  rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+  g = ((g + ((g >> 8) & 0x00FF00)) >> 8) & 0x00FF00;
+  return rb | g;
+}
+
+// Per channel min(255, d + round(s * v / 255)).
+inline uint32_t MixAdd(uint32_t s, uint32_t d, uint32_t v) {
+  uint32_t sv = MixAlpha(s, 0, v);
+  uint32_t r = ((d >> 16) & 0xFF) + ((sv >> 16) & 0xFF);
+  uint32_t g = ((d >> 8) & 0xFF) + ((sv >> 8) & 0xFF);
+  uint32_t b = (d & 0xFF) + (sv & 0xFF);
+  return (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+}
+
+// The blend that applies now, folded to what it does: nothing, a copy, or a mix.
+enum PixelOp { OP_SKIP, OP_COPY, OP_ALPHA, OP_ADD };
+
+PixelOp CurrentPixelOp(uint32_t* value) {
+  *value = static_cast<uint32_t>(BlendValueNow);
+  if (BlendModeNow == BLEND_ALPHA) {
+    if (BlendValueNow <= 0) return OP_SKIP;
+    return BlendValueNow >= 255 ? OP_COPY : OP_ALPHA;
+  }
+  if (BlendModeNow == BLEND_ADD) return BlendValueNow <= 0 ? OP_SKIP : OP_ADD;
+  *value = 255;
+  return OP_COPY;
+}
+
+// One pixel with a coverage of 0..255 (partly covered edges and keyed texels
+// of filtered draws), under the current blend.
+inline void PutCovered(uint32_t* dst, uint32_t colour, uint32_t coverage, PixelOp op, uint32_t value) {
+  if (coverage == 0) return;
+  uint32_t v = coverage == 255 ? value : (value * coverage + 127) / 255;
+  if (op == OP_ADD) {
+    *dst = MixAdd(colour, *dst, v);
+  } else if (v >= 255) {
+    *dst = colour;
+  } else if (v > 0) {
+    *dst = MixAlpha(colour, *dst, v);
+  }
+}
+
+// ---- Sampling ------------------------------------------------------------------
+
+// Bilinear sample at (u, v), in 16.16 texels of the graphic with texel centres
+// at whole numbers, clamped to the graphic's own rectangle. Keyed texels weigh
+// nothing; the coverage says how much of the sample was not keyed.
+inline bool SampleBilinear(const Graphic& g, int32_t u, int32_t v, bool keyed, uint32_t* colour,
+                           uint32_t* coverage) {
+  int x0 = u >> 16;
+  int y0 = v >> 16;
+  uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
+  uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+  int x1 = std::clamp(x0 + 1, 0, g.width - 1);
+  int y1 = std::clamp(y0 + 1, 0, g.height - 1);
+  x0 = std::clamp(x0, 0, g.width - 1);
+  y0 = std::clamp(y0, 0, g.height - 1);
+  if (fx == 0 && fy == 0) {
+    uint32_t c = *PixelAt(g, x0, y0) & 0xFFFFFF;
+    if (keyed && c == g.key) return false;
+    *colour = c;
+    *coverage = 255;
+    return true;
+  }
+  uint32_t texel[4] = {*PixelAt(g, x0, y0) & 0xFFFFFF, *PixelAt(g, x1, y0) & 0xFFFFFF,
+                       *PixelAt(g, x0, y1) & 0xFFFFFF, *PixelAt(g, x1, y1) & 0xFFFFFF};
+  uint32_t weight[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+  uint32_t total = 0, r = 0, gr = 0, b = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (keyed && texel[i] == g.key) continue;
+    total += weight[i];
+    r += ((texel[i] >> 16) & 0xFF) * weight[i];
+    gr += ((texel[i] >> 8) & 0xFF) * weight[i];
+    b += (texel[i] & 0xFF) * weight[i];
+  }
+  if (total == 0) return false;
+  uint32_t half = total / 2;
+  *colour = (((r + half) / total) << 16) | (((gr + half) / total) << 8) | ((b + half) / total);
+  *coverage = (total * 255 + 32768) >> 16;
+  return true;
+}
+
+inline bool SampleNearest(const Graphic& g, int32_t u, int32_t v, bool keyed, uint32_t* colour) {
+  int x = std::clamp((u + 32768) >> 16, 0, g.width - 1);
+  int y = std::clamp((v + 32768) >> 16, 0, g.height - 1);
+  uint32_t c = *PixelAt(g, x, y) & 0xFFFFFF;
+  if (keyed && c == g.key) return false;
+  *colour = c;
+  return true;
+}
+
+inline void PutSample(const Graphic& src, int32_t u, int32_t v, bool keyed, uint32_t* dst, PixelOp op,
+                      uint32_t value) {
+  uint32_t colour, coverage = 255;
+  bool hit = ScalingFilter != 0 ? SampleBilinear(src, u, v, keyed, &colour, &coverage)
+                                : SampleNearest(src, u, v, keyed, &colour);
+  if (hit) PutCovered(dst, colour, coverage, op, value);
+}
+
+// ---- The pixel-exact copy of a rectangle -----------------------------------------
+
+template <PixelOp OP, bool KEYED>
+void BlitRows(const Graphic& src, int srcX, int srcY, int step, Graphic& dst, int dstX, int dstY,
+              int count, int rows, uint32_t value) {
+  for (int j = 0; j < rows; ++j) {
+    const uint32_t* s = PixelAt(src, srcX, srcY + j);
+    uint32_t* d = PixelAt(dst, dstX, dstY + j);
+    if (OP == OP_COPY && !KEYED && step == 1) {
+      std::memcpy(d, s, sizeof(uint32_t) * count);
+      continue;
+    }
+    for (int i = 0; i < count; ++i, s += step, ++d) {
+      uint32_t c = *s & 0xFFFFFF;
+      if (KEYED && c == src.key) continue;
+      if (OP == OP_COPY) {
+        *d = c;
+      } else if (OP == OP_ALPHA) {
+        *d = MixAlpha(c, *d, value);
+      } else {
+        *d = MixAdd(c, *d, value);
+      }
+    }
+  }
+}
+
+// The source rectangle (srcX, srcY, w, h) of the graphic at (x, y), unscaled;
+// turned means mirrored left to right. The rectangle is clipped to the picture
+// and to the draw target, so it never reads or writes outside either.
+void BlitRect(const Graphic& src, int x, int y, int srcX, int srcY, int w, int h, bool keyed, bool turn) {
+  uint32_t value;
+  PixelOp op = CurrentPixelOp(&value);
+  if (op == OP_SKIP || w <= 0 || h <= 0) return;
+  Graphic& dst = CurrentTarget();
+  // Columns i of the box show source column srcX + i, or srcX + w - 1 - i when turned.
+  long iBegin, iEnd;
+  if (!turn) {
+    iBegin = std::max<long>(0, -static_cast<long>(srcX));
+    iEnd = std::min<long>(w, static_cast<long>(src.width) - srcX);
+  } else {
+    iBegin = std::max<long>(0, static_cast<long>(srcX) + w - src.width);
+    iEnd = std::min<long>(w, static_cast<long>(srcX) + w);
+  }
+  iBegin = std::max<long>(iBegin, -static_cast<long>(x));
+  iEnd = std::min<long>(iEnd, static_cast<long>(dst.width) - x);
+  long jBegin = std::max<long>({0, -static_cast<long>(srcY), -static_cast<long>(y)});
+  long jEnd = std::min<long>({static_cast<long>(h), static_cast<long>(src.height) - srcY,
+                              static_cast<long>(dst.height) - y});
+  if (iBegin >= iEnd || jBegin >= jEnd) return;
+  int count = static_cast<int>(iEnd - iBegin);
+  int rows = static_cast<int>(jEnd - jBegin);
+  int firstSrcX = static_cast<int>(turn ? static_cast<long>(srcX) + w - 1 - iBegin : srcX + iBegin);
+  int step = turn ? -1 : 1;
+  int sy = srcY + static_cast<int>(jBegin);
+  int dx = x + static_cast<int>(iBegin);
+  int dy = y + static_cast<int>(jBegin);
+  if (keyed) {
+    if (op == OP_COPY) BlitRows<OP_COPY, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ALPHA) BlitRows<OP_ALPHA, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ADD) BlitRows<OP_ADD, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+  } else {
+    if (op == OP_COPY) BlitRows<OP_COPY, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ALPHA) BlitRows<OP_ALPHA, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ADD) BlitRows<OP_ADD, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+  }
+}
+
+// A solid colour over a clipped box of the target, under the current blend.
+void FillBox(long x1, long y1, long x2, long y2, uint32_t colour) {
+  uint32_t value;
+  PixelOp op = CurrentPixelOp(&value);
+  if (op == OP_SKIP) return;
+  Graphic& dst = CurrentTarget();
+  x1 = std::max<long>(x1, 0);
+  y1 = std::max<long>(y1, 0);
+  x2 = std::min<long>(x2, dst.width);
+  y2 = std::min<long>(y2, dst.height);
+  if (x1 >= x2 || y1 >= y2) return;
+  colour &= 0xFFFFFF;
+  for (long y = y1; y < y2; ++y) {
+    uint32_t* d = PixelAt(dst, static_cast<int>(x1), static_cast<int>(y));
+    uint32_t* end = d + (x2 - x1);
+    if (op == OP_COPY) {
+      std::fill(d, end, colour);
+    } else if (op == OP_ALPHA) {
+      for (; d != end; ++d) *d = MixAlpha(colour, *d, value);
+    } else {
+      for (; d != end; ++d) *d = MixAdd(colour, *d, value);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Shared with the rest of the platform -----------------------------------------
+
+const uint32_t* GetBackBufferPixels() {
+  EnsureBackBuffer();
+  return BackBuffer->pixels.data();
+}
+
+int GetScalingFilter() { return ScalingFilter; }
+
+void ResetGraphics() {
+  Graphics.clear();
+  TransparentKey = 0x000000;
+  BlendModeNow = BLEND_NONE;
+  BlendValueNow = 255;
+  EnsureBackBuffer();
+  std::fill(BackBuffer->pixels.begin(), BackBuffer->pixels.end(), 0u);
+  PointTargetAtBackBuffer();
+}
+
+void DrawColourMask(int x, int y, const uint8_t* mask, int width, int height, uint32_t colour) {
+  uint32_t value;
+  PixelOp op = CurrentPixelOp(&value);
+  if (op == OP_SKIP || mask == nullptr) return;
+  Graphic& dst = CurrentTarget();
+  colour &= 0xFFFFFF;
+  int iBegin = std::max(0, -x), iEnd = std::min(width, dst.width - x);
+  int jBegin = std::max(0, -y), jEnd = std::min(height, dst.height - y);
+  for (int j = jBegin; j < jEnd; ++j) {
+    const uint8_t* m = mask + static_cast<size_t>(j) * width;
+    uint32_t* d = PixelAt(dst, x, y + j);
+    for (int i = iBegin; i < iEnd; ++i) {
+      if (m[i] == 0) continue;
+      if (op == OP_COPY) {
+        d[i] = colour;
+      } else if (op == OP_ALPHA) {
+        d[i] = MixAlpha(colour, d[i], value);
+      } else {
+        d[i] = MixAdd(colour, d[i], value);
+      }
+    }
+  }
+}
+
+void ReadDrawTargetPixels(uint32_t* out640x480) {
+  if (out640x480 == nullptr) return;
+  std::fill(out640x480, out640x480 + SCREEN_WIDTH * SCREEN_HEIGHT, 0u);
+  const Graphic& t = CurrentTarget();
+  int w = std::min(t.width, SCREEN_WIDTH), h = std::min(t.height, SCREEN_HEIGHT);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = PixelAt(t, 0, y);
+    for (int x = 0; x < w; ++x) out640x480[y * SCREEN_WIDTH + x] = s[x] & 0xFFFFFF;
+  }
+}
+
+// ---- Graphics -------------------------------------------------------------------------
+
+void SetScalingFilter(int bilinear) { ScalingFilter = bilinear != 0 ? 1 : 0; }
+
+void SetTransparentColor(int r, int g, int b) { TransparentKey = MakeColorValue(r, g, b); }
+
+unsigned MakeColorValue(int r, int g, int b) {
+  return (static_cast<unsigned>(std::clamp(r, 0, 255)) << 16) |
+         (static_cast<unsigned>(std::clamp(g, 0, 255)) << 8) | static_cast<unsigned>(std::clamp(b, 0, 255));
+}
+
+int LoadGraphicFile(const char* path) {
+  if (path == nullptr) return -1;
+  SDL_RWops* stream = OpenStreamThroughFileTable(path);
+  if (stream == nullptr) return -1;
+  SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
+  if (loaded == nullptr) return -1;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(loaded);
+  if (rgb == nullptr) return -1;
+  if (rgb->w <= 0 || rgb->h <= 0 || SDL_LockSurface(rgb) != 0) {
+    SDL_FreeSurface(rgb);
+    return -1;
+  }
+  auto store = MakeStore(rgb->w, rgb->h);
+  for (int y = 0; y < rgb->h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) +
+                                                            static_cast<size_t>(y) * rgb->pitch);
+    uint32_t* out = store->pixels.data() + static_cast<size_t>(y) * rgb->w;
+    for (int x = 0; x < rgb->w; ++x) out[x] = row[x] & 0xFFFFFF;
+  }
+  SDL_UnlockSurface(rgb);
+  int w = rgb->w, h = rgb->h;
+  SDL_FreeSurface(rgb);
+  return AddGraphic(Graphic{store, 0, 0, w, h, TransparentKey});
+}
+
+int CreateEmptyGraphic(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return -1;
+  return AddGraphic(Graphic{MakeStore(width, height), 0, 0, width, height, TransparentKey});
+}
+
+// The rectangle is kept inside the parent; one that lies wholly outside makes nothing.
+int MakeSubGraphic(int x, int y, int width, int height, int parent) {
+  const Graphic* p = FindGraphic(parent);
+  if (p == nullptr) return -1;
+  long x1 = std::max<long>(x, 0), y1 = std::max<long>(y, 0);
+  long x2 = std::min<long>(static_cast<long>(x) + width, p->width);
+  long y2 = std::min<long>(static_cast<long>(y) + height, p->height);
+  if (x1 >= x2 || y1 >= y2) return -1;
+  Graphic sub{p->store, p->left + static_cast<int>(x1), p->top + static_cast<int>(y1),
+              static_cast<int>(x2 - x1), static_cast<int>(y2 - y1), p->key};
+  return AddGraphic(sub);
+}
+
+void DeleteGraphic(int handle) {
+  if (Graphics.erase(handle) != 0 && handle == DrawTargetHandle) PointTargetAtBackBuffer();
+}
+
+void DeleteAllGraphics() {
+  Graphics.clear();
+  PointTargetAtBackBuffer();
+}
+
+int GetGraphicSize(int handle, int* width, int* height) {
+  const Graphic* g = FindGraphic(handle);
+  if (g == nullptr) return -1;
+  if (width != nullptr) *width = g->width;
+  if (height != nullptr) *height = g->height;
+  return 0;
+}
+
+// The box (x1, y1)-(x2, y2) of the draw target, as drawn so far, into the graphic's top left.
+void CopyScreenToGraphic(int x1, int y1, int x2, int y2, int handle) {
+  const Graphic* g = FindGraphic(handle);
+  if (g == nullptr) return;
+  const Graphic& src = CurrentTarget();
+  long sx1 = std::max<long>(x1, 0), sy1 = std::max<long>(y1, 0);
+  long sx2 = std::min<long>(x2, src.width), sy2 = std::min<long>(y2, src.height);
+  long dx = sx1 - x1, dy = sy1 - y1;
+  sx2 = std::min<long>(sx2, sx1 + g->width - dx);
+  sy2 = std::min<long>(sy2, sy1 + g->height - dy);
+  if (sx1 >= sx2 || sy1 >= sy2) return;
+  int w = static_cast<int>(sx2 - sx1), h = static_cast<int>(sy2 - sy1);
+  // Through a copy, since the graphic may share pixels with the draw target.
+  std::vector<uint32_t> copy(static_cast<size_t>(w) * h);
+  for (int j = 0; j < h; ++j)
+    std::memcpy(&copy[static_cast<size_t>(j) * w], PixelAt(src, static_cast<int>(sx1), static_cast<int>(sy1) + j),
+                sizeof(uint32_t) * w);
+  for (int j = 0; j < h; ++j)
+    std::memcpy(PixelAt(*g, static_cast<int>(dx), static_cast<int>(dy) + j), &copy[static_cast<size_t>(j) * w],
+                sizeof(uint32_t) * w);
+}
+
+void SetDrawTarget(int target) {
+  if (target == DRAW_TARGET_BACK) {
+    PointTargetAtBackBuffer();
+    return;
+  }
+  const Graphic* g = FindGraphic(target);
+  if (g == nullptr) return;   // an unknown graphic leaves the target as it was
+  DrawTargetHandle = target;
+  Target = *g;
+}
+
+void ClearDrawTarget() {
+  Graphic& t = CurrentTarget();
+  for (int y = 0; y < t.height; ++y) std::fill(PixelAt(t, 0, y), PixelAt(t, 0, y) + t.width, 0u);
+}
+
+void SetBlendMode(int mode, int value) {
+  BlendModeNow = mode == BLEND_ALPHA || mode == BLEND_ADD ? mode : BLEND_NONE;
+  BlendValueNow = std::clamp(value, 0, 255);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void DrawGraphic(int x, int y, int handle, int transparent) {
+  const Graphic* g = FindGraphic(handle);
+  if (g == nullptr) return;
+  BlitRect(*g, x, y, 0, 0, g->width, g->height, transparent != 0, false);
+}
+
+void DrawGraphicPart(int x, int y, int srcX, int srcY, int width, int height, int handle, int transparent,
+                     int turn) {
+  const Graphic* g = FindGraphic(handle);
+  if (g == nullptr) return;
+  BlitRect(*g, x, y, srcX, srcY, width, height, transparent != 0, turn != 0);
+}
+
+// The whole graphic into the box (x1, y1)-(x2, y2), ends exclusive; a box given
+// right to left or bottom to top mirrors the picture.
+void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+  const Graphic* found = FindGraphic(handle);
+  if (found == nullptr) return;
+  const Graphic g = *found;
+  bool mirrorX = x2 < x1, mirrorY = y2 < y1;
+  long bx1 = std::min(x1, x2), bx2 = std::max(x1, x2);
+  long by1 = std::min(y1, y2), by2 = std::max(y1, y2);
+  long boxW = bx2 - bx1, boxH = by2 - by1;
+  if (boxW <= 0 || boxH <= 0) return;
+  if (boxW == g.width && boxH == g.height && !mirrorY) {
+    BlitRect(g, static_cast<int>(bx1), static_cast<int>(by1), 0, 0, g.width, g.height, transparent != 0, mirrorX);
+    return;
+  }
+  uint32_t value;
+  PixelOp op = CurrentPixelOp(&value);
+  if (op == OP_SKIP) return;
+  Graphic& dst = CurrentTarget();
+  long cx1 = std::max<long>(bx1, 0), cx2 = std::min<long>(bx2, dst.width);
+  long cy1 = std::max<long>(by1, 0), cy2 = std::min<long>(by2, dst.height);
+  if (cx1 >= cx2 || cy1 >= cy2) return;
+  // Texel coordinate of a box pixel's centre: (i + 0.5) * size / box - 0.5, in 16.16.
+  auto texel = [](long i, long box, int size, bool mirror) {
+    if (mirror) i = box - 1 - i;
+    return static_cast<int32_t>(((2 * i + 1) * static_cast<int64_t>(size) * 65536) / (2 * box) - 32768);
+  };
+  std::vector<int32_t> us(static_cast<size_t>(cx2 - cx1));
+  for (long x = cx1; x < cx2; ++x) us[x - cx1] = texel(x - bx1, boxW, g.width, mirrorX);
+  bool keyed = transparent != 0;
+  for (long y = cy1; y < cy2; ++y) {
+    int32_t v = texel(y - by1, boxH, g.height, mirrorY);
+    uint32_t* d = PixelAt(dst, static_cast<int>(cx1), static_cast<int>(y));
+    for (size_t i = 0; i < us.size(); ++i) PutSample(g, us[i], v, keyed, d + i, op, value);
+  }
+}
+
+// The graphic's centre at (centreX, centreY), scaled, turned clockwise on the
+// screen by angle radians, mirrored left to right first when turned.
+void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, int handle, int transparent,
+                        int turn) {
+  const Graphic* found = FindGraphic(handle);
+  if (found == nullptr || !(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
+  const Graphic g = *found;
+  uint32_t value;
+  PixelOp op = CurrentPixelOp(&value);
+  if (op == OP_SKIP) return;
+  Graphic& dst = CurrentTarget();
+  double c = std::cos(angle), s = std::sin(angle);
+  double halfW = g.width * scale / 2.0, halfH = g.height * scale / 2.0;
+  double extentX = std::fabs(c) * halfW + std::fabs(s) * halfH;
+  double extentY = std::fabs(s) * halfW + std::fabs(c) * halfH;
+  long px1 = std::max<long>(0, static_cast<long>(std::floor(centreX - extentX)));
+  long px2 = std::min<long>(dst.width, static_cast<long>(std::ceil(centreX + extentX)));
+  long py1 = std::max<long>(0, static_cast<long>(std::floor(centreY - extentY)));
+  long py2 = std::min<long>(dst.height, static_cast<long>(std::ceil(centreY + extentY)));
+  if (px1 >= px2 || py1 >= py2) return;
+  // Screen to picture: the inverse rotation, divided by the scale.
+  double dudx = c / scale, dudy = s / scale, dvdx = -s / scale, dvdy = c / scale;
+  if (turn != 0) {
+    dudx = -dudx;
+    dudy = -dudy;
+  }
+  bool keyed = transparent != 0;
+  for (long py = py1; py < py2; ++py) {
+    double ry = py + 0.5 - centreY;
+    double rx = px1 + 0.5 - centreX;
+    double u = dudx * rx + dudy * ry + g.width / 2.0;
+    double v = dvdx * rx + dvdy * ry + g.height / 2.0;
+    uint32_t* d = PixelAt(dst, static_cast<int>(px1), static_cast<int>(py));
+    for (long px = px1; px < px2; ++px, u += dudx, v += dvdx, ++d) {
+      if (u < 0.0 || v < 0.0 || u >= g.width || v >= g.height) continue;
+      int32_t fu = static_cast<int32_t>(u * 65536.0) - 32768;
+      int32_t fv = static_cast<int32_t>(v * 65536.0) - 32768;
+      PutSample(g, fu, fv, keyed, d, op, value);
+    }
+  }
+}
+
+void DrawRectangle(int x1, int y1, int x2, int y2, unsigned colour, int filled) {
+  long left = std::min(x1, x2), right = std::max(x1, x2);
+  long top = std::min(y1, y2), bottom = std::max(y1, y2);
+  if (left >= right || top >= bottom) return;
+  if (filled != 0 || right - left <= 2 || bottom - top <= 2) {
+    FillBox(left, top, right, bottom, colour);
+    return;
+  }
+  // The outline: each pixel once, so translucent frames have even corners.
+  FillBox(left, top, right, top + 1, colour);
+  FillBox(left, bottom - 1, right, bottom, colour);
+  FillBox(left, top + 1, left + 1, bottom - 1, colour);
+  FillBox(right - 1, top + 1, right, bottom - 1, colour);
+}
+
+// From (x1, y1) up to, not including, (x2, y2), like the rectangle's far corner.
+void DrawLineSegment(int x1, int y1, int x2, int y2, unsigned colour) {
+  long dx = std::labs(static_cast<long>(x2) - x1), dy = -std::labs(static_cast<long>(y2) - y1);
+  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  long err = dx + dy;
+  long x = x1, y = y1;
+  for (long n = std::max(dx, -dy); n > 0; --n) {
+    FillBox(x, y, x + 1, y + 1, colour);
+    long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}

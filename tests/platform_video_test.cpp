@@ -1,0 +1,322 @@
+// The headless video side of the platform: graphics, drawing, blending, kit text, screenshots.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
+
+namespace {
+
+constexpr uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, MAGENTA = 0xFF00FF, WHITE = 0xFFFFFF;
+
+std::filesystem::path TempFolder() {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("platform_video_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A BMP fixture written by SDL itself; pixels are 0x00RRGGBB, row by row.
+std::string WriteBmp(const std::string& name, int w, int h, const std::vector<uint32_t>& pixels) {
+  std::string path = (TempFolder() / name).string();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = pixels[y * w + x];
+  EXPECT_EQ(SDL_SaveBMP(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  return path;
+}
+
+class VideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseHeadlessPlatform(true);
+    ASSERT_EQ(InitKit(), 0);
+    SetDrawTarget(DRAW_TARGET_BACK);
+    ClearDrawTarget();
+    SetBlendMode(BLEND_NONE, 0);
+    SetTransparentColor(0, 0, 0);
+    SetScalingFilter(1);
+  }
+  void TearDown() override {
+    EndKit();
+    std::filesystem::remove_all(TempFolder());
+  }
+  uint32_t Pixel(int x, int y) {
+    std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+    ReadDrawTargetPixels(pixels.data());
+    return pixels[y * SCREEN_WIDTH + x];
+  }
+  // The columns of the box (x1, y1)-(x2, y2) that hold any non-black pixel.
+  std::vector<bool> InkedColumns(int x1, int y1, int x2, int y2) {
+    std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+    ReadDrawTargetPixels(pixels.data());
+    std::vector<bool> inked(x2 - x1, false);
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x)
+        if (pixels[y * SCREEN_WIDTH + x] != 0) inked[x - x1] = true;
+    return inked;
+  }
+  // A 4 x 2 picture: red, green, magenta, blue on top; black, white, black, white below.
+  int LoadStripe() {
+    return LoadGraphicFile(WriteBmp("stripe.bmp", 4, 2, {RED, GREEN, MAGENTA, BLUE, 0, WHITE, 0, WHITE}).c_str());
+  }
+};
+
+TEST_F(VideoTest, StartsHeadlessAndClosesOnRequest) {
+  EXPECT_TRUE(PlatformHeadless);
+  EXPECT_NE(GetSdlWindow(), nullptr);
+  EXPECT_EQ(ProcessMessage(), 0);
+  RequestWindowClose();
+  EXPECT_NE(ProcessMessage(), 0);
+  EndKit();
+  ASSERT_EQ(InitKit(), 0);   // a second start is a fresh window
+  EXPECT_EQ(ProcessMessage(), 0);
+}
+
+TEST_F(VideoTest, LoadsBmpAndRefusesOtherFiles) {
+  int stripe = LoadStripe();
+  ASSERT_GT(stripe, 0);
+  int w = 0, h = 0;
+  EXPECT_EQ(GetGraphicSize(stripe, &w, &h), 0);
+  EXPECT_EQ(w, 4);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(LoadGraphicFile((TempFolder() / "missing.bmp").string().c_str()), -1);
+  std::ofstream((TempFolder() / "text.bmp").string()) << "not a picture";
+  EXPECT_EQ(LoadGraphicFile((TempFolder() / "text.bmp").string().c_str()), -1);
+}
+
+TEST_F(VideoTest, OnePictureDrawsKeyedAndOpaque) {
+  SetTransparentColor(255, 0, 255);
+  int stripe = LoadStripe();
+  DrawRectangle(0, 0, 40, 10, BLUE, 1);
+  DrawGraphic(0, 0, stripe, 1);
+  DrawGraphic(10, 0, stripe, 0);
+  EXPECT_EQ(Pixel(0, 0), RED);
+  EXPECT_EQ(Pixel(2, 0), BLUE);   // the key colour is skipped
+  EXPECT_EQ(Pixel(4, 1), BLUE);   // nothing drawn beside the picture
+  EXPECT_EQ(Pixel(12, 0), MAGENTA);
+  EXPECT_EQ(Pixel(10, 1), 0u);    // black is an ordinary colour here
+}
+
+TEST_F(VideoTest, TransparentColourIsFixedWhenAGraphicIsMade) {
+  int blackKeyed = LoadStripe();
+  int emptyBlackKeyed = CreateEmptyGraphic(4, 4);
+  SetTransparentColor(255, 0, 255);
+  int magentaKeyed = LoadStripe();
+  DrawRectangle(0, 0, 40, 10, BLUE, 1);
+  DrawGraphic(0, 0, blackKeyed, 1);
+  DrawGraphic(10, 0, magentaKeyed, 1);
+  DrawGraphic(20, 0, emptyBlackKeyed, 1);
+  EXPECT_EQ(Pixel(0, 1), BLUE);      // black skipped
+  EXPECT_EQ(Pixel(2, 0), MAGENTA);   // magenta drawn
+  EXPECT_EQ(Pixel(10, 1), 0u);
+  EXPECT_EQ(Pixel(12, 0), BLUE);
+  EXPECT_EQ(Pixel(21, 1), BLUE);     // the empty graphic is black, keyed black
+}
+
+TEST_F(VideoTest, SubGraphicSharesPixelsAndScreenCopyTakesTheFrameSoFar) {
+  int copy = CreateEmptyGraphic(SCREEN_WIDTH, SCREEN_HEIGHT);
+  int sub = MakeSubGraphic(10, 10, 4, 4, copy);   // made before the copy is filled
+  ASSERT_GT(sub, 0);
+  DrawRectangle(10, 10, 12, 14, RED, 1);
+  CopyScreenToGraphic(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, copy);
+  DrawRectangle(12, 10, 14, 14, GREEN, 1);   // after the copy: not in it
+  ClearDrawTarget();
+  DrawGraphic(100, 100, sub, 0);
+  EXPECT_EQ(Pixel(100, 100), RED);
+  EXPECT_EQ(Pixel(101, 103), RED);
+  EXPECT_EQ(Pixel(102, 100), 0u);
+  EXPECT_EQ(Pixel(104, 100), 0u);   // the sub-graphic is 4 wide
+  DeleteGraphic(copy);               // the sub-graphic keeps the pixels it shares
+  DrawGraphic(200, 200, sub, 0);
+  EXPECT_EQ(Pixel(200, 200), RED);
+}
+
+TEST_F(VideoTest, DrawsIntoAnEmptyGraphic) {
+  int canvas = CreateEmptyGraphic(8, 8);
+  SetDrawTarget(canvas);
+  DrawRectangle(-4, -4, 100, 100, GREEN, 1);   // clipped to the graphic
+  DrawRectangle(2, 2, 4, 4, RED, 1);
+  SetDrawTarget(DRAW_TARGET_BACK);
+  EXPECT_EQ(Pixel(0, 0), 0u);
+  DrawGraphic(20, 20, canvas, 0);
+  EXPECT_EQ(Pixel(20, 20), GREEN);
+  EXPECT_EQ(Pixel(22, 22), RED);
+  EXPECT_EQ(Pixel(27, 27), GREEN);
+  EXPECT_EQ(Pixel(28, 28), 0u);
+}
+
+TEST_F(VideoTest, BlendModesOnAKnownPixel) {
+  struct Case {
+    int mode, value;
+    uint32_t expected;
+  } cases[] = {
+      {BLEND_NONE, 0, 0xC86400},    {BLEND_ALPHA, 255, 0xC86400}, {BLEND_ALPHA, 0, 0x6432C8},
+      {BLEND_ALPHA, 128, 0x964B64}, {BLEND_ADD, 255, 0xFF96C8},   {BLEND_ADD, 128, 0xC864C8},
+  };
+  int source = CreateEmptyGraphic(1, 1);
+  SetDrawTarget(source);
+  DrawRectangle(0, 0, 1, 1, MakeColorValue(200, 100, 0), 1);
+  SetDrawTarget(DRAW_TARGET_BACK);
+  for (const Case& c : cases) {
+    DrawRectangle(0, 0, 2, 1, MakeColorValue(100, 50, 200), 1);
+    SetBlendMode(c.mode, c.value);
+    DrawRectangle(0, 0, 1, 1, MakeColorValue(200, 100, 0), 1);
+    DrawGraphic(1, 0, source, 0);
+    SetBlendMode(BLEND_NONE, 0);
+    EXPECT_EQ(Pixel(0, 0), c.expected) << "rectangle, mode " << c.mode << " value " << c.value;
+    EXPECT_EQ(Pixel(1, 0), c.expected) << "graphic, mode " << c.mode << " value " << c.value;
+  }
+}
+
+TEST_F(VideoTest, RectangleFarCornerIsExclusive) {
+  DrawRectangle(2, 3, 5, 7, WHITE, 1);
+  EXPECT_EQ(Pixel(2, 3), WHITE);
+  EXPECT_EQ(Pixel(4, 6), WHITE);
+  EXPECT_EQ(Pixel(5, 6), 0u);
+  EXPECT_EQ(Pixel(4, 7), 0u);
+  DrawRectangle(10, 10, 14, 14, WHITE, 0);
+  EXPECT_EQ(Pixel(13, 13), WHITE);
+  EXPECT_EQ(Pixel(11, 11), 0u);   // an outline only
+  EXPECT_EQ(Pixel(14, 10), 0u);
+}
+
+TEST_F(VideoTest, SourceRectanglesAreClippedToThePicture) {
+  int stripe = LoadStripe();
+  DrawRectangle(0, 0, 40, 10, BLUE, 1);
+  DrawGraphicPart(10, 0, -2, 0, 8, 2, stripe, 0, 0);   // two columns before, two after
+  EXPECT_EQ(Pixel(11, 0), BLUE);
+  EXPECT_EQ(Pixel(12, 0), RED);
+  EXPECT_EQ(Pixel(15, 1), WHITE);  // the picture's last column
+  EXPECT_EQ(Pixel(16, 1), BLUE);   // beyond the picture: untouched
+  DrawGraphicPart(20, 0, 0, 0, 4, 1, stripe, 0, 1);     // turned: mirrored
+  EXPECT_EQ(Pixel(21, 0), MAGENTA);
+  EXPECT_EQ(Pixel(23, 0), RED);
+  // Rectangles far outside, as from a broken file, draw nothing and read nothing.
+  DrawGraphicPart(0, 5, INT_MAX - 1, 0, INT_MAX, 2, stripe, 0, 0);
+  DrawGraphicPart(0, 5, INT_MIN, INT_MIN, INT_MAX, INT_MAX, stripe, 1, 1);
+  DrawGraphicPart(-3, -1, 0, 0, 4, 2, stripe, 0, 0);   // partly off the screen
+  EXPECT_EQ(Pixel(0, 0), WHITE);
+  EXPECT_EQ(Pixel(0, 5), BLUE);
+}
+
+TEST_F(VideoTest, DeadHandlesAreHarmless) {
+  int stripe = LoadStripe();
+  DeleteGraphic(stripe);
+  for (int handle : {0, -1, stripe, 12345678}) {
+    DrawGraphic(0, 0, handle, 0);
+    DrawGraphicPart(0, 0, 0, 0, 4, 2, handle, 1, 1);
+    DrawGraphicStretched(0, 0, 100, 100, handle, 0);
+    DrawGraphicRotated(50, 50, 2.0, 1.0, handle, 0, 0);
+    CopyScreenToGraphic(0, 0, 640, 480, handle);
+    EXPECT_EQ(MakeSubGraphic(0, 0, 2, 2, handle), -1);
+    EXPECT_EQ(GetGraphicSize(handle, nullptr, nullptr), -1);
+    SetDrawTarget(handle);   // leaves the back buffer as the target
+    DeleteGraphic(handle);
+  }
+  DrawRectangle(0, 0, 1, 1, RED, 1);
+  EXPECT_EQ(Pixel(0, 0), RED);
+  EXPECT_EQ(Pixel(1, 1), 0u);
+  int again = LoadStripe();
+  EXPECT_GT(again, stripe);   // ids are never handed out twice
+}
+
+TEST_F(VideoTest, StretchedAndRotatedDraws) {
+  int stripe = LoadStripe();
+  SetScalingFilter(0);
+  DrawGraphicStretched(0, 0, 8, 4, stripe, 0);   // twice the size
+  EXPECT_EQ(Pixel(1, 1), RED);
+  EXPECT_EQ(Pixel(2, 0), GREEN);
+  EXPECT_EQ(Pixel(7, 3), WHITE);
+  EXPECT_EQ(Pixel(8, 0), 0u);
+  ClearDrawTarget();
+  DrawGraphicRotated(20, 20, 1.0, 3.141592653589793 / 2, stripe, 0, 0);   // a quarter turn clockwise
+  EXPECT_EQ(Pixel(20, 18), RED);      // the left column is now the top row
+  EXPECT_EQ(Pixel(19, 21), WHITE);    // the bottom row is now the left column
+  EXPECT_EQ(Pixel(20, 21), BLUE);
+  ClearDrawTarget();
+  SetScalingFilter(1);
+  DrawGraphicRotated(20, 20, 1.0, 0.0, stripe, 0, 1);   // unturned angle, mirrored
+  EXPECT_EQ(Pixel(18, 19), BLUE);
+  EXPECT_EQ(Pixel(21, 19), RED);
+  EXPECT_EQ(Pixel(18, 20), WHITE);
+  int red = CreateEmptyGraphic(2, 2);
+  SetDrawTarget(red);
+  DrawRectangle(0, 0, 2, 2, RED, 1);
+  SetDrawTarget(DRAW_TARGET_BACK);
+  ClearDrawTarget();
+  DrawGraphicStretched(0, 0, 10, 7, red, 0);   // filtered, without dark edges
+  EXPECT_EQ(Pixel(0, 0), RED);
+  EXPECT_EQ(Pixel(9, 6), RED);
+  EXPECT_EQ(Pixel(10, 6), 0u);
+  EXPECT_EQ(Pixel(9, 7), 0u);
+}
+
+TEST_F(VideoTest, KitTextTakesHalfAndFullCells) {
+  SetDefaultFontSize(16);
+  DrawTextString(0, 0, "AB", WHITE, 0);
+  std::vector<bool> ascii = InkedColumns(0, 0, 40, 24);
+  DrawTextString(0, 30, "あい", WHITE, 0);
+  std::vector<bool> wide = InkedColumns(0, 30, 60, 54);
+  DrawTextString(0, 60, " あ", WHITE, 0);   // a half-width blank, then a double-byte character
+  std::vector<bool> mixed = InkedColumns(0, 60, 60, 84);
+  auto anyIn = [](const std::vector<bool>& inked, int from, int to) {
+    for (int x = from; x < to; ++x)
+      if (inked[x]) return true;
+    return false;
+  };
+  EXPECT_TRUE(anyIn(ascii, 0, 8));
+  EXPECT_TRUE(anyIn(ascii, 8, 16));
+  EXPECT_FALSE(anyIn(ascii, 16, 40));
+  EXPECT_TRUE(anyIn(wide, 0, 16));
+  EXPECT_TRUE(anyIn(wide, 16, 32));
+  EXPECT_FALSE(anyIn(wide, 32, 60));
+  EXPECT_FALSE(anyIn(mixed, 0, 8));
+  EXPECT_TRUE(anyIn(mixed, 8, 24));
+  EXPECT_FALSE(anyIn(mixed, 24, 60));
+  DrawFormattedText(0, 100, WHITE, "%d", 7);
+  std::vector<bool> formatted = InkedColumns(0, 100, 40, 124);
+  EXPECT_TRUE(anyIn(formatted, 0, 8));
+  EXPECT_FALSE(anyIn(formatted, 8, 40));
+  std::string longText(3000, 'x');   // longer than the formatting buffer
+  DrawFormattedText(0, 130, WHITE, "%s", longText.c_str());
+}
+
+TEST_F(VideoTest, PresentedFrameAndPngFile) {
+  DrawRectangle(0, 0, 2, 2, RED, 1);
+  FlipScreen();
+  DrawRectangle(0, 0, 2, 2, GREEN, 1);   // after the flip: not presented yet
+  const uint32_t* shown = GetPresentedPixels();
+  EXPECT_EQ(shown[0], RED);
+  EXPECT_EQ(shown[2], 0u);
+  std::string path = (TempFolder() / "frame.png").string();
+  ASSERT_TRUE(SavePresentedFramePng(path.c_str()));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_GE(bytes.size(), 33u);
+  EXPECT_TRUE(std::equal(signature, signature + 8, bytes.begin()));
+  EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
+  EXPECT_EQ((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19], SCREEN_WIDTH);
+  EXPECT_EQ((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23], SCREEN_HEIGHT);
+  // Stored deflate: each of 480 rows is a filter byte and 640 RGB pixels, in
+  // blocks of at most 65535 bytes with five bytes of header each.
+  size_t raw = SCREEN_HEIGHT * (1 + 3 * SCREEN_WIDTH);
+  size_t blocks = (raw + 65534) / 65535;
+  EXPECT_EQ(bytes.size(), 8 + 25 + 12 + (2 + 5 * blocks + raw + 4) + 12);
+  // The first pixel's bytes: after the zlib header, the first block's header and the filter byte.
+  EXPECT_EQ(bytes[33 + 8 + 2 + 5 + 1], 0xFF);
+  EXPECT_EQ(bytes[33 + 8 + 2 + 5 + 2], 0x00);
+}
+
+}  // namespace
