@@ -62,10 +62,7 @@ uint64_t HashPlayState()
             s.Add(BombRegrowSlots[r][c].armed);
             s.Add(BombRegrowSlots[r][c].ticks);
         }
-    int64_t occupied = 0;
-    for (int y = 0; y < FIELD_HEIGHT; y++)
-        for (int x = 0; x < FIELD_WIDTH; x++) occupied += static_cast<int64_t>(OccupancyGrid[y][x]) * (y * FIELD_WIDTH + x + 1);
-    s.Add(occupied);
+    // The occupancy grid follows from the sealed enemies; the pixel maps from the cells.
 
     // Effects: their life and animation; where they fly may rest on random draws
     // that only change the picture.

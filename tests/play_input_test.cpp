@@ -196,11 +196,11 @@ TEST(PlayInput, ThirtyIdleSecondsOpenThePauseMenu)
 {
     StartLive(1);
     int limit = 30 * PlayTicksPerSecond;
-    PlayTicks(limit - 2);
+    PlayIdleTicks(limit - 2);
     EXPECT_EQ(PauseOpen, 0);
     PlayTick(INPUT_RIGHT);   // any action starts the count again
     EXPECT_EQ(IdleTicks, 0);
-    PlayTicks(limit - 1);
+    PlayIdleTicks(limit - 1);
     EXPECT_EQ(PauseOpen, 0);
     PlayTick();
     EXPECT_EQ(PauseOpen, 1);

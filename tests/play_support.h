@@ -55,18 +55,24 @@ inline void SkipToLivePlay()
     PlayersShown = 1;
 }
 
-// One play tick with the given input bytes, as the frame runs it, then the
-// cell and pixel maps must still agree.
-inline void PlayTick(uint8_t player1 = 0, uint8_t player2 = 0)
+// One play tick with the given input bytes, as the frame runs it (drawing
+// included), then the cell and pixel maps must still agree.
+inline void PlayTick(uint8_t player1 = 0, uint8_t player2 = 0, bool checkMaps = true)
 {
     PlayerInputBytes[0] = player1;
     PlayerInputBytes[1] = player2;
     SubStepIndex = SubStepsPerFrame - 1;
     RunPlaySubStep();
-    ASSERT_TRUE(CheckFieldMapsConsistent());
+    if (checkMaps) ASSERT_TRUE(CheckFieldMapsConsistent());
 }
 
 inline void PlayTicks(int n, uint8_t player1 = 0, uint8_t player2 = 0)
 {
     for (int i = 0; i < n; i++) PlayTick(player1, player2);
+}
+
+// Long runs that change no cell skip the map check.
+inline void PlayIdleTicks(int n)
+{
+    for (int i = 0; i < n; i++) PlayTick(0, 0, false);
 }

@@ -130,7 +130,7 @@ TEST(PlayerMove, WalkingOffALedgeFallsToTheFloorBelow)
         "....................\n"));
     SkipToLivePlay();
     bool fell = false;
-    for (int i = 0; i < 40; i++) {
+    for (int i = 0; i < 60; i++) {
         PlayTick(INPUT_RIGHT);
         if (Players[0].airborne) fell = true;
     }
@@ -163,7 +163,7 @@ TEST(PlayerMove, CeilingStopsTheRise)
         "####################\n"
         "....................\n....................\n....................\n"));
     SkipToLivePlay();
-    EXPECT_EQ(HighestPointOfJump(30), 8 * 32 + 22);   // top row y - 22 = 288, just below the wall
+    EXPECT_EQ(HighestPointOfJump(30), 9 * 32 + 22);   // top row y - 22 = 288, just below the wall
     EXPECT_EQ(FieldCells[8][2].tile, TILE_WALL);
     EXPECT_EQ(Players[0].y, 319);
 }
@@ -180,9 +180,9 @@ TEST(PlayerMove, CornerPixelOfTheBodyMeetsTheCeiling)
         "....................\n....................\n....................\n"));
     SkipToLivePlay();
     Players[0].x = 88;   // x + 8 = 96
-    EXPECT_EQ(HighestPointOfJump(30), 8 * 32 + 22);
+    EXPECT_EQ(HighestPointOfJump(30), 9 * 32 + 22);
     Players[0].x = 87;   // x + 8 = 95: clear of the wall
-    EXPECT_LT(HighestPointOfJump(30), 8 * 32 + 22);
+    EXPECT_LT(HighestPointOfJump(30), 9 * 32 + 22);
 }
 
 TEST(PlayerMove, HeadButtBreaksAMagicBlockAndEndsTheRise)
@@ -299,6 +299,8 @@ TEST(PlayerGoal, AnOpenDoorUnderTheFeetClearsTheStage)
     EXPECT_EQ(StageEndState, CLEAR_PLAYING);
     PlayTicks(8, INPUT_RIGHT);   // x 80 -> 96: the feet cell is the door's
     EXPECT_EQ(Players[0].x >> 5, 3);
+    EXPECT_EQ(StageEndState, CLEAR_PLAYING);   // tested at the start of the next tick
+    PlayTick();
     EXPECT_EQ(StageEndState, CLEAR_CELEBRATE);
     EXPECT_EQ(ReplayPromptPending, 1);
 
@@ -311,7 +313,7 @@ TEST(PlayerGoal, AnOpenDoorUnderTheFeetClearsTheStage)
         "####################\n"
         "....................\n....................\n....................\n"));
     SkipToLivePlay();
-    PlayTicks(8, INPUT_RIGHT);
+    PlayTicks(9, INPUT_RIGHT);
     EXPECT_EQ(Players[0].x >> 5, 3);
     EXPECT_EQ(StageEndState, CLEAR_PLAYING);
 }

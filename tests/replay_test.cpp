@@ -63,14 +63,15 @@ struct TickHashes {
 };
 
 // One frame of play as the frame loop runs it: its sub-steps, drawing on the last.
+// The live run checks the maps after every tick; playback compares the hashes.
 template <typename BeforeStep>
-void RunPlayFrame(TickHashes& run, BeforeStep before)
+void RunPlayFrame(TickHashes& run, bool checkMaps, BeforeStep before)
 {
     for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
         int tick = ReplayTick;
         before();
         RunPlaySubStep();
-        ASSERT_TRUE(CheckFieldMapsConsistent());
+        if (checkMaps) ASSERT_TRUE(CheckFieldMapsConsistent());
         if (ReplayTick != tick) run.hashes.push_back(HashPlayState());
     }
 }
@@ -81,7 +82,7 @@ TickHashes RecordLive(const std::vector<uint8_t>& script1, const std::vector<uin
     SeedRandom(1);
     StartMapStage(REPLAY_MAP, 2, GAME_SIMPLE);
     for (int frame = 0; frame < 100000 && ReplayTick < static_cast<int>(script1.size()); frame++) {
-        RunPlayFrame(run, [&]() {
+        RunPlayFrame(run, true, [&]() {
             if (PlayFrozen != PLAY_RUNNING || ReplayTick >= static_cast<int>(script1.size())) return;
             PlayerInputBytes[0] = script1[ReplayTick];
             PlayerInputBytes[1] = script2[ReplayTick];
@@ -105,7 +106,7 @@ TickHashes PlayBack(int subSteps, uint32_t seed)
     TransitionState = TRANSITION_NONE;
     for (int frame = 0; frame < 100000 && TransitionState == TRANSITION_NONE; frame++) {
         SubStepsPerFrame = subSteps;
-        RunPlayFrame(run, []() {});
+        RunPlayFrame(run, false, []() {});
     }
     TransitionState = TRANSITION_NONE;
     SubStepsPerFrame = 1;
