@@ -133,3 +133,6 @@ void QueueCharacterVoice(int32_t player, int32_t line);
 // among the variants; -1 for another character or line.
 int32_t CharacterVoiceSlot(int32_t character, int32_t line);
 void PlayStageStartVoice();                            // at the stage intro; sets IntroVoiceTicks
+// The choice of PlayStageStartVoice for the players' two characters: loads the voice
+// into SOUND_VO_ZERIN_START (silent when it does not load) and requests it.
+void ChooseStageStartVoice(int32_t character1, int32_t character2);

@@ -1,0 +1,42 @@
+// datagen BUILD_DIR STAGES_DIR: writes the game's data folder, BUILD_DIR/Data,
+// with every picture, sound effect, voice and music track the game loads.
+// The built-in stages come from STAGES_DIR once there are any; an empty or
+// missing folder is fine.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "tools/datagen/datagen.h"
+
+namespace {
+
+bool MakeFolders(const char* dataFolder) {
+  for (const char* sub : {"Graphic", "Sound", "Voice", "BGM"}) {
+    char path[1024];
+    std::snprintf(path, sizeof path, "%s/%s", dataFolder, sub);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+      std::fprintf(stderr, "%s: cannot create: %s\n", path, error.message().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: datagen BUILD_DIR STAGES_DIR\n");
+    return 2;
+  }
+  char dataFolder[1024];
+  std::snprintf(dataFolder, sizeof dataFolder, "%s/Data", argv[1]);
+  if (!MakeFolders(dataFolder)) return 1;
+  bool ok = WritePictures(dataFolder) && WriteSounds(dataFolder) && WriteMusic(dataFolder);
+  SDL_Quit();
+  return ok ? 0 : 1;
+}
