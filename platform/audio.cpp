@@ -1,5 +1,6 @@
-// Sound: every sound is decoded at load into 44.1 kHz 16-bit stereo and mixed
-// by our own mixer in SDL's audio callback. Without a sound device (none found,
+// Sound: sounds are decoded at load into 44.1 kHz 16-bit stereo, or, for Ogg
+// Vorbis loaded in streaming mode (the music), decoded while they play; our own
+// mixer runs in SDL's audio callback. Without a sound device (none found,
 // or the dummy driver of headless runs) the plays still run, silently, their
 // positions advanced by the game's clock, so "is it still playing" answers the
 // same way, and deterministically under the virtual clock.
@@ -25,16 +26,29 @@ constexpr int SOUND_FULL_VOLUME = 255;
 constexpr int PLAYED_LOG_LIMIT = 4096;
 constexpr uint32_t SILENT_STEP_LIMIT_MS = 10 * 60 * 1000;   // a longer jump of the clock ends no more
 
+// An Ogg Vorbis file decoded while it plays, one for each play of a streamed sound.
+struct StreamDecoder {
+  SDL_RWops* source;
+  OggVorbis_File vorbis;
+  SDL_AudioStream* convert;   // to the mixer's format
+  int channels;
+  long rate;
+  bool drained;               // the source has ended and everything converted was taken
+};
+
 struct SoundPlay {
   bool active;
   bool looping;
   uint32_t frame;      // next frame to mix
   uint64_t startOrder; // to find the oldest play
+  StreamDecoder* decoder;   // streamed sounds only
+  bool decoderBehind;       // the play moved on unheard: the decoder must seek to `frame`
 };
 
 struct SoundSlot {
   int id;                        // 0: free
-  std::vector<int16_t> samples;  // interleaved stereo at AUDIO_RATE
+  bool streamed;
+  std::vector<int16_t> samples;  // interleaved stereo at AUDIO_RATE; empty when streamed
   uint32_t frameCount;
   uint32_t loopFrame;
   int volume;
@@ -73,9 +87,140 @@ SoundSlot* FindSound(int handle) {
   return nullptr;
 }
 
+size_t ReadOggSource(void* buffer, size_t size, size_t count, void* source) {
+  return SDL_RWread(static_cast<SDL_RWops*>(source), buffer, size, count);
+}
+int SeekOggSource(void* source, ogg_int64_t offset, int whence) {
+  int sdlWhence = whence == SEEK_CUR ? RW_SEEK_CUR : whence == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
+  return SDL_RWseek(static_cast<SDL_RWops*>(source), offset, sdlWhence) < 0 ? -1 : 0;
+}
+long TellOggSource(void* source) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(source))); }
+
+// The stream stays ours: the decoder is given no close function.
+const ov_callbacks OggCallbacks = {ReadOggSource, SeekOggSource, nullptr, TellOggSource};
+
+bool IsUsableVorbis(const vorbis_info* info) {
+  return info != nullptr && info->channels > 0 && info->channels <= 8 && info->rate > 0;
+}
+
+void CloseStreamDecoder(StreamDecoder* decoder) {
+  if (decoder == nullptr) return;
+  ov_clear(&decoder->vorbis);
+  SDL_FreeAudioStream(decoder->convert);
+  SDL_RWclose(decoder->source);
+  delete decoder;
+}
+
+// Opened on the game's thread when a play starts; the callback only reads.
+StreamDecoder* OpenStreamDecoder(const char* path) {
+  SDL_RWops* source = OpenStreamThroughFileTable(path);
+  if (source == nullptr) return nullptr;
+  StreamDecoder* decoder = new StreamDecoder{};
+  decoder->source = source;
+  if (ov_open_callbacks(source, &decoder->vorbis, nullptr, 0, OggCallbacks) != 0) {
+    SDL_RWclose(source);
+    delete decoder;
+    return nullptr;
+  }
+  vorbis_info* info = ov_info(&decoder->vorbis, -1);
+  if (IsUsableVorbis(info)) {
+    decoder->channels = info->channels;
+    decoder->rate = info->rate;
+    decoder->convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
+                                          AUDIO_S16SYS, AUDIO_CHANNELS, AUDIO_RATE);
+  }
+  if (decoder->convert == nullptr) {
+    CloseStreamDecoder(decoder);
+    return nullptr;
+  }
+  return decoder;
+}
+
+void SeekStreamDecoder(StreamDecoder* decoder, uint32_t frame) {
+  ogg_int64_t sourceFrame = static_cast<ogg_int64_t>(frame) * decoder->rate / AUDIO_RATE;
+  SDL_AudioStreamClear(decoder->convert);
+  decoder->drained = ov_pcm_seek(&decoder->vorbis, sourceFrame) != 0;
+}
+
+// Fills up to `frames` mixer frames; fewer once a play that does not loop has ended.
+uint32_t ReadStreamFrames(StreamDecoder* decoder, int16_t* out, uint32_t frames, bool looping, uint32_t loopFrame) {
+  constexpr int FRAME_BYTES = sizeof(int16_t) * AUDIO_CHANNELS;
+  uint32_t got = 0;
+  bool emptyTurn = false;   // a loop turn that gave nothing: stop rather than spin
+  while (got < frames) {
+    int available = SDL_AudioStreamAvailable(decoder->convert);
+    if (available >= FRAME_BYTES || (decoder->drained && available > 0)) {
+      int want = static_cast<int>(frames - got) * FRAME_BYTES;
+      int taken = SDL_AudioStreamGet(decoder->convert, out + got * AUDIO_CHANNELS, std::min(available, want));
+      if (taken <= 0) break;
+      got += static_cast<uint32_t>(taken / FRAME_BYTES);
+      emptyTurn = false;
+      continue;
+    }
+    if (decoder->drained) break;
+    char buffer[4096];
+    int section = 0;
+    long read = ov_read(&decoder->vorbis, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    if (read == OV_HOLE) continue;
+    vorbis_info* info = read > 0 ? ov_info(&decoder->vorbis, section) : nullptr;
+    if (read > 0 && info != nullptr && info->channels == decoder->channels && info->rate == decoder->rate) {
+      SDL_AudioStreamPut(decoder->convert, buffer, static_cast<int>(read));
+      emptyTurn = false;
+      continue;
+    }
+    // The end of the file (or data we cannot use): loop, or let the converter empty.
+    if (read == 0 && looping && !emptyTurn) {
+      emptyTurn = true;
+      ogg_int64_t sourceFrame = static_cast<ogg_int64_t>(loopFrame) * decoder->rate / AUDIO_RATE;
+      if (ov_pcm_seek(&decoder->vorbis, sourceFrame) == 0) continue;
+    }
+    SDL_AudioStreamFlush(decoder->convert);
+    decoder->drained = true;
+  }
+  return got;
+}
+
+void RunStreamedPlay(SoundSlot& sound, SoundPlay& play, int32_t* mix, uint32_t frames) {
+  if (play.decoder == nullptr) {
+    play.active = false;
+    return;
+  }
+  if (play.decoderBehind) {
+    SeekStreamDecoder(play.decoder, play.frame);
+    play.decoderBehind = false;
+  }
+  constexpr uint32_t CHUNK_FRAMES = 1024;
+  int16_t chunk[CHUNK_FRAMES * AUDIO_CHANNELS];
+  uint32_t done = 0;
+  while (done < frames) {
+    uint32_t want = std::min(frames - done, CHUNK_FRAMES);
+    uint32_t got = ReadStreamFrames(play.decoder, chunk, want, play.looping, sound.loopFrame);
+    int32_t* target = mix + static_cast<size_t>(done) * AUDIO_CHANNELS;
+    for (uint32_t i = 0; i < got * AUDIO_CHANNELS; ++i) target[i] += chunk[i] * sound.volume / SOUND_FULL_VOLUME;
+    done += got;
+    // Keep the frame count in step for a later unheard stretch.
+    play.frame += got;
+    if (play.looping && play.frame >= sound.frameCount && sound.frameCount > 0) {
+      uint32_t loopStart = sound.loopFrame < sound.frameCount ? sound.loopFrame : 0;
+      play.frame = loopStart + (play.frame - sound.frameCount) % (sound.frameCount - loopStart);
+    }
+    if (got < want) {
+      play.active = false;
+      return;
+    }
+  }
+}
+
 // Moves a play on by `frames`, mixing into `mix` when given; a play that ends
 // stops, a loop goes back to its loop frame.
 void RunPlay(SoundSlot& sound, SoundPlay& play, int32_t* mix, uint32_t frames) {
+  if (sound.streamed) {
+    if (mix != nullptr) {
+      RunStreamedPlay(sound, play, mix, frames);
+      return;
+    }
+    play.decoderBehind = true;   // counted on below by the sound's length, unheard
+  }
   uint32_t done = 0;
   while (play.active && done < frames) {
     if (play.frame >= sound.frameCount) {
@@ -171,22 +316,11 @@ bool DecodeWav(SDL_RWops* stream, std::vector<int16_t>& out) {
   return ok;
 }
 
-size_t ReadOggSource(void* buffer, size_t size, size_t count, void* source) {
-  return SDL_RWread(static_cast<SDL_RWops*>(source), buffer, size, count);
-}
-int SeekOggSource(void* source, ogg_int64_t offset, int whence) {
-  int sdlWhence = whence == SEEK_CUR ? RW_SEEK_CUR : whence == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
-  return SDL_RWseek(static_cast<SDL_RWops*>(source), offset, sdlWhence) < 0 ? -1 : 0;
-}
-long TellOggSource(void* source) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(source))); }
-
 bool DecodeOgg(SDL_RWops* stream, std::vector<int16_t>& out) {
-  // The stream stays ours: the decoder is given no close function.
-  ov_callbacks callbacks = {ReadOggSource, SeekOggSource, nullptr, TellOggSource};
   OggVorbis_File vorbis;
-  if (ov_open_callbacks(stream, &vorbis, nullptr, 0, callbacks) != 0) return false;
+  if (ov_open_callbacks(stream, &vorbis, nullptr, 0, OggCallbacks) != 0) return false;
   vorbis_info* info = ov_info(&vorbis, -1);
-  bool ok = info != nullptr && info->channels > 0 && info->channels <= 8;
+  bool ok = IsUsableVorbis(info);
   std::vector<Uint8> pcm;
   int rate = ok ? static_cast<int>(info->rate) : 0;
   int channels = ok ? info->channels : 0;
@@ -212,14 +346,41 @@ bool DecodeOgg(SDL_RWops* stream, std::vector<int16_t>& out) {
   return ok && ConvertToMixFormat(AUDIO_S16SYS, channels, rate, pcm.data(), pcm.size(), out);
 }
 
-bool DecodeSoundFile(const char* path, std::vector<int16_t>& out) {
-  SDL_RWops* stream = OpenStreamThroughFileTable(path);
-  if (stream == nullptr) return false;
-  char magic[4] = {};
-  bool isOgg = SDL_RWread(stream, magic, 1, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0;
-  bool ok = SDL_RWseek(stream, 0, RW_SEEK_SET) == 0 && (isOgg ? DecodeOgg(stream, out) : DecodeWav(stream, out));
-  SDL_RWclose(stream);
+// A streamed sound is only checked at load, and its length taken.
+bool ProbeOgg(SDL_RWops* stream, uint32_t& frameCount) {
+  OggVorbis_File vorbis;
+  if (ov_open_callbacks(stream, &vorbis, nullptr, 0, OggCallbacks) != 0) return false;
+  vorbis_info* info = ov_info(&vorbis, -1);
+  ogg_int64_t total = ov_pcm_total(&vorbis, -1);
+  bool ok = IsUsableVorbis(info) && total >= 0;
+  if (ok) frameCount = static_cast<uint32_t>(std::min<ogg_int64_t>(total * AUDIO_RATE / info->rate, UINT32_MAX));
+  ov_clear(&vorbis);
   return ok;
+}
+
+// Decodes the file whole, or, for Ogg Vorbis when `stream` allows it, only checks it.
+bool LoadSoundData(const char* path, bool stream, std::vector<int16_t>& out, bool& streamed, uint32_t& frameCount) {
+  SDL_RWops* source = OpenStreamThroughFileTable(path);
+  if (source == nullptr) return false;
+  char magic[4] = {};
+  bool isOgg = SDL_RWread(source, magic, 1, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  streamed = isOgg && stream;
+  bool ok = SDL_RWseek(source, 0, RW_SEEK_SET) == 0;
+  if (ok && streamed) {
+    ok = ProbeOgg(source, frameCount);
+  } else if (ok) {
+    ok = isOgg ? DecodeOgg(source, out) : DecodeWav(source, out);
+    frameCount = static_cast<uint32_t>(out.size() / AUDIO_CHANNELS);
+  }
+  SDL_RWclose(source);
+  return ok;
+}
+
+// Takes a play's decoder out of it; the caller closes it outside the mixer's lock.
+StreamDecoder* TakeDecoder(SoundPlay& play) {
+  StreamDecoder* decoder = play.decoder;
+  play.decoder = nullptr;
+  return decoder;
 }
 
 void LogPlayedSound(const SoundSlot& sound, int type) {
@@ -236,14 +397,24 @@ void LogPlayedSound(const SoundSlot& sound, int type) {
   std::memcpy(entry.path, sound.path, sizeof entry.path);
 }
 
-void FreeAllSounds() {
-  for (SoundSlot& slot : SoundSlots) {
-    std::vector<int16_t> discarded;
-    LockMixer();
-    slot.id = 0;
-    discarded.swap(slot.samples);
-    UnlockMixer();
+// Frees a sound (under the mixer's lock); its memory and decoders are let go after.
+void ReleaseSound(SoundSlot& slot) {
+  std::vector<int16_t> discarded;
+  StreamDecoder* decoders[SOUND_PLAY_LIMIT];
+  LockMixer();
+  slot.id = 0;
+  discarded.swap(slot.samples);
+  for (int p = 0; p < SOUND_PLAY_LIMIT; ++p) {
+    slot.plays[p].active = false;
+    decoders[p] = TakeDecoder(slot.plays[p]);
   }
+  UnlockMixer();
+  for (StreamDecoder* decoder : decoders) CloseStreamDecoder(decoder);
+}
+
+void FreeAllSounds() {
+  for (SoundSlot& slot : SoundSlots)
+    if (slot.id != 0) ReleaseSound(slot);
 }
 
 }  // namespace
@@ -292,13 +463,15 @@ void StopAudio() {
   SilentClockSet = false;
 }
 
-// Both modes decode at load: music and voices are short enough to be held whole.
 void SetSoundLoadMode(int mode) { SoundLoadMode = mode; }
 
 int LoadSoundFile(const char* path, int buffers, int /*unused*/) {
   if (path == nullptr) return -1;
   std::vector<int16_t> samples;
-  if (!DecodeSoundFile(path, samples)) return -1;
+  bool streamed = false;
+  uint32_t frameCount = 0;
+  // Streaming mode keeps Ogg Vorbis (the music) compressed; wave files are always held decoded.
+  if (!LoadSoundData(path, SoundLoadMode == 2, samples, streamed, frameCount)) return -1;
   CatchUpSilentPlays();
   LockMixer();
   SoundSlot* slot = nullptr;
@@ -311,8 +484,9 @@ int LoadSoundFile(const char* path, int buffers, int /*unused*/) {
   int handle = -1;
   if (slot != nullptr) {
     handle = NextSoundId++;
+    slot->streamed = streamed;
     slot->samples.swap(samples);
-    slot->frameCount = static_cast<uint32_t>(slot->samples.size() / AUDIO_CHANNELS);
+    slot->frameCount = frameCount;
     slot->loopFrame = 0;
     slot->volume = SOUND_FULL_VOLUME;
     slot->playCount = buffers >= 1 && buffers <= SOUND_PLAY_LIMIT ? buffers : SOUND_DEFAULT_PLAYS;
@@ -326,44 +500,50 @@ int LoadSoundFile(const char* path, int buffers, int /*unused*/) {
 }
 
 void DeleteSound(int handle) {
-  std::vector<int16_t> discarded;   // freed outside the lock
-  LockMixer();
-  if (SoundSlot* sound = FindSound(handle)) {
-    sound->id = 0;
-    discarded.swap(sound->samples);
-  }
-  UnlockMixer();
+  if (SoundSlot* sound = FindSound(handle)) ReleaseSound(*sound);
 }
 
 void PlaySoundHandle(int handle, int type, int /*fromStart: every play starts from the start*/) {
+  SoundSlot* sound = FindSound(handle);
+  if (sound == nullptr) return;
+  // A streamed play gets its own decoder, opened here rather than in the callback.
+  StreamDecoder* decoder = sound->streamed ? OpenStreamDecoder(sound->path) : nullptr;
+  if (sound->streamed && decoder == nullptr) return;
   CatchUpSilentPlays();
   LockMixer();
-  if (SoundSlot* sound = FindSound(handle)) {
-    // A free buffer, or else the oldest play starts again.
-    SoundPlay* chosen = &sound->plays[0];
-    for (int p = 0; p < sound->playCount; ++p) {
-      SoundPlay& play = sound->plays[p];
-      if (!play.active) {
-        chosen = &play;
-        break;
-      }
-      if (play.startOrder < chosen->startOrder) chosen = &play;
+  // A free buffer, or else the oldest play starts again.
+  SoundPlay* chosen = &sound->plays[0];
+  for (int p = 0; p < sound->playCount; ++p) {
+    SoundPlay& play = sound->plays[p];
+    if (!play.active) {
+      chosen = &play;
+      break;
     }
-    chosen->active = true;
-    chosen->looping = type == PLAY_LOOP;
-    chosen->frame = 0;
-    chosen->startOrder = NextPlayOrder++;
-    LogPlayedSound(*sound, type);
+    if (play.startOrder < chosen->startOrder) chosen = &play;
   }
+  StreamDecoder* replaced = TakeDecoder(*chosen);
+  chosen->active = true;
+  chosen->looping = type == PLAY_LOOP;
+  chosen->frame = 0;
+  chosen->startOrder = NextPlayOrder++;
+  chosen->decoder = decoder;
+  chosen->decoderBehind = false;
+  LogPlayedSound(*sound, type);
   UnlockMixer();
+  CloseStreamDecoder(replaced);
 }
 
 void StopSoundHandle(int handle) {
-  CatchUpSilentPlays();
+  SoundSlot* sound = FindSound(handle);
+  if (sound == nullptr) return;
+  StreamDecoder* decoders[SOUND_PLAY_LIMIT];
   LockMixer();
-  if (SoundSlot* sound = FindSound(handle))
-    for (SoundPlay& play : sound->plays) play.active = false;
+  for (int p = 0; p < SOUND_PLAY_LIMIT; ++p) {
+    sound->plays[p].active = false;
+    decoders[p] = TakeDecoder(sound->plays[p]);
+  }
   UnlockMixer();
+  for (StreamDecoder* decoder : decoders) CloseStreamDecoder(decoder);
 }
 
 int IsSoundPlaying(int handle) {

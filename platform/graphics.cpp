@@ -138,32 +138,39 @@ inline void PutCovered(uint32_t* dst, uint32_t colour, uint32_t coverage, PixelO
 
 // ---- Sampling ------------------------------------------------------------------
 
-// Bilinear sample at (u, v), in 16.16 texels of the graphic with texel centres
-// at whole numbers, clamped to the graphic's own rectangle. Keyed texels weigh
-// nothing; the coverage says how much of the sample was not keyed.
-inline bool SampleBilinear(const Graphic& g, int32_t u, int32_t v, bool keyed, uint32_t* colour,
-                           uint32_t* coverage) {
-  int x0 = u >> 16;
-  int y0 = v >> 16;
-  uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
-  uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-  int x1 = std::clamp(x0 + 1, 0, g.width - 1);
-  int y1 = std::clamp(y0 + 1, 0, g.height - 1);
-  x0 = std::clamp(x0, 0, g.width - 1);
-  y0 = std::clamp(y0, 0, g.height - 1);
-  if (fx == 0 && fy == 0) {
-    uint32_t c = *PixelAt(g, x0, y0) & 0xFFFFFF;
-    if (keyed && c == g.key) return false;
-    *colour = c;
-    *coverage = 255;
-    return true;
-  }
-  uint32_t texel[4] = {*PixelAt(g, x0, y0) & 0xFFFFFF, *PixelAt(g, x1, y0) & 0xFFFFFF,
-                       *PixelAt(g, x0, y1) & 0xFFFFFF, *PixelAt(g, x1, y1) & 0xFFFFFF};
+// a + (b - a) * f / 256 per channel.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+  uint32_t rb = (((a & 0xFF00FF) * (256 - f) + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+  uint32_t g = (((a & 0x00FF00) * (256 - f) + (b & 0x00FF00) * f) >> 8) & 0x00FF00;
+  return rb | g;
+}
+
+// A graphic's pixels as filtered draws read them.
+struct Sampler {
+  const uint32_t* base;   // the graphic's (0, 0)
+  size_t stride;
+  int width;
+  int height;
+  uint32_t key;
+  bool keyed;
+  bool bilinear;
+};
+
+Sampler MakeSampler(const Graphic& g, bool keyed) {
+  return Sampler{PixelAt(g, 0, 0), static_cast<size_t>(g.store->width), g.width, g.height, g.key, keyed,
+                 ScalingFilter != 0};
+}
+
+inline uint32_t Texel(const Sampler& s, int x, int y) { return s.base[y * s.stride + x] & 0xFFFFFF; }
+
+// Keyed texels weigh nothing: the colour is the mean of the others, and the
+// coverage says how much of the sample they make.
+bool SampleKeyedBilinear(const Sampler& s, const uint32_t texel[4], uint32_t fx, uint32_t fy, uint32_t* colour,
+                         uint32_t* coverage) {
   uint32_t weight[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
   uint32_t total = 0, r = 0, gr = 0, b = 0;
   for (int i = 0; i < 4; ++i) {
-    if (keyed && texel[i] == g.key) continue;
+    if (texel[i] == s.key) continue;
     total += weight[i];
     r += ((texel[i] >> 16) & 0xFF) * weight[i];
     gr += ((texel[i] >> 8) & 0xFF) * weight[i];
@@ -176,46 +183,76 @@ inline bool SampleBilinear(const Graphic& g, int32_t u, int32_t v, bool keyed, u
   return true;
 }
 
-inline bool SampleNearest(const Graphic& g, int32_t u, int32_t v, bool keyed, uint32_t* colour) {
-  int x = std::clamp((u + 32768) >> 16, 0, g.width - 1);
-  int y = std::clamp((v + 32768) >> 16, 0, g.height - 1);
-  uint32_t c = *PixelAt(g, x, y) & 0xFFFFFF;
-  if (keyed && c == g.key) return false;
-  *colour = c;
+// The sample at (u, v), in 16.16 texels with texel centres at whole numbers,
+// never outside the graphic's own rectangle (edges are repeated).
+inline bool Sample(const Sampler& s, int32_t u, int32_t v, uint32_t* colour, uint32_t* coverage) {
+  *coverage = 255;
+  if (!s.bilinear) {
+    int x = std::clamp((u + 32768) >> 16, 0, s.width - 1);
+    int y = std::clamp((v + 32768) >> 16, 0, s.height - 1);
+    *colour = Texel(s, x, y);
+    return !(s.keyed && *colour == s.key);
+  }
+  int x0 = u >> 16, y0 = v >> 16;
+  uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
+  uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+  uint32_t texel[4];
+  if (x0 >= 0 && y0 >= 0 && x0 < s.width - 1 && y0 < s.height - 1) {
+    const uint32_t* p = s.base + y0 * s.stride + x0;
+    texel[0] = p[0] & 0xFFFFFF;
+    texel[1] = p[1] & 0xFFFFFF;
+    texel[2] = p[s.stride] & 0xFFFFFF;
+    texel[3] = p[s.stride + 1] & 0xFFFFFF;
+  } else {
+    int x1 = std::clamp(x0 + 1, 0, s.width - 1), y1 = std::clamp(y0 + 1, 0, s.height - 1);
+    x0 = std::clamp(x0, 0, s.width - 1);
+    y0 = std::clamp(y0, 0, s.height - 1);
+    texel[0] = Texel(s, x0, y0);
+    texel[1] = Texel(s, x1, y0);
+    texel[2] = Texel(s, x0, y1);
+    texel[3] = Texel(s, x1, y1);
+  }
+  if (s.keyed && (texel[0] == s.key || texel[1] == s.key || texel[2] == s.key || texel[3] == s.key))
+    return SampleKeyedBilinear(s, texel, fx, fy, colour, coverage);
+  *colour = Lerp(Lerp(texel[0], texel[1], fx), Lerp(texel[2], texel[3], fx), fy);
   return true;
 }
 
-inline void PutSample(const Graphic& src, int32_t u, int32_t v, bool keyed, uint32_t* dst, PixelOp op,
-                      uint32_t value) {
-  uint32_t colour, coverage = 255;
-  bool hit = ScalingFilter != 0 ? SampleBilinear(src, u, v, keyed, &colour, &coverage)
-                                : SampleNearest(src, u, v, keyed, &colour);
-  if (hit) PutCovered(dst, colour, coverage, op, value);
+inline void PutSample(const Sampler& s, int32_t u, int32_t v, uint32_t* dst, PixelOp op, uint32_t value) {
+  uint32_t colour, coverage;
+  if (Sample(s, u, v, &colour, &coverage)) PutCovered(dst, colour, coverage, op, value);
 }
 
 // ---- The pixel-exact copy of a rectangle -----------------------------------------
 
-template <PixelOp OP, bool KEYED>
-void BlitRows(const Graphic& src, int srcX, int srcY, int step, Graphic& dst, int dstX, int dstY,
-              int count, int rows, uint32_t value) {
+template <PixelOp OP, bool KEYED, int STEP>
+void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count, int rows,
+              uint32_t value) {
+  const uint32_t key = src.key;
   for (int j = 0; j < rows; ++j) {
     const uint32_t* s = PixelAt(src, srcX, srcY + j);
     uint32_t* d = PixelAt(dst, dstX, dstY + j);
-    if (OP == OP_COPY && !KEYED && step == 1) {
+    if (OP == OP_COPY && !KEYED && STEP == 1) {
       std::memcpy(d, s, sizeof(uint32_t) * count);
       continue;
     }
-    for (int i = 0; i < count; ++i, s += step, ++d) {
-      uint32_t c = *s & 0xFFFFFF;
-      if (KEYED && c == src.key) continue;
-      if (OP == OP_COPY) {
-        *d = c;
-      } else if (OP == OP_ALPHA) {
-        *d = MixAlpha(c, *d, value);
-      } else {
-        *d = MixAdd(c, *d, value);
-      }
+    // Without branches on the key, so the loop stays fast over ragged sprite edges.
+    for (int i = 0; i < count; ++i) {
+      uint32_t c = s[i * STEP] & 0xFFFFFF;
+      uint32_t old = d[i];
+      uint32_t mixed = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, old, value) : MixAdd(c, old, value);
+      d[i] = KEYED && c == key ? old : mixed;
     }
+  }
+}
+
+template <PixelOp OP, bool KEYED>
+void BlitRowsStepping(const Graphic& src, int srcX, int srcY, int step, Graphic& dst, int dstX, int dstY,
+                      int count, int rows, uint32_t value) {
+  if (step == 1) {
+    BlitRows<OP, KEYED, 1>(src, srcX, srcY, dst, dstX, dstY, count, rows, value);
+  } else {
+    BlitRows<OP, KEYED, -1>(src, srcX, srcY, dst, dstX, dstY, count, rows, value);
   }
 }
 
@@ -250,13 +287,13 @@ void BlitRect(const Graphic& src, int x, int y, int srcX, int srcY, int w, int h
   int dx = x + static_cast<int>(iBegin);
   int dy = y + static_cast<int>(jBegin);
   if (keyed) {
-    if (op == OP_COPY) BlitRows<OP_COPY, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
-    if (op == OP_ALPHA) BlitRows<OP_ALPHA, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
-    if (op == OP_ADD) BlitRows<OP_ADD, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_COPY) BlitRowsStepping<OP_COPY, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ALPHA) BlitRowsStepping<OP_ALPHA, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ADD) BlitRowsStepping<OP_ADD, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
   } else {
-    if (op == OP_COPY) BlitRows<OP_COPY, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
-    if (op == OP_ALPHA) BlitRows<OP_ALPHA, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
-    if (op == OP_ADD) BlitRows<OP_ADD, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_COPY) BlitRowsStepping<OP_COPY, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ALPHA) BlitRowsStepping<OP_ALPHA, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
+    if (op == OP_ADD) BlitRowsStepping<OP_ADD, false>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
   }
 }
 
@@ -283,6 +320,28 @@ void FillBox(long x1, long y1, long x2, long y2, uint32_t colour) {
       for (; d != end; ++d) *d = MixAdd(colour, *d, value);
     }
   }
+}
+
+long FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return static_cast<long>((a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q);
+}
+
+// Narrows [first, last) to the steps k at which start + k * step lies in [0, limit).
+void NarrowSpan(int64_t start, int64_t step, int64_t limit, long* first, long* last) {
+  long lowest, highest;
+  if (step > 0) {
+    lowest = -FloorDiv(start, step);
+    highest = FloorDiv(limit - 1 - start, step);
+  } else if (step < 0) {
+    lowest = -FloorDiv(limit - 1 - start, -step);
+    highest = FloorDiv(start, -step);
+  } else {
+    if (start < 0 || start >= limit) *last = *first;
+    return;
+  }
+  *first = std::max(*first, lowest);
+  *last = std::min(*last, highest + 1);
 }
 
 }  // namespace
@@ -500,11 +559,11 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   };
   std::vector<int32_t> us(static_cast<size_t>(cx2 - cx1));
   for (long x = cx1; x < cx2; ++x) us[x - cx1] = texel(x - bx1, boxW, g.width, mirrorX);
-  bool keyed = transparent != 0;
+  const Sampler sampler = MakeSampler(g, transparent != 0);
   for (long y = cy1; y < cy2; ++y) {
     int32_t v = texel(y - by1, boxH, g.height, mirrorY);
     uint32_t* d = PixelAt(dst, static_cast<int>(cx1), static_cast<int>(y));
-    for (size_t i = 0; i < us.size(); ++i) PutSample(g, us[i], v, keyed, d + i, op, value);
+    for (size_t i = 0; i < us.size(); ++i) PutSample(sampler, us[i], v, d + i, op, value);
   }
 }
 
@@ -515,6 +574,11 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
   const Graphic* found = FindGraphic(handle);
   if (found == nullptr || !(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
   const Graphic g = *found;
+  if (angle == 0.0 && scale == 1.0 && g.width % 2 == 0 && g.height % 2 == 0) {
+    // Upright at full size on whole pixels: the exact copy.
+    BlitRect(g, centreX - g.width / 2, centreY - g.height / 2, 0, 0, g.width, g.height, transparent != 0, turn != 0);
+    return;
+  }
   uint32_t value;
   PixelOp op = CurrentPixelOp(&value);
   if (op == OP_SKIP) return;
@@ -528,24 +592,30 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
   long py1 = std::max<long>(0, static_cast<long>(std::floor(centreY - extentY)));
   long py2 = std::min<long>(dst.height, static_cast<long>(std::ceil(centreY + extentY)));
   if (px1 >= px2 || py1 >= py2) return;
-  // Screen to picture: the inverse rotation, divided by the scale.
+  // Screen to picture: the inverse rotation, divided by the scale, stepped in 16.16.
   double dudx = c / scale, dudy = s / scale, dvdx = -s / scale, dvdy = c / scale;
   if (turn != 0) {
     dudx = -dudx;
     dudy = -dudy;
   }
-  bool keyed = transparent != 0;
+  const int64_t stepU = std::llround(dudx * 65536.0), stepV = std::llround(dvdx * 65536.0);
+  const int64_t limitU = static_cast<int64_t>(g.width) << 16, limitV = static_cast<int64_t>(g.height) << 16;
+  const Sampler sampler = MakeSampler(g, transparent != 0);
   for (long py = py1; py < py2; ++py) {
     double ry = py + 0.5 - centreY;
     double rx = px1 + 0.5 - centreX;
-    double u = dudx * rx + dudy * ry + g.width / 2.0;
-    double v = dvdx * rx + dvdy * ry + g.height / 2.0;
-    uint32_t* d = PixelAt(dst, static_cast<int>(px1), static_cast<int>(py));
-    for (long px = px1; px < px2; ++px, u += dudx, v += dvdx, ++d) {
-      if (u < 0.0 || v < 0.0 || u >= g.width || v >= g.height) continue;
-      int32_t fu = static_cast<int32_t>(u * 65536.0) - 32768;
-      int32_t fv = static_cast<int32_t>(v * 65536.0) - 32768;
-      PutSample(g, fu, fv, keyed, d, op, value);
+    int64_t u = std::llround((dudx * rx + dudy * ry + g.width / 2.0) * 65536.0);
+    int64_t v = std::llround((dvdx * rx + dvdy * ry + g.height / 2.0) * 65536.0);
+    long first = 0, last = px2 - px1;
+    NarrowSpan(u, stepU, limitU, &first, &last);
+    NarrowSpan(v, stepV, limitV, &first, &last);
+    if (first >= last) continue;
+    u += stepU * first;
+    v += stepV * first;
+    uint32_t* d = PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py));
+    for (long k = first; k < last; ++k, u += stepU, v += stepV, ++d) {
+      if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
+      PutSample(sampler, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, op, value);
     }
   }
 }

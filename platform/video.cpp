@@ -107,6 +107,9 @@ int InitKit() {
   if (PlatformHeadless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);   // an earlier headless start must not linger
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "video: %s\n", SDL_GetError());
@@ -155,7 +158,8 @@ void* GetMainWindow() { return Window; }
 void FlipScreen() {
   const uint32_t* back = GetBackBufferPixels();
   if (PlatformHeadless || PresentedWanted) std::memcpy(PresentedPixels.data(), back, PresentedPixels.size() * 4);
-  if (Renderer == nullptr || ScreenTexture == nullptr) return;
+  // Nobody sees a headless window: the captured frame is all there is to show.
+  if (PlatformHeadless || Renderer == nullptr || ScreenTexture == nullptr) return;
   SDL_UpdateTexture(ScreenTexture, nullptr, back, SCREEN_WIDTH * 4);
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);

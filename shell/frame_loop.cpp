@@ -8,7 +8,11 @@
 
 #include "platform/kit.h"
 #include "shell/control_settings.h"
+#include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/drawing.h"
+#include "shell/screen_wipe.h"
+#include "shell/sound.h"
 
 int32_t ScreenMode;
 int32_t TargetTicksPerSecond = 100;
@@ -56,8 +60,10 @@ void ApplyKitSettings() {
 // The control file holds both players' keys (72 bytes), then their pad masks (72
 // bytes). A block is taken only when read whole; codes stay as stored, since every
 // read of a key code treats codes outside 0..255 as a key that is up.
-static void LoadControlFile() {
-    int handle = OpenDataFile("QX_ControlData.sav");
+void ReadControlFile() {
+    char path[PROGRAM_DIRECTORY_SIZE + 32];
+    snprintf(path, sizeof(path), "%s\\QX_ControlData.sav", ProgramDirectory);
+    int handle = OpenDataFile(path);
     if (handle == 0) return;
     int32_t keys[2][BINDING_SLOT_COUNT];
     int32_t pads[2][BINDING_SLOT_COUNT];
@@ -70,7 +76,7 @@ static void LoadControlFile() {
     CloseDataFile(handle);
 }
 
-static void SetDefaultBindings() {
+void SetDefaultBindings() {
     memcpy(KeyboardBindings[0], DefaultKeyboardBindings[0], sizeof(KeyboardBindings[0]));
     ApplyControlSettings();
     memcpy(KeyboardBindings[1], DefaultKeyboardBindings[1], sizeof(KeyboardBindings[1]));
@@ -87,29 +93,59 @@ void InitGame() {
     SetDefaultFontSize(14);
     SetDefaultFontWeight(6);
     SetDefaultFontName("標準ゴシック", -1);
-    if (GetCurrentDirectoryA(PROGRAM_DIRECTORY_SIZE, ProgramDirectory) <= 0 ||
-        ProgramDirectory[PROGRAM_DIRECTORY_SIZE - 1] != '\0')
-        ProgramDirectory[0] = '\0';
+    // A folder whose name does not fit is used through the relative path ".".
+    int length = GetCurrentDirectoryA(PROGRAM_DIRECTORY_SIZE, ProgramDirectory);
+    if (length <= 0 || length >= PROGRAM_DIRECTORY_SIZE)
+        snprintf(ProgramDirectory, sizeof(ProgramDirectory), ".");
+
+    LoadSoundTable();
 
     SetDefaultBindings();
-    LoadControlFile();
+    ReadControlFile();
     ApplyControlSettings();
 
     if (WindowedMode == 0) ChangeWindowMode(0);
+    LoadAllGraphics();
+    LoadCharacterGraphics();
 
     KeyRepeatDelay = 12;
     KeyRepeatInterval = 2;
     LaunchCount++;
     ScreenMode = SCREEN_OPENING;
+    LoadBgmTrack(BGM_TITLE);
+    StartBgmLoop();
     SetFrameRate(40);
 }
 
 // ---- One frame ------------------------------------------------------------------------
 
+// A play frame runs SubStepsPerFrame ticks of the simulation; whatever draws does
+// so only on the last of them (SubStepIndex >= SubStepsPerFrame - 1).
+static void RunPlaySubSteps() {
+    for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
+    }
+}
+
+static void RunScreen(int32_t screen) {
+    switch (screen) {
+    case SCREEN_PLAY:
+        RunPlaySubSteps();
+        break;
+    default:
+        break;   // a screen with nothing to run, or a value that names no screen
+    }
+}
+
 void RunFrame() {
     ClearDrawTarget();
+    // While the wipe covers, the old screen stands still under it.
+    if (TransitionState != TRANSITION_COVER) RunScreen(ScreenMode);
 
-    // The every-frame tail.
+    // The every-frame tail, whatever the screen, also under the wipe.
+    PlaySoundRequests();
+    TickUiAnimation();
+    StepScreenTransition();
+    TickCharacterSprites();
 
     if (TextRevealTick < TextRevealDelay) {
         TextRevealTick++;

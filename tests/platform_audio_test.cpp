@@ -264,6 +264,39 @@ TEST_F(PlatformAudio, OggAndOtherRatesBecomeTheMixFormat) {
   EXPECT_EQ(IsSoundPlaying(mono), 0);
 }
 
+TEST_F(PlatformAudio, StreamedOggPlaysAsTheDecodedOne) {
+  WriteOgg("tone.ogg", 44100, 4410);
+  int whole = LoadSoundFile("tone.ogg", 3, -1);
+  SetSoundLoadMode(2);
+  int streamed = LoadSoundFile("tone.ogg", 3, -1);
+  SetSoundLoadMode(0);
+  ASSERT_GT(whole, 0);
+  ASSERT_GT(streamed, 0);
+  std::vector<int> heard[2];
+  int handles[2] = {whole, streamed};
+  for (int i = 0; i < 2; ++i) {
+    SetSoundLoopPosition(30, handles[i]);
+    PlaySoundHandle(handles[i], PLAY_LOOP, 1);
+    heard[i] = Mix(10000);   // two turns of the loop and more
+    // An unheard stretch (no device), then heard again from where the clock says.
+    AdvanceVirtualClock(70);
+    EXPECT_EQ(IsSoundPlaying(handles[i]), 1);
+    std::vector<int> after = Mix(2000);
+    heard[i].insert(heard[i].end(), after.begin(), after.end());
+    StopSoundHandle(handles[i]);
+    EXPECT_EQ(IsSoundPlaying(handles[i]), 0);
+  }
+  ASSERT_EQ(heard[0].size(), heard[1].size());
+  int differences = 0;
+  for (size_t f = 0; f < heard[0].size(); ++f) differences += std::abs(heard[0][f] - heard[1][f]) > 2;   // a seek may round a sample
+  EXPECT_EQ(differences, 0);
+  // Overlapping streamed plays, then deleting the sound while they run.
+  for (int i = 0; i < 4; ++i) PlaySoundHandle(streamed, PLAY_ONCE, 1);
+  Mix(100);
+  DeleteSound(streamed);
+  EXPECT_EQ(Mix(1)[0], 0);
+}
+
 TEST_F(PlatformAudio, SilentPlaysFollowTheClockAndAreLogged) {
   PlaySoundHandle(level, PLAY_ONCE, 1);   // 1000 frames, about 22.7 ms
   SetSoundVolume(100, level);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,26 @@ TEST_F(VideoTest, StartsHeadlessAndClosesOnRequest) {
   EndKit();
   ASSERT_EQ(InitKit(), 0);   // a second start is a fresh window
   EXPECT_EQ(ProcessMessage(), 0);
+}
+
+TEST_F(VideoTest, StartFailureIsReported) {
+  EndKit();
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = before != nullptr ? before : "";
+  UseHeadlessPlatform(false);
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  EXPECT_EQ(InitKit(), -1);
+  EndKit();
+  if (before != nullptr) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+  UseHeadlessPlatform(true);
+  ASSERT_EQ(InitKit(), 0);
+}
+
+TEST_F(VideoTest, MessageBoxWritesOneLineOnStandardError) {
+  testing::internal::CaptureStderr();
+  ShowSystemMessageBox("Error !", ">初期化に失敗しました。\n\n- 終了します。");
+  std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(written, reinterpret_cast<const char*>(u8"Error !: >初期化に失敗しました。  - 終了します。\n"));
 }
 
 TEST_F(VideoTest, LoadsBmpAndRefusesOtherFiles) {

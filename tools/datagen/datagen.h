@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 struct Rgb {
@@ -47,10 +48,13 @@ void StampInk(SDL_Surface* canvas, int x, int y, int boxWidth, int boxHeight, co
 // The 3 x 5 label glyph of a character as ink; false for a character it lacks.
 bool PixelGlyphInk(char c, InkMask* ink);
 
+// folder + "/" + name + suffix into out; false (with a line on stderr) when it does not fit.
+bool FilePath(char* out, size_t size, const char* folder, const char* name, const char* suffix);
+
 // ---- Writers (dataFolder is BUILD_DIR/Data) ----------------------------------------
 bool WritePictures(const char* dataFolder);
 bool WriteFontSheets(const char* graphicFolder);
-void DrawDigitArt(SDL_Surface* canvas, const char* name);  // the digit cells of NUM_01, ITF_01, ITF_02
+bool DrawDigitArt(SDL_Surface* canvas, const char* name);  // the digit cells of NUM_01, ITF_01, ITF_02
 void DrawWindowFrameArt(SDL_Surface* canvas);              // ITF_02's frame columns
 void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thumbnail tiles
 bool WriteSounds(const char* dataFolder);

@@ -97,19 +97,20 @@ bool WriteFontSheets(const char* graphicFolder) {
   }
   CloseGlyphFont();
   char path[1024];
-  std::snprintf(path, sizeof path, "%s/FONT_B.bmp", graphicFolder);
-  if (!WriteFontSheet(path, inks, hasInk, FONT_B_COLOURS)) return false;
-  std::snprintf(path, sizeof path, "%s/FONT_P.bmp", graphicFolder);
-  return WriteFontSheet(path, inks, hasInk, FONT_P_COLOURS);
+  if (!FilePath(path, sizeof path, graphicFolder, "FONT_B", ".bmp") ||
+      !WriteFontSheet(path, inks, hasInk, FONT_B_COLOURS))
+    return false;
+  return FilePath(path, sizeof path, graphicFolder, "FONT_P", ".bmp") &&
+         WriteFontSheet(path, inks, hasInk, FONT_P_COLOURS);
 }
 
-void DrawDigitArt(SDL_Surface* canvas, const char* name) {
+bool DrawDigitArt(SDL_Surface* canvas, const char* name) {
   const InkColours gold = {{255, 220, 96}, {96, 48, 8}};
   const InkColours white = {{248, 248, 248}, {40, 40, 56}};
   const InkColours red = {{255, 120, 104}, {96, 16, 16}};
   const InkColours green = {{144, 240, 144}, {16, 72, 24}};
   if (std::strcmp(name, "NUM_01") == 0) {
-    if (!OpenGlyphFont(24, 1)) return;
+    if (!OpenGlyphFont(24, 1)) return false;
     FillBox(canvas, 0, 0, 264, 72, KEY_MAGENTA);
     DrawDigitRow(canvas, 0, 0, 24, 24, red);     // the third big style
     DrawDigitRow(canvas, 0, 24, 24, 24, green);  // the second big style
@@ -117,7 +118,7 @@ void DrawDigitArt(SDL_Surface* canvas, const char* name) {
     InkMask colon;
     if (RenderInk(":", &colon)) StampInk(canvas, 256, 0, 8, 24, colon, white.body, white.outline, 1);
   } else if (std::strcmp(name, "ITF_01") == 0) {
-    if (!OpenGlyphFont(16, 1)) return;
+    if (!OpenGlyphFont(16, 1)) return false;
     FillBox(canvas, 0, 40, 176, 48, KEY_MAGENTA);
     FillBox(canvas, 256, 56, 80, 32, KEY_MAGENTA);
     DrawDigitRow(canvas, 0, 40, 16, 16, white);
@@ -134,11 +135,12 @@ void DrawDigitArt(SDL_Surface* canvas, const char* name) {
   } else if (std::strcmp(name, "ITF_02") == 0) {
     FillBox(canvas, 304, 472, 80, 8, KEY_MAGENTA);
     DrawTinyDigitRow(canvas, 304, 472, white);
-    return;
+    return true;
   } else {
-    return;
+    return true;
   }
   CloseGlyphFont();
+  return true;
 }
 
 void DrawWindowFrameArt(SDL_Surface* canvas) {

@@ -162,7 +162,10 @@ bool WriteMusic(const char* dataFolder) {
   for (const TrackSpec& track : TRACKS) {
     int count = RenderTrack(track, samples, MUSIC_RATE * 16);
     char path[1024];
-    std::snprintf(path, sizeof path, "%s/BGM/%s.ogg", dataFolder, track.name);
+    char folder[1024];
+    if (!FilePath(folder, sizeof folder, dataFolder, "BGM", "") ||
+        !FilePath(path, sizeof path, folder, track.name, ".ogg"))
+      return false;
     if (!EncodeOgg(path, samples, count, serial++)) return false;
   }
   return true;

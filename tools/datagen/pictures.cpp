@@ -23,7 +23,7 @@ struct PictureFamily {
   int first, last;
   int width, height;
   int cellWidth, cellHeight;
-  uint8_t magenta;  // 1: loaded after magenta became the transparent colour's flag
+  uint8_t magenta;  // 1: loaded with the magenta flag, clear areas magenta; 0: black
   PictureKind kind;
 };
 
@@ -142,8 +142,9 @@ void DrawOverlay(SDL_Surface* canvas, const PictureFamily& family, const char* n
 
 void DrawScene(SDL_Surface* canvas, const PictureFamily& family, const char* name) {
   int hue = HueOfName(name);
-  Rgb light = HueColour(hue, 45, 70), dark = HueColour(hue, 50, 50);
-  Rgb border = HueColour(hue, 30, 90);
+  // A quiet checker: scenes and tiles sit behind text and windows.
+  Rgb light = HueColour(hue, 40, 62), dark = HueColour(hue, 40, 54);
+  Rgb border = HueColour(hue, 30, 75);
   Rgb text = Rgb{250, 250, 240};
   int columns = family.width / family.cellWidth;
   int rows = family.height / family.cellHeight;
@@ -154,10 +155,11 @@ void DrawScene(SDL_Surface* canvas, const PictureFamily& family, const char* nam
       OutlineBox(canvas, x, y, family.cellWidth, family.cellHeight, border);
       DrawCellLabels(canvas, x, y, family.cellWidth, family.cellHeight, name, r * columns + c, text);
     }
-  // The file name large across the middle, where the picture is seen whole.
+  // The file name large across the middle of a picture that is seen whole
+  // (not of the small tiles that repeat over the screen).
   int scale = family.width >= 320 ? 4 : 2;
   int labelWidth = LabelWidth(name, scale);
-  if (labelWidth + 8 <= family.width && family.height >= 16 * scale) {
+  if (family.width >= 256 && family.height >= 16 * scale) {
     int x = (family.width - labelWidth) / 2, y = (family.height - 5 * scale) / 2;
     FillBox(canvas, x - 4, y - 4, labelWidth + 8, 6 * scale + 8, Rgb{32, 24, 40});
     DrawLabel(canvas, x, y, name, text, scale);
@@ -178,10 +180,8 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);
   }
-  DrawDigitArt(canvas, name);
   char path[1024];
-  std::snprintf(path, sizeof path, "%s/%s.bmp", graphicFolder, name);
-  bool saved = SaveCanvas(canvas, path);
+  bool saved = DrawDigitArt(canvas, name) && FilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
   SDL_FreeSurface(canvas);
   return saved;
 }
@@ -190,7 +190,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
 
 bool WritePictures(const char* dataFolder) {
   char graphicFolder[1024];
-  std::snprintf(graphicFolder, sizeof graphicFolder, "%s/Graphic", dataFolder);
+  if (!FilePath(graphicFolder, sizeof graphicFolder, dataFolder, "Graphic", "")) return false;
   for (const PictureFamily& family : PICTURE_FAMILIES)
     for (int n = family.first; n <= family.last; ++n) {
       char name[32];

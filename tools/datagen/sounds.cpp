@@ -162,8 +162,8 @@ bool WriteEffect(const char* folder, const EffectSpec& effect) {
     length = end > length ? end : length;
   }
   char path[1024];
-  std::snprintf(path, sizeof path, "%s/%s.wav", folder, effect.name);
-  return WriteWav(path, length < MAX_SAMPLES ? length : MAX_SAMPLES);
+  return FilePath(path, sizeof path, folder, effect.name, ".wav") &&
+         WriteWav(path, length < MAX_SAMPLES ? length : MAX_SAMPLES);
 }
 
 // ---- Voices ----------------------------------------------------------------------
@@ -289,18 +289,17 @@ bool WriteVoice(const char* folder, const VoiceSpec& voice) {
     AddSyllable(s * each, each - gap, from, to, vowel, consonant);
   }
   char path[1024];
-  std::snprintf(path, sizeof path, "%s/%s.wav", folder, voice.name);
-  return WriteWav(path, total);
+  return FilePath(path, sizeof path, folder, voice.name, ".wav") && WriteWav(path, total);
 }
 
 }  // namespace
 
 bool WriteSounds(const char* dataFolder) {
   char folder[1024];
-  std::snprintf(folder, sizeof folder, "%s/Sound", dataFolder);
+  if (!FilePath(folder, sizeof folder, dataFolder, "Sound", "")) return false;
   for (const EffectSpec& effect : EFFECTS)
     if (!WriteEffect(folder, effect)) return false;
-  std::snprintf(folder, sizeof folder, "%s/Voice", dataFolder);
+  if (!FilePath(folder, sizeof folder, dataFolder, "Voice", "")) return false;
   for (const VoiceSpec& voice : VOICES)
     if (!WriteVoice(folder, voice)) return false;
   return true;

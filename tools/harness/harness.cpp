@@ -1,0 +1,255 @@
+// Runs the real game on the headless platform with a virtual clock, from a
+// program folder, with an input script; writes screenshots and state dumps at
+// chosen frames and exits with the game's exit code.
+//
+//   harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]
+//           [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... [--stage FILE.qxsd]
+//
+// Script: one command a line, "#" starts a comment.
+//   FRAME key NAME down|up    NAME: a DirectInput code or ESC, UP, Z, ENTER, ...
+//   FRAME pad N BITS          the bits of pad N from that frame on
+//   FRAME quit                the window's close box
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/testing.h"
+#include "shell/frame_loop.h"
+#include "tools/harness/dump.h"
+
+namespace {
+
+enum CommandKind { COMMAND_KEY, COMMAND_PAD, COMMAND_QUIT };
+
+struct ScriptCommand {
+    long frame;
+    CommandKind kind;
+    int code;    // key code or pad number
+    int value;   // 1 down / 0 up, or the pad bits
+};
+
+struct FrameOutput {
+    long frame;
+    std::string path;
+};
+
+struct KeyName {
+    const char* name;
+    int code;
+};
+
+const KeyName KeyNames[] = {
+    {"ESC", 1},      {"UP", 200},    {"DOWN", 208},   {"LEFT", 203},  {"RIGHT", 205},
+    {"Z", 44},       {"X", 45},      {"C", 46},       {"A", 30},      {"S", 31},
+    {"D", 32},       {"Q", 16},      {"W", 17},       {"E", 18},      {"I", 23},
+    {"J", 36},       {"K", 37},      {"L", 38},       {"P", 25},      {"T", 20},
+    {"TAB", 15},     {"SPACE", 57},  {"ENTER", 28},   {"LSHIFT", 42}, {"RSHIFT", 54},
+    {"LCTRL", 29},
+};
+
+bool ParseNumber(const char* text, long* value) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long parsed = strtol(text, &end, 0);
+    if (errno != 0 || *end != '\0') return false;
+    *value = parsed;
+    return true;
+}
+
+bool ParseKeyName(const char* text, int* code) {
+    for (const KeyName& key : KeyNames) {
+        if (strcasecmp(text, key.name) == 0) {
+            *code = key.code;
+            return true;
+        }
+    }
+    long number;
+    if (!ParseNumber(text, &number) || number < 0 || number > 255) return false;
+    *code = static_cast<int>(number);
+    return true;
+}
+
+bool ParseScriptLine(char* line, ScriptCommand* command, bool* empty) {
+    if (char* comment = strchr(line, '#')) *comment = '\0';
+    const char* words[5] = {};
+    int count = 0;
+    for (char* word = strtok(line, " \t\r\n"); word; word = strtok(nullptr, " \t\r\n")) {
+        if (count == 5) return false;
+        words[count++] = word;
+    }
+    *empty = count == 0;
+    if (count == 0) return true;
+    if (!ParseNumber(words[0], &command->frame) || command->frame < 0 || count < 2) return false;
+    if (strcmp(words[1], "quit") == 0 && count == 2) {
+        command->kind = COMMAND_QUIT;
+        return true;
+    }
+    if (strcmp(words[1], "key") == 0 && count == 4) {
+        command->kind = COMMAND_KEY;
+        if (!ParseKeyName(words[2], &command->code)) return false;
+        if (strcmp(words[3], "down") == 0) command->value = 1;
+        else if (strcmp(words[3], "up") == 0) command->value = 0;
+        else return false;
+        return true;
+    }
+    if (strcmp(words[1], "pad") == 0 && count == 4) {
+        long pad, bits;
+        if (!ParseNumber(words[2], &pad) || pad < 1 || pad > 2) return false;
+        if (!ParseNumber(words[3], &bits) || bits < 0) return false;
+        command->kind = COMMAND_PAD;
+        command->code = static_cast<int>(pad);
+        command->value = static_cast<int>(bits);
+        return true;
+    }
+    return false;
+}
+
+bool LoadScript(const char* path, std::vector<ScriptCommand>* commands) {
+    FILE* file = fopen(path, "r");
+    if (!file) {
+        fprintf(stderr, "harness: cannot open the script %s\n", path);
+        return false;
+    }
+    char line[512];
+    int number = 0;
+    bool ok = true;
+    while (fgets(line, sizeof(line), file)) {
+        number++;
+        ScriptCommand command{};
+        bool empty = false;
+        if (!ParseScriptLine(line, &command, &empty)) {
+            fprintf(stderr, "harness: %s:%d: not a script command\n", path, number);
+            ok = false;
+            break;
+        }
+        if (!empty) commands->push_back(command);
+    }
+    fclose(file);
+    return ok;
+}
+
+bool ParseFrameOutput(const char* text, std::vector<FrameOutput>* outputs) {
+    const char* colon = text ? strchr(text, ':') : nullptr;
+    if (!colon || colon[1] == '\0') return false;
+    long frame;
+    if (!ParseNumber(std::string(text, colon).c_str(), &frame) || frame < 0) return false;
+    outputs->push_back({frame, colon + 1});
+    return true;
+}
+
+void ApplyCommands(const std::vector<ScriptCommand>& commands, long frame) {
+    for (const ScriptCommand& command : commands) {
+        if (command.frame != frame) continue;
+        switch (command.kind) {
+        case COMMAND_KEY: SetInjectedKey(command.code, command.value != 0); break;
+        case COMMAND_PAD: SetInjectedPad(command.code, command.value); break;
+        case COMMAND_QUIT: RequestWindowClose(); break;
+        }
+    }
+}
+
+// Shots and dumps are written relative to the folder the harness was started in.
+std::string OutputPath(const std::string& startFolder, const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    return startFolder + "/" + path;
+}
+
+bool WriteFrameOutputs(const std::string& startFolder, long frame,
+                       const std::vector<FrameOutput>& shots, const std::vector<FrameOutput>& dumps) {
+    bool ok = true;
+    for (const FrameOutput& shot : shots) {
+        if (shot.frame != frame) continue;
+        std::string path = OutputPath(startFolder, shot.path);
+        if (!SavePresentedFramePng(path.c_str())) {
+            fprintf(stderr, "harness: cannot write the screenshot %s\n", path.c_str());
+            ok = false;
+        }
+    }
+    for (const FrameOutput& dump : dumps) {
+        if (dump.frame != frame) continue;
+        std::string path = OutputPath(startFolder, dump.path);
+        if (!WriteStateDump(path.c_str(), static_cast<int>(frame))) {
+            fprintf(stderr, "harness: cannot write the dump %s\n", path.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int Usage() {
+    fprintf(stderr,
+            "usage: harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]\n"
+            "               [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... "
+            "[--stage FILE.qxsd]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* dir = nullptr;
+    const char* scriptPath = nullptr;
+    const char* stagePath = nullptr;
+    long frames = -1;
+    long seed = -1;
+    std::vector<FrameOutput> shots;
+    std::vector<FrameOutput> dumps;
+    for (int i = 1; i < argc; i++) {
+        const char* option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!value) return Usage();
+        i++;
+        if (strcmp(option, "--dir") == 0) dir = value;
+        else if (strcmp(option, "--script") == 0) scriptPath = value;
+        else if (strcmp(option, "--stage") == 0) stagePath = value;
+        else if (strcmp(option, "--frames") == 0) {
+            if (!ParseNumber(value, &frames) || frames < 0) return Usage();
+        } else if (strcmp(option, "--seed") == 0) {
+            if (!ParseNumber(value, &seed) || seed < 0) return Usage();
+        } else if (strcmp(option, "--shot") == 0) {
+            if (!ParseFrameOutput(value, &shots)) return Usage();
+        } else if (strcmp(option, "--dump") == 0) {
+            if (!ParseFrameOutput(value, &dumps)) return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    if (!dir) return Usage();
+    if (stagePath) {
+        fprintf(stderr, "harness: --stage is not available in this build\n");
+        return 2;
+    }
+    std::vector<ScriptCommand> commands;
+    if (scriptPath && !LoadScript(scriptPath, &commands)) return 2;
+
+    char startFolder[4096];
+    if (!getcwd(startFolder, sizeof(startFolder))) return 2;
+    if (chdir(dir) != 0) {
+        fprintf(stderr, "harness: cannot enter the program folder %s\n", dir);
+        return 2;
+    }
+
+    UseHeadlessPlatform(true);
+    UseVirtualClock(true);
+    if (seed >= 0) SeedRandom(static_cast<uint32_t>(seed));
+
+    if (StartProgram() != 0) return -1;
+    RecordPlayedSounds(-1);
+    bool outputsOk = true;
+    for (long frame = 0; frames < 0 || frame < frames; frame++) {
+        ApplyCommands(commands, frame);
+        if (!RunMainLoopTurn()) break;
+        RecordPlayedSounds(static_cast<int>(frame));
+        outputsOk = WriteFrameOutputs(startFolder, frame, shots, dumps) && outputsOk;
+    }
+    int code = EndProgram();
+    if (!outputsOk && code == 0) return 3;
+    return code;
+}
