@@ -15,18 +15,6 @@
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
 
-uint8_t PlayerInputBytes[2];
-int32_t IdleTicks = 0;
-uint8_t PauseOpen = 0;
-uint8_t PauseCursor = 0;
-uint8_t PauseConfirmOpen = 0;
-uint8_t PauseConfirmChoice = 1;
-
-uint8_t PlaybackPlayerCountBackup = 1;
-uint8_t PlaybackGameSpeedBackup = 0;
-uint8_t PlaybackDifficultyBackup = 0;
-uint8_t PlaybackNightmareBackup = 0;
-
 namespace {
 
 constexpr int KEY_LEFT_CTRL = 0x1D;
