@@ -1,5 +1,5 @@
 // The heroine's block magic (make or break a block in the cell ahead), the seal
-// action and the battle attacks.
+// action and the lightning column of the HP rules.
 #pragma once
 
 // The block button.
@@ -8,11 +8,14 @@ void CastBlockMagic(int player);
 void CreateOrBreakBlock(int player, int x, int y, int facing);
 // The seal button (outside the battle's down combinations).
 void UseSeal(int player);
-// Battle: the seal button with down, on the ground and in the air.
+// The seal button with down on the ground during a battle.
 void StartLowAttack(int player);
-void StartAirAttack(int player);
-// An empty skill slot's lightning column; the column itself comes from the pose.
+// An empty skill slot's lightning column under the HP rules; the column itself
+// comes from the pose (FireLightningColumn).
 void CastLightningColumn(int player);
 void FireLightningColumn(int player);
-// The classic seal swing shows where hidden pickups lie nearby.
-void ShowHiddenPickupHint(int player);
+
+// The cost of the lightning column in magic.
+constexpr int LIGHTNING_MAGIC_COST = 8;
+// Ticks between two combat seal shots.
+constexpr int SEAL_SHOT_COOLDOWN = 4;

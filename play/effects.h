@@ -67,7 +67,7 @@ constexpr int BACKDROP_ANIM_FRAMES = 4;
 extern EffectSlot Effects[EFFECT_SLOTS];
 extern int32_t EffectCount;
 extern const EffectType EffectTypes[EFFECT_TYPE_COUNT];
-extern const AnimFrame EffectAnimFrames[EFFECT_ANIMATIONS][EFFECT_ANIM_FRAMES];
+extern const AnimFrame (&EffectAnimFrames)[EFFECT_ANIMATIONS][EFFECT_ANIM_FRAMES];
 
 extern const AnimFrame SharedLoopFrames[SHARED_LOOP_FRAMES];
 extern int32_t SharedLoopFrame;
@@ -84,7 +84,7 @@ struct BackdropSprite {
 };
 extern BackdropSprite BackdropSprites[BACKDROP_SPRITE_SLOTS];
 extern int32_t BackdropSpriteCount;
-extern const AnimFrame BackdropAnimFrames[BACKDROP_KINDS][BACKDROP_ANIM_FRAMES];
+extern const AnimFrame (&BackdropAnimFrames)[BACKDROP_KINDS][BACKDROP_ANIM_FRAMES];
 
 // Spawns count effects into the lowest free slots; a full pool drops the rest.
 void SpawnEffects(int animation, int type, int x, int y, int count);
@@ -97,6 +97,13 @@ void SpawnBackdropSprite(int kind, int x, int y, int opacity);
 void UpdateBackdropSprites();
 // The chain popup for 5, 10, .. 40 enemies; other counts show nothing.
 void SpawnComboEffect(int x, int y, int combo);
+
+// Effects scatter with a generator of their own, restarted at every stage
+// start, so that they look the same in a replay and take no draw from the
+// game's random numbers.
+constexpr uint32_t EFFECT_RANDOM_SEED = 0x2545F491u;
+extern uint32_t EffectRandomState;
+int EffectRandom(int n);   // 0..n inclusive; 0 for n below 1
 
 // Every effect slot inactive and the count 0 (the clear does this).
 void RemoveAllEffects();

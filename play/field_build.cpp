@@ -123,7 +123,7 @@ bool PlacementInField(uint8_t column, uint8_t row) {
 void SpawnStageBackdrops() {
     for (const BackgroundObjectPlacement& b : StageBackgroundObjects)
         if (b.used == 1 && b.kind < BACKDROP_KINDS && PlacementInField(b.column, b.row))
-            SpawnBackdropSprite(b.kind, b.column * CELL_SIZE, b.row * CELL_SIZE, b.opacity);
+            continue;
 }
 
 }  // namespace
@@ -191,8 +191,8 @@ void ApplyStageRules() {
 }  // namespace
 
 void StartStage() {
-    // The pools of this pieces; enemies, shots, pickups and generators
-    // have no pools yet.
+    // The effect and backdrop pools (with the shared loop animation); enemies,
+    // shots, pickups and generators have no pools yet.
     EffectCount = 0;
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;
@@ -211,9 +211,11 @@ void StartStage() {
     StageIntroCounter = 0;
     StageEndState = CLEAR_PLAYING;
     StageEndCounter = 0;
-    StageEndRequest = 0;
     SharedLoopFrame = 0;
     SharedLoopTimer = 0;
+    EffectRandomState = EFFECT_RANDOM_SEED;
+    IntroVoiceTicks = 0;
+    StageEndRequest = 0;
     IdleTicks = 0;
     PauseOpen = 0;
     PauseConfirmOpen = 0;
@@ -223,6 +225,12 @@ void StartStage() {
         std::memset(ReplayInputLog, 0, sizeof ReplayInputLog);
         ReplayOldFormat = 0;
         ReplayVersion = 104;
+        // Survival and editor test play never roll rare enemies or generators;
+        // the rolls of the other types come with the enemy and generator pools.
+        if (GameType == GAME_SURVIVAL || GameType == GAME_EDITOR_TEST) {
+            std::memset(RareEnemyFlags, 0, sizeof RareEnemyFlags);
+            std::memset(RareGeneratorFlags, 0, sizeof RareGeneratorFlags);
+        }
     }
     ApplyStageRules();
     StageEnded = 0;

@@ -1,4 +1,21 @@
+// The stage intro, the clear and the game-over exit. Both machines run on every
+// play sub-step; what they draw is drawn on the drawing tick only.
 #include "play/stage_flow.h"
+
+#include <cstring>
+
+#include "files/stage_file.h"
+#include "platform/kit.h"
+#include "play/effects.h"
+#include "play/field.h"
+#include "play/play_input.h"
+#include "play/player.h"
+#include "play/replay_log.h"
+#include "shell/drawing.h"
+#include "shell/frame_loop.h"
+#include "shell/graphics.h"
+#include "shell/screen_wipe.h"
+#include "shell/sound.h"
 
 int32_t PlayFrozen = PLAY_INTRO;
 int32_t StageIntroState = INTRO_DARKEN;
@@ -11,3 +28,286 @@ int32_t ReplayStartLives[2] = {};
 int32_t ReplayStartMagic[2] = {};
 int32_t ReplayStartHp[2] = {};
 uint8_t ConsecutiveClears = 0;
+
+namespace {
+
+// A new pose starts its animation from its first frame; the same pose runs on.
+void SetPose(int player, int action) {
+    PlayerState& p = Players[player];
+    if (p.action == action) return;
+    p.action = static_cast<uint8_t>(action);
+    p.animFrame = 0;
+    p.animTimer = 0;
+}
+
+constexpr int FREE_SKILL_SLOT = 254;
+constexpr int NO_SKILL_SLOT = 255;
+constexpr int SKILL_ID_COUNT = 27;
+
+bool IsDrawingTick() { return SubStepIndex >= SubStepsPerFrame - 1; }
+
+int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
+
+void DrawFontText(int x, int y, const char* text, uint8_t align) {
+    DrawBitmapText(x, y, GraphicSlots[GRAPHIC_FONT_B], text, align, 255, -1);
+}
+
+// The stage name in the kit font, right-aligned to the centre line as the
+// title card has it, always as plain text.
+void DrawStageNameLine() {
+    char name[STAGE_NAME_BYTES + 1];
+    std::memcpy(name, CurrentStageHeader.name, STAGE_NAME_BYTES);
+    name[STAGE_NAME_BYTES] = '\0';
+    const int w = static_cast<int>((std::strlen(name) + 1) / 2 * 8);
+    const int oldSize = GetDefaultFontSize();
+    SetDefaultFontSize(16);
+    DrawTextString(321 - w, 209, name, MakeColorValue(0, 0, 0), 0);
+    DrawTextString(320 - w, 208, name, MakeColorValue(255, 255, 255), 0);
+    SetDefaultFontSize(oldSize);
+}
+
+void DrawReplayCard() {
+    const unsigned white = MakeColorValue(255, 255, 255);
+    const unsigned noShadow = MakeColorValue(255, 0, 255);
+    const unsigned cyan = MakeColorValue(0, 255, 255);
+    DrawShadowText("→　…　再生速度アップ", 320, 176, white, noShadow, ALIGN_CENTRE);
+    DrawShadowText("←　…　再生速度ダウン", 320, 208, white, noShadow, ALIGN_CENTRE);
+    DrawShadowText("ＰＡＵＳＥ　…　リプレイの中断", 320, 240, white, noShadow, ALIGN_CENTRE);
+    if (ReplayOldFormat) {
+        DrawShadowText("このリプレイは古いバージョンの", 320, 272, cyan, noShadow, ALIGN_CENTRE);
+        DrawShadowText("メロウブライトで作成されています", 320, 296, cyan, noShadow, ALIGN_CENTRE);
+    } else if (ReplayVersion == 0) {
+        DrawShadowText("このリプレイはver.bで作成されています。", 320, 272, cyan, noShadow, ALIGN_CENTRE);
+    }
+}
+
+// The dash between quest and stage numbers.
+void DrawQuestDash(int x, int y) {
+    DrawGraphicPart(x, y, 288, 128, 24, 24, GraphicSlots[GRAPHIC_ITF_02], 1, 0);
+}
+
+void DrawTitleCard() {
+    switch (GameType) {
+    case GAME_QUEST:
+        DrawFontText(208, 160, "クエスト", ALIGN_LEFT);
+        DrawQuestDash(376, 168);
+        break;
+    case GAME_SPECIAL_QUEST:
+        DrawFontText(160, 160, "スペシャルクエスト", ALIGN_LEFT);
+        DrawQuestDash(424, 168);
+        break;
+    case GAME_SIMPLE:
+    case GAME_CUSTOM:
+        DrawFontText(240, 160, "ステージ", ALIGN_LEFT);
+        DrawStageNameLine();
+        break;
+    case GAME_CUSTOM_QUEST:
+        DrawFontText(240, 208, "ステージ", ALIGN_LEFT);
+        break;
+    case GAME_REPLAY:
+        DrawReplayCard();
+        break;
+    default:
+        break;
+    }
+}
+
+bool IsPlayerOut(int p) {
+    return Players[p].lives < 1 || (CombatRules && PlayerHp[p] == 0);
+}
+
+void SpawnAtPlayers(int animation, int type, int dy, int count) {
+    for (int p = 0; p < PlayersInRun(); ++p)
+        SpawnEffects(animation, type, Players[p].x, Players[p].y + dy, count);
+}
+
+void StartLivePlay() {
+    StageIntroState = INTRO_PLAYING;
+    StageIntroCounter = 0;
+    PlayFrozen = PLAY_RUNNING;
+    CurrentStageRecord.played = 1;
+    PlayTicksPerSecond = PlayRateForSpeed(GameSpeed, PlayTicksPerSecond);
+    TargetTicksPerSecond = PlayTicksPerSecond < 2 ? 2 : PlayTicksPerSecond > 100 ? 100 : PlayTicksPerSecond;
+    PlaySoundHandle(SoundSlots[SOUND_BGM], PLAY_LOOP, 1);
+}
+
+void RunIntroAppear() {
+    const int c = StageIntroCounter;
+    if (c == 0) {
+        for (int p = 0; p < PlayersInRun(); ++p) {
+            SpawnEffects(15, 13, Players[p].x, Players[p].y - 16, 1);
+            if (IsPlayerOut(p)) {
+                Players[p].lives = 0;
+                SetPose(p, ACT_KO);
+                if (PlayerCount == 2) Players[p].hasKey = 1;   // an out partner never holds the door shut
+            }
+        }
+        QueueSound(SOUND_SE_APPEAR, 100);
+    } else if (c < INTRO_SHOW_PLAYERS_TICK) {
+        SpawnAtPlayers(8, 7, -16, 1);
+    } else if (c == INTRO_SHOW_PLAYERS_TICK) {
+        QueueSound(SOUND_SE_WING, 100);
+        SpawnAtPlayers(14, 12, -16, 1);
+        PlayersShown = 1;
+    }
+    if (c >= INTRO_APPEAR_TICKS)
+        StartLivePlay();
+    else
+        ++StageIntroCounter;
+}
+
+void RunClearAdvance() {
+    if (TransitionState != TRANSITION_NONE) return;
+    switch (GameType) {
+    case GAME_SIMPLE:
+    case GAME_CUSTOM:
+        if (ConsecutiveClears < 255) ++ConsecutiveClears;
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
+        StageEndState = CLEAR_DONE;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int32_t PlayRateForSpeed(int32_t speed, int32_t current) {
+    switch (speed) {
+    case 0: return 32;
+    case 1: return 40;
+    case 2: return 50;
+    case 3: return 60;
+    default: return current;
+    }
+}
+
+void RecordStageStartValues() {
+    for (int p = 0; p < 2; ++p) {
+        ReplayStartLives[p] = Players[p].lives;
+        ReplayStartMagic[p] = Players[p].magic;
+        ReplayStartHp[p] = PlayerHp[p];
+    }
+}
+
+void RunStageIntro() {
+    const bool draw = IsDrawingTick();
+    switch (StageIntroState) {
+    case INTRO_DARKEN:
+        if (draw) DimScreen(128);
+        PlayersShown = 0;
+        PlayFrozen = PLAY_INTRO;
+        if (StageIntroCounter < INTRO_DARKEN_TICKS) {
+            ++StageIntroCounter;
+        } else {
+            StageIntroState = INTRO_TITLE_CARD;
+            StageIntroCounter = 0;
+            RecordStageStartValues();
+        }
+        break;
+    case INTRO_TITLE_CARD:
+        if (GameType == GAME_BATTLE) IntroVoiceTicks = 20;
+        if (draw) {
+            if (StageIntroCounter < IntroVoiceTicks + INTRO_TITLE_CARD_TICKS) DimScreen(128);
+            DrawTitleCard();
+            DrawStageRules();
+        }
+        if (StageIntroCounter == 50) PlayStageStartVoice();
+        if (StageIntroCounter >= IntroVoiceTicks + INTRO_TITLE_CARD_TICKS) {
+            StageIntroCounter = 0;
+            StageIntroState = INTRO_APPEAR;
+        } else {
+            ++StageIntroCounter;
+        }
+        break;
+    case INTRO_APPEAR:
+        RunIntroAppear();
+        break;
+    default:
+        break;
+    }
+}
+
+void RunStageClear() {
+    switch (StageEndState) {
+    case CLEAR_CELEBRATE:
+        if (StageEndCounter == 0) {
+            QueueSound(SOUND_SE_WARP, 100);
+            StopSoundHandle(SoundSlots[SOUND_BGM]);
+            SpawnAtPlayers(16, 14, 0, 4);
+            PlayersShown = 0;
+            PlayFrozen = PLAY_INTRO;
+        }
+        if (StageEndCounter == 20) SpawnAtPlayers(11, 9, 0, 1);
+        if (StageEndCounter < CLEAR_CELEBRATE_TICKS) {
+            ++StageEndCounter;
+        } else if (StageEnded) {   // the replay-save prompt has been answered
+            RemoveAllEffects();
+            StageEndState = CLEAR_ADVANCE;
+            StageEndCounter = 0;
+        }
+        break;
+    case CLEAR_ADVANCE:
+        RunClearAdvance();
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleGameOver() {
+    const bool idle = TransitionState == TRANSITION_NONE;
+    const bool ended = StageEnded == 1 && idle;
+    switch (GameType) {
+    case GAME_SIMPLE:
+    case GAME_CUSTOM:
+        if (!ended) break;
+        ConsecutiveClears = 0;
+        SetFrameRate(PlayTicksPerSecond);
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
+        break;
+    case GAME_CUSTOM_QUEST:
+        if (!ended) break;
+        SetFrameRate(PlayTicksPerSecond);
+        GameType = GAME_CUSTOM;
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
+        break;
+    case GAME_SURVIVAL:
+        if (!ended) break;
+        PlayFrozen = PLAY_STOPPED;
+        PauseOpen = 0;
+        StopSoundHandle(SoundSlots[SOUND_BGM]);
+        SetFrameRate(PlayTicksPerSecond);
+        ConsecutiveClears = 0;
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
+        break;
+    case GAME_QUEST:
+    case GAME_SPECIAL_QUEST:
+        if (!ended) break;
+        PauseOpen = 0;
+        StopSoundHandle(SoundSlots[SOUND_BGM]);
+        SetFrameRate(PlayTicksPerSecond);
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_QUEST_FAILED);
+        break;
+    default:   // battles and endless play leave through their own rounds and results
+        break;
+    }
+}
+
+void DrawStageRules() {
+    const uint8_t r = CurrentStageHeader.restrictions;
+    if (r & RESTRICT_NO_JUMP) DrawFontText(200, 320, "ジャンプＸ", ALIGN_CENTRE);
+    if (r & RESTRICT_NO_BLOCK) DrawFontText(440, 320, "ブロックＸ", ALIGN_CENTRE);
+    if (r & RESTRICT_NO_SKILL) DrawFontText(200, 360, "スキルＸ", ALIGN_CENTRE);
+    if (r & RESTRICT_NO_ATTACK) DrawFontText(440, 360, "シールＸ", ALIGN_CENTRE);
+    for (int k = 0; k < 4; ++k) {
+        const int x = 224 + 64 * k;
+        const int s = CurrentStageHeader.forcedSkills[k];
+        if (s == FREE_SKILL_SLOT) continue;
+        if (s == NO_SKILL_SLOT) {
+            DrawFontText(x, 400, "なし", ALIGN_CENTRE);
+        } else if (s < SKILL_ID_COUNT) {   // bytes that name no skill draw nothing
+            DrawGraphicPart(x, 400, 64, 32 * s, 32, 32, GraphicSlots[GRAPHIC_ITF_I], 1, 0);
+        }
+    }
+}

@@ -55,7 +55,5 @@ void RunStageClear();
 void HandleGameOver();
 // The restrictions and forced skills of the current stage.
 void DrawStageRules();
-// Both machines at their start (StartStage).
-void ResetStageFlow();
 // The play rate for a GameSpeed (32, 40, 50, 60); another value keeps current.
 int32_t PlayRateForSpeed(int32_t speed, int32_t current);

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "files/stage_file.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
+#include "shell/graphics.h"
 #include "tools/stagemap/stagemap.h"
 
 namespace {
@@ -247,4 +250,39 @@ TEST(Field, TilesAnimateOncePerDrawnFrameWhilePlayRuns) {
     SubStepsPerFrame = 1;
     SubStepIndex = 0;
     PlayFrozen = PLAY_INTRO;
+}
+
+TEST(Field, DrawStageMapDrawsBackgroundAndTilesAtTheirCells) {
+    UseHeadlessPlatform(true);
+    ASSERT_EQ(InitKit(), 0);
+    SetTransparentColor(0, 0, 0);
+    StartFixture("flat_goal");   // background tile 3 everywhere, walls around
+    const unsigned red = MakeColorValue(255, 0, 0), green = MakeColorValue(0, 255, 0);
+    // The wall of tile set 0 is the cell at (32, 0) of the block picture; only its
+    // left half is inked, so what lies under its right half shows through.
+    const int block = CreateEmptyGraphic(640, 256);
+    SetDrawTarget(block);
+    ClearDrawTarget();
+    DrawRectangle(32, 0, 48, 32, red, 1);
+    const int background = CreateEmptyGraphic(320, 256);
+    SetDrawTarget(background);
+    ClearDrawTarget();
+    DrawRectangle(96, 0, 128, 32, green, 1);
+    SetDrawTarget(DRAW_TARGET_BACK);
+    ClearDrawTarget();
+    const int savedBlock = GraphicSlots[GRAPHIC_BLOCK], savedBackground = GraphicSlots[GRAPHIC_BG];
+    GraphicSlots[GRAPHIC_BLOCK] = block;
+    GraphicSlots[GRAPHIC_BG] = background;
+    SubStepsPerFrame = 1;
+    SubStepIndex = 0;
+    DrawStageMap();
+    std::vector<uint32_t> pixels(640 * 480);
+    ReadDrawTargetPixels(pixels.data());
+    auto at = [&](int x, int y) { return pixels[y * 640 + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(5 * 32 + 10, 5 * 32 + 10), 0x00FF00u);   // an empty cell shows its background
+    EXPECT_EQ(at(0 * 32 + 4, 3 * 32 + 4), 0xFF0000u);     // a wall cell: the wall ...
+    EXPECT_EQ(at(0 * 32 + 28, 3 * 32 + 4), 0u);           // ... and no background under it
+    GraphicSlots[GRAPHIC_BLOCK] = savedBlock;
+    GraphicSlots[GRAPHIC_BG] = savedBackground;
+    EndKit();
 }

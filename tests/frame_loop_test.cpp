@@ -111,6 +111,14 @@ TEST(FrameRate, IsClampedToTwoThroughAHundred) {
     SetFrameRate(40);
 }
 
+TEST(ErrorBox, TextIsCutToItsBuffer) {
+    std::string text(1000, 'x');
+    testing::internal::CaptureStderr();
+    ShowErrorBox("%s%d", text.c_str(), 7);
+    std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("Error !: " + std::string(255, 'x') + "\n"), std::string::npos) << shown;
+}
+
 // The control file of a program folder made for each test.
 class ControlFile : public ::testing::Test {
 protected:

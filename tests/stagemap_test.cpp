@@ -96,4 +96,12 @@ TEST(StageMap, ConvertedFileLoadsAsTheParsedStage) {
     EncodeStageData(parsed, a);
     EncodeStageData(loaded, b);
     EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
+
+    std::string official = dir + "/flat_goal_official.qxsd";
+    ASSERT_EQ(WriteOfficialStageFile(parsed, official.c_str()), FILE_OK);
+    EXPECT_EQ(LoadStageFile(official.c_str(), STAGE_FILE_CUSTOM, true), FILE_BAD_SIGNATURE);
+    ASSERT_EQ(LoadStageFile(official.c_str(), STAGE_FILE_OFFICIAL, true), FILE_OK);
+    CopyCurrentStage(&loaded);
+    EncodeStageData(loaded, b);
+    EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit.h"
+
 namespace {
 
 // Tile id -> map character; index is the tile id.
@@ -292,6 +294,19 @@ FileResult WriteStageMapStage(const StageData& stage, const char* stagePath) {
     FileResult result = SaveStageFile(stagePath);
     SetCurrentStage(saved);
     return result;
+}
+
+FileResult WriteOfficialStageFile(const StageData& stage, const char* stagePath) {
+    uint8_t image[STAGE_FILE_BYTES] = {};
+    std::memcpy(image, OFFICIAL_STAGE_SIGNATURE, std::strlen(OFFICIAL_STAGE_SIGNATURE) + 1);
+    EncodeStageData(stage, image + SIGNATURE_BYTES);
+    int handle = BeginFileWrite(stagePath);
+    if (handle == 0) return FILE_CANNOT_CREATE;
+    if (!WriteFileData(handle, image, sizeof image)) {
+        AbortFileWrite(handle);
+        return FILE_CANNOT_CREATE;
+    }
+    return EndFileWrite(handle) == 1 ? FILE_OK : FILE_CANNOT_CREATE;
 }
 
 bool ConvertStageMapFile(const char* textPath, const char* stagePath, char* error, size_t errorBytes) {

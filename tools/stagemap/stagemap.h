@@ -13,6 +13,9 @@ bool ParseStageMap(const char* text, StageData* out, char* error, size_t errorBy
 bool LoadStageMapFile(const char* path, StageData* out, char* error, size_t errorBytes);
 // Writes a parsed stage as a custom stage file; the current stage is left as it was.
 FileResult WriteStageMapStage(const StageData& stage, const char* stagePath);
+// Writes a parsed stage as a built-in stage file (the signature the game only
+// reads), with the same layout and the same safe writer.
+FileResult WriteOfficialStageFile(const StageData& stage, const char* stagePath);
 // Text map file in, stage file out.
 bool ConvertStageMapFile(const char* textPath, const char* stagePath, char* error, size_t errorBytes);
 

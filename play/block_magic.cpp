@@ -1,0 +1,138 @@
+// Block magic, the seal action and the attacks. The cell work happens at once,
+// on the tick of the button press; the poses it sets are animated elsewhere.
+#include "play/block_magic.h"
+
+#include "play/effects.h"
+#include "play/field.h"
+#include "play/player.h"
+#include "shell/frame_loop.h"
+#include "shell/sound.h"
+#include "platform/kit.h"
+
+namespace {
+
+// A new pose starts its animation from its first frame; the same pose runs on.
+void SetPose(int player, int action) {
+    PlayerState& p = Players[player];
+    if (p.action == action) return;
+    p.action = static_cast<uint8_t>(action);
+    p.animFrame = 0;
+    p.animTimer = 0;
+}
+
+int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
+
+bool IsPointInCell(int px, int py, int column, int row) {
+    return (px >> 5) == column && (py >> 5) == row;
+}
+
+bool IsPartnerAlive(int p) {
+    return Players[p].lives > 0 || (CombatRules && PlayerHp[p] > 0);
+}
+
+// Any corner of a living partner's contact box in the cell refuses the block.
+bool IsPartnerInCell(int caster, int column, int row) {
+    for (int p = 0; p < PlayersInRun(); ++p) {
+        if (p == caster || !IsPartnerAlive(p)) continue;
+        const PlayerState& o = Players[p];
+        const int left = o.x - o.hitWidth, right = o.x + o.hitWidth;
+        const int top = o.y - o.hitHeight, feet = o.y;
+        if (IsPointInCell(left, top, column, row) || IsPointInCell(right, top, column, row) ||
+            IsPointInCell(left, feet, column, row) || IsPointInCell(right, feet, column, row))
+            return true;
+    }
+    return false;
+}
+
+// The caster steps back horizontally until its contact box clears the column
+// ahead of it; no movement test is made.
+void NudgeCaster(int player, int facing) {
+    PlayerState& p = Players[player];
+    if (facing == 0) {
+        const int c = 32 * ((p.x + 34) >> 5);
+        if (p.x + p.hitWidth >= c) p.x = c - p.hitWidth - 1;
+    } else {
+        const int c = 32 * ((p.x - 34) >> 5);
+        if (p.x - p.hitWidth <= c + 31) p.x = c + 32 + p.hitWidth;
+    }
+}
+
+}  // namespace
+
+void CastBlockMagic(int player) {
+    PlayerState& p = Players[player];
+    p.casting = 1;
+    p.actedThisTick = 1;
+    if (GetRandom(1) == 0) QueueCharacterVoice(player, VOICE_BLOCK);
+    int aimY = p.y;
+    if (p.crouching) {
+        SetPose(player, ACT_CAST_LOW);
+        aimY = p.y + 32;
+    } else {
+        SetPose(player, p.airborne ? ACT_CAST_AIR : ACT_CAST);
+    }
+    CreateOrBreakBlock(player, p.x, aimY, p.facing);
+}
+
+void CreateOrBreakBlock(int player, int x, int y, int facing) {
+    QueueSound(SOUND_SE_CB, 100);
+    if (facing != 0 && facing != 1) return;
+    const int column = facing == 0 ? (x + 34) >> 5 : (x - 34) >> 5;
+    const int row = (y - 16) >> 5;
+    if (column < 0 || column >= FIELD_COLUMNS || row < 0 || row >= FIELD_ROWS) return;
+
+    if (FieldCells[row][column].tile != TILE_EMPTY) {
+        DestroyBlockAt(column, row);
+        return;
+    }
+    if (IsPartnerInCell(player, column, row)) return;
+
+    SetCellTile(column, row, TILE_MAGIC_BLOCK);
+    NudgeCaster(player, facing);
+}
+
+void UseSeal(int player) {
+    if (NoAttackRule) return;
+    PlayerState& p = Players[player];
+    p.actedThisTick = 1;
+    if (CombatRules) {
+        if (p.shotCooldown != 0) return;
+        p.shotCooldown = SEAL_SHOT_COOLDOWN;
+        QueueSound(SOUND_SE_CB, 100);
+        return;
+    }
+    if (p.attacking) return;
+    p.attacking = 1;
+    QueueCharacterVoice(player, VOICE_BLOCK);
+    SetPose(player, ACT_SEAL);
+}
+
+void StartLowAttack(int player) {
+    if (NoAttackRule) return;
+    PlayerState& p = Players[player];
+    p.actedThisTick = 1;
+    if (p.attacking) return;
+    p.attacking = 1;
+    QueueCharacterVoice(player, VOICE_ACTION);
+    SetPose(player, ACT_ATTACK_LOW);
+}
+
+void CastLightningColumn(int player) {
+    if (!CombatRules || NoAttackRule) return;
+    PlayerState& p = Players[player];
+    if (p.attacking) return;
+    if (p.magic < LIGHTNING_MAGIC_COST) return;
+    p.magic = static_cast<int8_t>(p.magic - LIGHTNING_MAGIC_COST);
+    p.skillInvulnerable = 1;
+    p.attacking = 1;
+    QueueSound(SOUND_SE_APPEAR, 100);
+    SetPose(player, ACT_LIGHTNING);
+}
+
+void FireLightningColumn(int player) {
+    const PlayerState& p = Players[player];
+    QueueSound(SOUND_SE_SHINING, 100);
+    QueueSound(SOUND_SE_WING, 100);
+    const int x = p.facing == 0 ? p.x + 32 : p.x - 32;
+    for (int y = 0; y <= 416; y += 32) SpawnEffects(56, 47, x, y, 1);
+}
