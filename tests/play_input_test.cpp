@@ -87,10 +87,10 @@ TEST(PlayInput, KeysBecomeHeldAndPressedBits)
 TEST(PlayInput, EveryRunningTickIsLoggedAsReceived)
 {
     StartLive(1);
-    PlayTicks(3, INPUT_RIGHT | INPUT_SEAL);
+    PlayTicks(3, INPUT_RIGHT | INPUT_UP);
     EXPECT_EQ(ReplayTick, 3);
-    EXPECT_EQ(ReplayInputLog[0][0], INPUT_RIGHT | INPUT_SEAL);
-    EXPECT_EQ(ReplayInputLog[0][2], INPUT_RIGHT | INPUT_SEAL);
+    EXPECT_EQ(ReplayInputLog[0][0], INPUT_RIGHT | INPUT_UP);   // bits with no effect are logged too
+    EXPECT_EQ(ReplayInputLog[0][2], INPUT_RIGHT | INPUT_UP);
     EXPECT_EQ(ReplayInputLog[1][0], 0);   // the second row stays zero with one player
     EXPECT_EQ(PlayerInputBytes[0], 0);
 

@@ -63,7 +63,9 @@ inline void PlayTick(uint8_t player1 = 0, uint8_t player2 = 0, bool checkMaps = 
     PlayerInputBytes[1] = player2;
     SubStepIndex = SubStepsPerFrame - 1;
     RunPlaySubStep();
-    if (checkMaps) ASSERT_TRUE(CheckFieldMapsConsistent());
+    if (checkMaps) {
+        ASSERT_TRUE(CheckFieldMapsConsistent());
+    }
 }
 
 inline void PlayTicks(int n, uint8_t player1 = 0, uint8_t player2 = 0)

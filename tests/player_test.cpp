@@ -385,7 +385,9 @@ TEST(PlayerAnimation, InvinciblePlayersBlinkAndHeldPosesStayPut)
     for (int i = 0; i < 400; i++) {
         PlayTick();
         EXPECT_EQ(Players[0].action, ACT_KO);
-        if (i >= 40) ASSERT_EQ(Players[0].animFrame, 9) << "tick " << i;
+        if (i >= 40) {
+            ASSERT_EQ(Players[0].animFrame, 9) << "tick " << i;
+        }
     }
 }
 

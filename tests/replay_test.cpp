@@ -71,7 +71,9 @@ void RunPlayFrame(TickHashes& run, bool checkMaps, BeforeStep before)
         int tick = ReplayTick;
         before();
         RunPlaySubStep();
-        if (checkMaps) ASSERT_TRUE(CheckFieldMapsConsistent());
+        if (checkMaps) {
+            ASSERT_TRUE(CheckFieldMapsConsistent());
+        }
         if (ReplayTick != tick) run.hashes.push_back(HashPlayState());
     }
 }
