@@ -228,6 +228,47 @@ TEST(PlayerMove, HeldJumpJumpsAgainOnEveryLandingAndTheRuleForbidsIt)
     EXPECT_EQ(Players[0].airborne, 0);
 }
 
+TEST(PlayerMove, CombatAirJumpNeedsAFreshPressAndFollowsALedgeExceptInOldReplays)
+{
+    StartMapStage("combat 1\n" + Map(FLOOR_ROWS));
+    SkipToLivePlay();
+    TickUntilLanded();
+    PlayTick(INPUT_JUMP);
+    EXPECT_EQ(Players[0].airJumpState, 1);
+    PlayTicks(3, INPUT_JUMP);   // held: no air jump
+    EXPECT_EQ(Players[0].airJumpState, 1);
+    PlayTick();
+    EXPECT_EQ(Players[0].jumpHeld, 0);
+    PlayTick(INPUT_JUMP);
+    EXPECT_EQ(Players[0].airJumpState, 2);
+    EXPECT_EQ(Players[0].fallSpeed, PLAYER_JUMP_SPEED);
+    PlayTick();
+    PlayTick(INPUT_JUMP);   // only one air jump
+    EXPECT_NE(Players[0].fallSpeed, PLAYER_JUMP_SPEED);
+
+    // Walking off a ledge keeps the air jump, but not under the oldest replays' rules.
+    const std::string ledge = "combat 1\n" + Map(
+        "....................\n....................\n....................\n....................\n"
+        "....................\n....................\n....................\n....................\n"
+        "....................\n"
+        "...1................\n"
+        "####................\n"
+        "....................\n....................\n"
+        "####################\n");
+    for (int version : {104, 0}) {
+        SCOPED_TRACE(testing::Message() << "rules of version " << version);
+        StartMapStage(ledge);
+        SkipToLivePlay();
+        ReplayVersion = static_cast<uint8_t>(version);
+        for (int i = 0; i < 20 && !Players[0].airborne; i++) PlayTick(INPUT_RIGHT);
+        ASSERT_EQ(Players[0].airborne, 1);
+        EXPECT_EQ(Players[0].airJumpState, 0);
+        PlayTick(INPUT_JUMP);
+        EXPECT_EQ(Players[0].airJumpState, version == 0 ? 0 : 2);
+    }
+    ReplayVersion = 104;
+}
+
 TEST(PlayerMove, CrouchingShrinksTheContactBoxAndStopsWalking)
 {
     StartMapStage(Map(FLOOR_ROWS));
