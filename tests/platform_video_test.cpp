@@ -187,18 +187,23 @@ TEST_F(VideoTest, BlendModesOnAKnownPixel) {
       {BLEND_NONE, 0, 0xC86400},    {BLEND_ALPHA, 255, 0xC86400}, {BLEND_ALPHA, 0, 0x6432C8},
       {BLEND_ALPHA, 128, 0x964B64}, {BLEND_ADD, 255, 0xFF96C8},   {BLEND_ADD, 128, 0xC864C8},
   };
-  int source = CreateEmptyGraphic(1, 1);
+  // Nine pixels wide, so that rows are blended both four at a time and one by one.
+  int source = CreateEmptyGraphic(9, 1);
   SetDrawTarget(source);
-  DrawRectangle(0, 0, 1, 1, MakeColorValue(200, 100, 0), 1);
+  DrawRectangle(0, 0, 9, 1, MakeColorValue(200, 100, 0), 1);
   SetDrawTarget(DRAW_TARGET_BACK);
   for (const Case& c : cases) {
-    DrawRectangle(0, 0, 2, 1, MakeColorValue(100, 50, 200), 1);
-    SetBlendMode(c.mode, c.value);
-    DrawRectangle(0, 0, 1, 1, MakeColorValue(200, 100, 0), 1);
-    DrawGraphic(1, 0, source, 0);
-    SetBlendMode(BLEND_NONE, 0);
-    EXPECT_EQ(Pixel(0, 0), c.expected) << "rectangle, mode " << c.mode << " value " << c.value;
-    EXPECT_EQ(Pixel(1, 0), c.expected) << "graphic, mode " << c.mode << " value " << c.value;
+    for (int turn = 0; turn < 2; ++turn) {
+      DrawRectangle(0, 0, 9, 2, MakeColorValue(100, 50, 200), 1);
+      SetBlendMode(c.mode, c.value);
+      DrawRectangle(0, 0, 9, 1, MakeColorValue(200, 100, 0), 1);
+      DrawGraphicPart(0, 1, 0, 0, 9, 1, source, 1, turn);
+      SetBlendMode(BLEND_NONE, 0);
+      for (int x = 0; x < 9; ++x) {
+        EXPECT_EQ(Pixel(x, 0), c.expected) << "rectangle, mode " << c.mode << " value " << c.value;
+        EXPECT_EQ(Pixel(x, 1), c.expected) << "graphic, mode " << c.mode << " value " << c.value << " x " << x;
+      }
+    }
   }
 }
 
