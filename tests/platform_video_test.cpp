@@ -339,12 +339,18 @@ TEST_F(VideoTest, KitTextTakesHalfAndFullCells) {
   EXPECT_FALSE(anyIn(mixed, 0, 8));
   EXPECT_TRUE(anyIn(mixed, 8, 24));
   EXPECT_FALSE(anyIn(mixed, 24, 60));
+  SetDefaultFontSize(32);   // the same text at another size is laid out anew
+  DrawTextString(0, 140, "AB", WHITE, 0);
+  std::vector<bool> large = InkedColumns(0, 140, 60, 190);
+  EXPECT_TRUE(anyIn(large, 16, 32));
+  EXPECT_FALSE(anyIn(large, 32, 60));
+  SetDefaultFontSize(16);
   DrawFormattedText(0, 100, WHITE, "%d", 7);
   std::vector<bool> formatted = InkedColumns(0, 100, 40, 124);
   EXPECT_TRUE(anyIn(formatted, 0, 8));
   EXPECT_FALSE(anyIn(formatted, 8, 40));
   std::string longText(3000, 'x');   // longer than the formatting buffer
-  DrawFormattedText(0, 130, WHITE, "%s", longText.c_str());
+  DrawFormattedText(0, 200, WHITE, "%s", longText.c_str());
 }
 
 TEST_F(VideoTest, PresentedFrameAndPngFile) {
