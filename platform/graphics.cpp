@@ -233,7 +233,7 @@ void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, in
     const uint32_t* s = PixelAt(src, srcX, srcY + j);
     uint32_t* d = PixelAt(dst, dstX, dstY + j);
     if (OP == OP_COPY && !KEYED && STEP == 1) {
-      std::memcpy(d, s, sizeof(uint32_t) * count);
+      std::memmove(d, s, sizeof(uint32_t) * count);   // a graphic may be drawn onto itself
       continue;
     }
     // Without branches on the key, so the loop stays fast over ragged sprite edges.

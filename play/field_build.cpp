@@ -123,7 +123,7 @@ bool PlacementInField(uint8_t column, uint8_t row) {
 void SpawnStageBackdrops() {
     for (const BackgroundObjectPlacement& b : StageBackgroundObjects)
         if (b.used == 1 && b.kind < BACKDROP_KINDS && PlacementInField(b.column, b.row))
-            continue;
+            SpawnBackdropSprite(b.kind, b.column * CELL_SIZE, b.row * CELL_SIZE, b.opacity);
 }
 
 }  // namespace
@@ -191,8 +191,8 @@ void ApplyStageRules() {
 }  // namespace
 
 void StartStage() {
-    // The effect and backdrop pools (with the shared loop animation); enemies,
-    // shots, pickups and generators have no pools yet.
+    // The effect and backdrop pools; enemies, shots, pickups and generators
+    // have no pools yet.
     EffectCount = 0;
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;

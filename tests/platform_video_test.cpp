@@ -75,7 +75,9 @@ class VideoTest : public ::testing::Test {
 
 TEST_F(VideoTest, StartsHeadlessAndClosesOnRequest) {
   EXPECT_TRUE(PlatformHeadless);
-  EXPECT_NE(GetSdlWindow(), nullptr);
+  ASSERT_NE(GetSdlWindow(), nullptr);
+  SetWindowTitle("メロウ　ver.1");   // Shift-JIS in, UTF-8 for the window
+  EXPECT_STREQ(SDL_GetWindowTitle(GetSdlWindow()), reinterpret_cast<const char*>(u8"メロウ　ver.1"));
   EXPECT_EQ(ProcessMessage(), 0);
   RequestWindowClose();
   EXPECT_NE(ProcessMessage(), 0);
@@ -210,6 +212,13 @@ TEST_F(VideoTest, RectangleFarCornerIsExclusive) {
   EXPECT_EQ(Pixel(13, 13), WHITE);
   EXPECT_EQ(Pixel(11, 11), 0u);   // an outline only
   EXPECT_EQ(Pixel(14, 10), 0u);
+  DrawLineSegment(0, 20, 4, 20, WHITE);   // lines stop short of their end too
+  EXPECT_EQ(Pixel(3, 20), WHITE);
+  EXPECT_EQ(Pixel(4, 20), 0u);
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawLineSegment(0, 30, 3, 33, WHITE);
+  SetBlendMode(BLEND_NONE, 0);
+  EXPECT_EQ(Pixel(2, 32), 0x808080u);
 }
 
 TEST_F(VideoTest, SourceRectanglesAreClippedToThePicture) {
@@ -281,6 +290,26 @@ TEST_F(VideoTest, StretchedAndRotatedDraws) {
   EXPECT_EQ(Pixel(9, 6), RED);
   EXPECT_EQ(Pixel(10, 6), 0u);
   EXPECT_EQ(Pixel(9, 7), 0u);
+}
+
+TEST_F(VideoTest, FilteredKeyedDrawsDoNotBleedTheKeyColour) {
+  SetTransparentColor(255, 0, 255);
+  int picture = CreateEmptyGraphic(2, 1);
+  SetDrawTarget(picture);
+  DrawRectangle(0, 0, 1, 1, RED, 1);
+  DrawRectangle(1, 0, 2, 1, MAGENTA, 1);
+  SetDrawTarget(DRAW_TARGET_BACK);
+  DrawRectangle(0, 0, 20, 4, BLUE, 1);
+  DrawGraphicStretched(0, 0, 16, 2, picture, 1);
+  DrawGraphicRotated(10, 3, 3.0, 0.3, picture, 1, 0);
+  for (int x = 0; x < 20; ++x) {
+    for (int y = 0; y < 4; ++y) {
+      uint32_t p = Pixel(x, y);
+      EXPECT_FALSE((p >> 16) == 0xFF && (p & 0xFF) != 0) << x << "," << y << " " << std::hex << p;
+    }
+  }
+  EXPECT_EQ(Pixel(0, 0), RED);
+  EXPECT_EQ(Pixel(15, 0), BLUE);
 }
 
 TEST_F(VideoTest, KitTextTakesHalfAndFullCells) {
