@@ -411,7 +411,8 @@ void UpdateEffects() {
         }
         const EffectType& type = EffectTypes[e.type];
         const AnimFrame& f = EffectAnimFrames[e.animation][e.frame];
-        if (draw) DrawEffect(e, type, f);
+        // Faded out under blending: nothing would show, so nothing is drawn.
+        if (draw && (e.alpha > 0 || type.blend == EFFECT_BLEND_OPAQUE)) DrawEffect(e, type, f);
         if (advance) AdvanceEffect(e, type, f);
     }
 }
