@@ -12,13 +12,13 @@
 
 namespace {
 
-// A wall to hop over on the way to the open door.
+// A magic block to break with the head and a wall to hop over on the way to the open door.
 const char* GOAL_MAP =
     "name Goal run\n"
     "map\n"
     "....................\n....................\n....................\n....................\n"
     "....................\n....................\n....................\n....................\n"
-    "....................\n"
+    "....m...............\n"
     "..1...#...O.........\n"
     "####################\n"
     "....................\n....................\n....................\n";
@@ -62,7 +62,13 @@ std::vector<long> ReadNumbers(const std::string& json, const std::string& key)
     size_t at = json.find("\"" + key + "\":[");
     if (at == std::string::npos) return values;
     const char* p = json.c_str() + at + key.size() + 4;
-    while (*p && *p != ']') {
+    int depth = 1;
+    while (*p && depth > 0) {
+        if (*p == '[' || *p == ']') {
+            depth += *p == '[' ? 1 : -1;
+            p++;
+            continue;
+        }
         char* end = nullptr;
         long v = std::strtol(p, &end, 10);
         if (end == p) {
@@ -128,6 +134,9 @@ TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReprod
     std::map<std::string, long> player = ReadFirstPlayer(end);
     EXPECT_EQ(player["x"] >> 5, 10);   // in the door's cell
     EXPECT_EQ(player["y"] >> 5, 9);
+    std::vector<long> cells = ReadNumbers(end, "FieldCells");
+    ASSERT_EQ(cells.size(), static_cast<size_t>(FIELD_ROWS * FIELD_COLUMNS));
+    EXPECT_EQ(cells[8 * FIELD_COLUMNS + 4], TILE_EMPTY);   // the head broke the block
     long ticks = ReadNumber(end, "ReplayTick");
     ASSERT_GT(ticks, 0);
     std::string row = ReadLogRow(end, 0);
@@ -176,6 +185,8 @@ TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReprod
         {"lives", p.lives}, {"magic", p.magic}, {"blinkHidden", p.blinkHidden}, {"jumpHeld", p.jumpHeld},
     };
     for (const auto& [name, value] : fields) EXPECT_EQ(value, player[name]) << name;
+    for (int r = 0; r < FIELD_ROWS; r++)
+        for (int c = 0; c < FIELD_COLUMNS; c++) EXPECT_EQ(FieldCells[r][c].tile, cells[r * FIELD_COLUMNS + c]);
 }
 
 }  // namespace

@@ -189,6 +189,17 @@ TEST(PlayInput, PauseMenuCursorWrapsOverTheRowsOfTheGameType)
     PressKey(KEY_Z);
     EXPECT_EQ(PauseOpen, 0);
     EXPECT_EQ(PlayFrozen, PLAY_RUNNING);
+    // Retry from row 1 starts the stage again from its intro, with an empty log.
+    PlayTicks(5, INPUT_RIGHT);
+    PressKey(KEY_SPACE);
+    PressKey(KEY_DOWN);
+    PressKey(KEY_Z);
+    EXPECT_EQ(PauseOpen, 0);
+    EXPECT_EQ(StageIntroState, INTRO_DARKEN);
+    EXPECT_EQ(PlayFrozen, PLAY_INTRO);
+    EXPECT_EQ(ReplayTick, 0);
+    EXPECT_EQ(ReplayInputLog[0][0], 0);
+    EXPECT_EQ(Players[0].x, 2 * 32 + 16);
     ReleaseAllKeys();
 }
 

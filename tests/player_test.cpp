@@ -228,6 +228,79 @@ TEST(PlayerMove, HeldJumpJumpsAgainOnEveryLandingAndTheRuleForbidsIt)
     EXPECT_EQ(Players[0].airborne, 0);
 }
 
+TEST(PlayerMove, CombatAirJumpNeedsAFreshPressAndFollowsALedgeExceptInOldReplays)
+{
+    StartMapStage("combat 1\n" + Map(FLOOR_ROWS));
+    SkipToLivePlay();
+    TickUntilLanded();
+    PlayTick(INPUT_JUMP);
+    EXPECT_EQ(Players[0].airJumpState, 1);
+    PlayTicks(3, INPUT_JUMP);   // held: no air jump
+    EXPECT_EQ(Players[0].airJumpState, 1);
+    PlayTick();
+    EXPECT_EQ(Players[0].jumpHeld, 0);
+    PlayTick(INPUT_JUMP);
+    EXPECT_EQ(Players[0].airJumpState, 2);
+    EXPECT_EQ(Players[0].fallSpeed, PLAYER_JUMP_SPEED);
+    PlayTick();
+    PlayTick(INPUT_JUMP);   // only one air jump
+    EXPECT_NE(Players[0].fallSpeed, PLAYER_JUMP_SPEED);
+
+    // Walking off a ledge keeps the air jump, but not under the oldest replays' rules.
+    const std::string ledge = "combat 1\n" + Map(
+        "....................\n....................\n....................\n....................\n"
+        "....................\n....................\n....................\n....................\n"
+        "....................\n"
+        "...1................\n"
+        "####................\n"
+        "....................\n....................\n"
+        "####################\n");
+    for (int version : {104, 0}) {
+        SCOPED_TRACE(testing::Message() << "rules of version " << version);
+        StartMapStage(ledge);
+        SkipToLivePlay();
+        ReplayVersion = static_cast<uint8_t>(version);
+        for (int i = 0; i < 20 && !Players[0].airborne; i++) PlayTick(INPUT_RIGHT);
+        ASSERT_EQ(Players[0].airborne, 1);
+        EXPECT_EQ(Players[0].airJumpState, 0);
+        PlayTick(INPUT_JUMP);
+        EXPECT_EQ(Players[0].airJumpState, version == 0 ? 0 : 2);
+    }
+    ReplayVersion = 104;
+}
+
+TEST(PlayerMove, FloorSpikesCountOnlyWithoutOtherSupportAndPushOutKeepsTheBodyMovable)
+{
+    // Spikes under columns 2-3, a wall from column 4 on.
+    StartMapStage(Map(
+        "....................\n....................\n....................\n....................\n"
+        "....................\n....................\n....................\n....................\n"
+        "....................\n"
+        "..1.................\n"
+        "..^^################\n"
+        "....................\n....................\n....................\n"));
+    struct Case {
+        int x;
+        bool spikes;
+    };
+    const Case cases[] = {{80, true}, {119, true}, {120, false}, {200, false}, {40, false}};
+    for (const Case& c : cases) {
+        Players[0].x = c.x;
+        Players[0].y = 319;
+        EXPECT_EQ(IsPlayerOnFloorSpikes(0), c.spikes) << "x " << c.x;
+    }
+    // Pushed out next to the field's edge, the body stays where it can still move.
+    Players[0].x = 637;
+    Players[0].y = 200;
+    PushPlayerOutOfWalls(0, 0);
+    EXPECT_EQ(Players[0].x, FIELD_WIDTH - 9);
+    Players[0].x = 2;
+    Players[0].y = 10;
+    PushPlayerOutOfWalls(0, 1);
+    EXPECT_EQ(Players[0].x, 8);
+    EXPECT_EQ(Players[0].y, 23);
+}
+
 TEST(PlayerMove, CrouchingShrinksTheContactBoxAndStopsWalking)
 {
     StartMapStage(Map(FLOOR_ROWS));
