@@ -5,6 +5,7 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
+#include "play/run_state.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
 #include "platform/kit.h"
@@ -18,7 +19,7 @@ bool IsPointInCell(int px, int py, int column, int row) {
 }
 
 bool IsPartnerAlive(int p) {
-    return Players[p].lives > 0 || (CombatRules && PlayerHp[p] > 0);
+    return Players[p].lives > 0 || (AreHpRulesInForce() && PlayerHp[p] > 0);
 }
 
 // Any corner of a living partner's contact box in the cell refuses the block.
@@ -92,7 +93,9 @@ void UseSeal(int player) {
         QueueSound(SOUND_SE_CB, 100);
         return;
     }
+    // Classic rules, also in a classic-rule battle: one swing at a time.
     if (p.attacking) return;
+    if (BattleActive) p.invincibleTicks = 0;
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_BLOCK);
     SetPlayerAction(player, ACT_SEAL);
@@ -103,17 +106,31 @@ void StartLowAttack(int player) {
     PlayerState& p = Players[player];
     p.actedThisTick = 1;
     if (p.attacking) return;
+    if (BattleActive) p.invincibleTicks = 0;
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_ACTION);
     SetPlayerAction(player, ACT_ATTACK_LOW);
 }
 
-void CastLightningColumn(int player) {
-    if (!CombatRules || NoAttackRule) return;
+void StartAirAttack(int player) {
+    // Marks no action for the tick, unlike the other attacks.
+    if (!BattleActive || NoAttackRule) return;
     PlayerState& p = Players[player];
     if (p.attacking) return;
-    if (p.magic < LIGHTNING_MAGIC_COST) return;
-    p.magic = static_cast<int8_t>(p.magic - LIGHTNING_MAGIC_COST);
+    p.invincibleTicks = 0;
+    p.attacking = 1;
+    QueueCharacterVoice(player, VOICE_ACTION);
+    SetPlayerAction(player, ACT_ATTACK_AIR);
+}
+
+void CastLightningColumn(int player) {
+    if (!(BattleActive || CombatRules) || NoAttackRule) return;
+    PlayerState& p = Players[player];
+    if (p.attacking) return;
+    if (p.magic >= LIGHTNING_MAGIC_COST)
+        p.magic = static_cast<int8_t>(p.magic - LIGHTNING_MAGIC_COST);
+    else if (!InfiniteMagic)
+        return;   // with infinite magic it is free
     p.skillInvulnerable = 1;
     p.attacking = 1;
     QueueSound(SOUND_SE_APPEAR, 100);
