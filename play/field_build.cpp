@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/progress_counters.h"
 #include "files/stage_file.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
 #include "play/stage_flow.h"
+#include "play/status_strip.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
@@ -197,9 +200,11 @@ void StartStage() {
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;
     for (BackdropSprite& sprite : BackdropSprites) sprite.active = 0;
+    ClearPickups();
 
     BuildCells();
     for (int p = 0; p < PlayerCount && p < 2; ++p) GetStageStartPoint(p, &Players[p].x, &Players[p].y);
+    SpawnStagePickups();
     SpawnStageBackdrops();
     CountStageContents();
 
@@ -220,6 +225,8 @@ void StartStage() {
     PauseOpen = 0;
     PauseConfirmOpen = 0;
     ReplayTick = 0;
+    MedalsCollected = 0;
+    StageSeconds = 0;
 
     if (GameType == GAME_REPLAY) {
         // Playback starts from the lives and magic the recording started with.
@@ -246,6 +253,7 @@ void StartStage() {
         const int maxLife = PLAYER_BASE_MAX_LIFE;
         PlayerHpLimit[p] = (maxLife + 1) * 25;
         if (GameType != GAME_REPLAY) PlayerHp[p] = PlayerHpLimit[p];
+        HpGaugeShown[p] = HP_GAUGE_WIDTH;
         if (Players[p].lives > maxLife) Players[p].lives = static_cast<int8_t>(maxLife);
         PlayerHp[p] = std::min({PlayerHp[p], (Players[p].lives + 1) * 25, PlayerHpLimit[p]});
     }

@@ -5,10 +5,12 @@
 #include "play/block_magic.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/replay_log.h"
 #include "play/stage_flow.h"
+#include "play/status_strip.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
@@ -361,6 +363,7 @@ void EndReplay()
 void RunPlaySubStep()
 {
     DrawStageMap();
+    UpdatePickups();
     UpdatePlayers();
     if (TransitionState == TRANSITION_NONE) {
         if (GameType == GAME_REPLAY) HandleReplayKeys();
@@ -368,9 +371,11 @@ void RunPlaySubStep()
         ApplyPlayerInput();
     }
     AnimateAndDrawPlayers();
+    DrawHud();
     UpdateEffects();
     TickSharedLoopAnim();
     UpdateBackdropSprites();
+    DrawBossGauges();
     RunStageIntro();
     RunStageClear();
 }

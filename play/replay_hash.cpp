@@ -1,6 +1,8 @@
 // The hash of the simulation state that playback must reproduce tick for tick.
 #include "play/effects.h"
+#include "files/progress_counters.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/replay_log.h"
 #include "play/stage_flow.h"
@@ -66,6 +68,18 @@ uint64_t HashPlayState()
         s.Add(e.life);
         s.Add(e.startDelay);
     }
+
+    // Pickups, the waiting respawns included, and the stage counters they change.
+    for (const PickupSlot& p : Pickups) {
+        if (!p.active && !p.respawns) continue;
+        const int64_t fields[] = {p.active, p.kind, p.x, p.y, p.hidden, p.animTimer,
+                                  p.animFrame, p.respawns, p.escapeKey, p.respawnTicks};
+        for (int64_t v : fields) s.Add(v);
+    }
+    s.Add(MedalsCollected);
+    s.Add(MedalTotal);
+    s.Add(Sand);
+    s.Add(StageSeconds);
 
     s.Add(PlayFrozen);
     s.Add(StageIntroState);
