@@ -11,15 +11,6 @@
 
 namespace {
 
-// A new pose starts its animation from its first frame; the same pose runs on.
-void SetPose(int player, int action) {
-    PlayerState& p = Players[player];
-    if (p.action == action) return;
-    p.action = static_cast<uint8_t>(action);
-    p.animFrame = 0;
-    p.animTimer = 0;
-}
-
 int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
 
 bool IsPointInCell(int px, int py, int column, int row) {
@@ -66,10 +57,10 @@ void CastBlockMagic(int player) {
     if (GetRandom(1) == 0) QueueCharacterVoice(player, VOICE_BLOCK);
     int aimY = p.y;
     if (p.crouching) {
-        SetPose(player, ACT_CAST_LOW);
+        SetPlayerAction(player, ACT_CAST_LOW);
         aimY = p.y + 32;
     } else {
-        SetPose(player, p.airborne ? ACT_CAST_AIR : ACT_CAST);
+        SetPlayerAction(player, p.airborne ? ACT_CAST_AIR : ACT_CAST);
     }
     CreateOrBreakBlock(player, p.x, aimY, p.facing);
 }
@@ -104,7 +95,7 @@ void UseSeal(int player) {
     if (p.attacking) return;
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_BLOCK);
-    SetPose(player, ACT_SEAL);
+    SetPlayerAction(player, ACT_SEAL);
 }
 
 void StartLowAttack(int player) {
@@ -114,7 +105,7 @@ void StartLowAttack(int player) {
     if (p.attacking) return;
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_ACTION);
-    SetPose(player, ACT_ATTACK_LOW);
+    SetPlayerAction(player, ACT_ATTACK_LOW);
 }
 
 void CastLightningColumn(int player) {
@@ -126,7 +117,7 @@ void CastLightningColumn(int player) {
     p.skillInvulnerable = 1;
     p.attacking = 1;
     QueueSound(SOUND_SE_APPEAR, 100);
-    SetPose(player, ACT_LIGHTNING);
+    SetPlayerAction(player, ACT_LIGHTNING);
 }
 
 void FireLightningColumn(int player) {
