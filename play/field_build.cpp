@@ -223,7 +223,13 @@ void StartStage() {
     PauseConfirmOpen = 0;
     ReplayTick = 0;
 
-    if (GameType != GAME_REPLAY) {
+    if (GameType == GAME_REPLAY) {
+        // Playback starts from the lives and magic the recording started with.
+        for (int p = 0; p < 2; ++p) {
+            Players[p].lives = static_cast<int8_t>(ReplayStartLives[p]);
+            Players[p].magic = static_cast<int8_t>(ReplayStartMagic[p]);
+        }
+    } else {
         std::memset(ReplayInputLog, 0, sizeof ReplayInputLog);
         ReplayOldFormat = 0;
         ReplayVersion = 104;
