@@ -5,12 +5,14 @@
 
 #include "files/progress_counters.h"
 #include "files/stage_file.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
 #include "shell/frame_loop.h"
@@ -246,14 +248,15 @@ void StartStage() {
         }
     }
     ApplyStageRules();
-    // HP: a full gauge for the most lives a player can have (skills change
-    // that once they are in), then lives and HP kept within their bounds;
-    // playback keeps the HP its replay recorded.
+    // HP: a full gauge for the most lives a player can have, then lives and
+    // HP kept within their bounds; playback keeps the HP its replay recorded.
+    StageDamaged = 0;
     for (int p = 0; p < 2; ++p) {
-        const int maxLife = PLAYER_BASE_MAX_LIFE;
+        const int maxLife = GetMaxLife(p);
         PlayerHpLimit[p] = (maxLife + 1) * 25;
         if (GameType != GAME_REPLAY) PlayerHp[p] = PlayerHpLimit[p];
         HpGaugeShown[p] = HP_GAUGE_WIDTH;
+        if (InfiniteMagic == 1) Players[p].magic = 99;
         if (Players[p].lives > maxLife) Players[p].lives = static_cast<int8_t>(maxLife);
         PlayerHp[p] = std::min({PlayerHp[p], (Players[p].lives + 1) * 25, PlayerHpLimit[p]});
     }

@@ -3,12 +3,14 @@
 #include "play/play_input.h"
 
 #include "play/block_magic.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
 #include "platform/kit.h"
@@ -201,7 +203,7 @@ uint8_t BuildInputByte(int p)
 void ActOnInputByte(int p, uint8_t b)
 {
     PlayerState& pl = Players[p];
-    // Reviving from the partner's lives comes with the damage rules.
+    if (IsPlayerOut(p) && (b & (INPUT_BLOCK | INPUT_SKILL | INPUT_SEAL))) RevivePartner(p);
     pl.actedThisTick = 0;
     if (IsPlayerOut(p)) return;
     if (pl.casting || pl.knockedBack || pl.lockedUntilLanding || pl.staggered || pl.attacking ||
@@ -358,6 +360,12 @@ void EndReplay()
     GameSpeed = PlaybackGameSpeedBackup;
     Difficulty = PlaybackDifficultyBackup;
     NightmareMode = PlaybackNightmareBackup;
+    BattleActive = 0;
+    QuestFlowActive = 0;
+    // The battle options a battle replay may have loaded go back to their
+    // start values, infinite magic included, so no later stage inherits them.
+    BattleLifePercent = 100;
+    InfiniteMagic = 0;
 }
 
 void RunPlaySubStep()
