@@ -2,6 +2,7 @@
 // status strip (ITF_01's band, marks, HP bar, slot frame, score plate) and the
 // boss gauge (ITF_02), drawn where the game reads them.
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 
 #include "tools/datagen/datagen.h"
