@@ -79,6 +79,7 @@ void CreateOrBreakBlock(int player, int x, int y, int facing) {
         return;
     }
     if (IsPartnerInCell(player, column, row)) return;
+    if (IsVisiblePickupInCell(column, row)) return;   // a hidden one does not refuse
 
     SetCellTile(column, row, TILE_MAGIC_BLOCK);
     NudgeCaster(player, facing);
