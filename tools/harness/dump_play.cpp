@@ -4,11 +4,13 @@
 
 #include <cstdio>
 
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 
 namespace {
@@ -101,6 +103,13 @@ void WritePlayDump(JsonOut& out)
     JsonEndArray(out);
     WriteIntPair(out, "PlayerHp", PlayerHp);
     WriteIntPair(out, "PlayerHpLimit", PlayerHpLimit);
+    // Damage and the way to game over.
+    JsonInt(out, "StageDamaged", StageDamaged);
+    JsonInt(out, "QuestDamageTaken", QuestDamageTaken);
+    WriteIntPair(out, "EscapeCountdown", EscapeCountdown);
+    JsonInt(out, "KoAutosavePending", KoAutosavePending);
+    JsonInt(out, "KoAutosaveTicks", KoAutosaveTicks);
+    JsonInt(out, "StageEnded", StageEnded);
     JsonBeginArray(out, "FieldCells");
     for (int r = 0; r < FIELD_ROWS; r++) {
         JsonBeginArray(out);
