@@ -78,7 +78,8 @@ void CreateOrBreakBlock(int player, int x, int y, int facing) {
         DestroyBlockAt(column, row);
         return;
     }
-    if (IsPartnerInCell(player, column, row) || IsVisiblePickupInCell(column, row)) return;
+    if (IsPartnerInCell(player, column, row)) return;
+    if (IsVisiblePickupInCell(column, row)) return;   // a hidden one does not refuse
 
     SetCellTile(column, row, TILE_MAGIC_BLOCK);
     NudgeCaster(player, facing);

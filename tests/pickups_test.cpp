@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/progress_counters.h"
+#include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/pickups.h"
@@ -251,4 +252,19 @@ TEST(Pickups, SealSwingHintsAtNearbyHiddenPickups) {
     ShowHiddenPickupHint(0);
     EXPECT_EQ(SoundRequests[SOUND_SE_ITEM].pending, 1);
     EXPECT_EQ(EffectCount, before + 1);   // only the one near the player
+}
+
+TEST(Pickups, VisiblePickupsKeepBlocksOutOfTheirCell) {
+    // Block magic from the start cell aims at (3, 12); a bomb block regrows at (9, 8).
+    for (int hidden : {0, 1}) {
+        StartLive("regrowth 1\nitem 3 12 2 " + std::to_string(hidden) + "\nitem 9 8 4 " + std::to_string(hidden));
+        Players[0].facing = 0;
+        CreateOrBreakBlock(0, Players[0].x, Players[0].y, 0);
+        EXPECT_EQ(FieldCells[12][3].tile, hidden ? TILE_MAGIC_BLOCK : TILE_EMPTY) << hidden;
+        DestroyBlockAt(9, 8);
+        EXPECT_EQ(Pickups[1].hidden, 0);   // breaking it shows what was hidden, so the cell is taken now
+        EXPECT_FALSE(TryRegrowBombBlock(9, 8));
+        Pickups[1].hidden = 1;
+        EXPECT_TRUE(TryRegrowBombBlock(9, 8));
+    }
 }
