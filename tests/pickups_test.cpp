@@ -9,6 +9,7 @@
 #include "play/effects.h"
 #include "play/pickups.h"
 #include "play/play_input.h"
+#include "play/run_state.h"
 #include "play_support.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
@@ -169,6 +170,14 @@ TEST(Pickups, TheKeyOpensTheDoorsOnceEveryPlayerHoldsIt) {
     EXPECT_EQ(Players[1].hasKey, 1);
     EXPECT_EQ(CountActivePickups(), 0);
     EXPECT_EQ(FieldCells[12][18].tile, TILE_DOOR_OPEN);
+
+    // A partner who lost the last heart counts as holding it.
+    StartLive("item 2 12 0", 2);
+    Players[1].lives = 1;
+    HitPlayer(1);
+    ASSERT_EQ(Players[1].lives, 0);
+    PlayTick();
+    EXPECT_EQ(FieldCells[12][18].tile, TILE_DOOR_OPEN);
 }
 
 TEST(Pickups, TwoPlayersTouchingOneHeartBothGetIt) {
@@ -267,4 +276,27 @@ TEST(Pickups, VisiblePickupsKeepBlocksOutOfTheirCell) {
         Pickups[1].hidden = 1;
         EXPECT_TRUE(TryRegrowBombBlock(9, 8));
     }
+}
+
+TEST(Pickups, BattleEscapeKeyReturnsWhileNobodyCarriesItAndNeverOutsideBattle) {
+    StartLive("", 2);
+    BattleActive = 1;
+    BattleRule = BATTLE_RULE_ESCAPE;
+    BattleHeartsOn = 0;
+    SpawnPickup(PICKUP_HEART, 320, 64, 0);   // hearts are off in this battle
+    EXPECT_EQ(CountActivePickups(), 0);
+    SpawnPickup(PICKUP_KEY, 320, 64, 0);
+    ASSERT_EQ(Pickups[0].escapeKey, 1);
+    Pickups[0].active = 0;   // taken and dropped again
+    PlayTick();
+    EXPECT_EQ(Pickups[0].active, 1);
+    BattleHeartsOn = 1;
+    Pickups[0].active = 0;
+
+    // The next stage is no battle: the old flag is gone with the pool.
+    BattleActive = 0;
+    StartLive("");
+    PlayTick();
+    EXPECT_EQ(CountActivePickups(), 0);
+    BattleRule = BATTLE_RULE_LIFE;
 }
