@@ -47,7 +47,7 @@ constexpr PictureFamily PICTURE_FAMILIES[] = {
     {"EFT_%02d", 6, 8, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"ENE_%02d", 1, 5, 640, 640, 32, 32, 1, PICTURE_SHEET},
     {"BOS_01", 0, 0, 640, 640, 64, 64, 1, PICTURE_SHEET},
-    {"ITEM", 0, 0, 320, 320, 32, 32, 1, PICTURE_SHEET},
+    {"ITEM", 0, 0, 320, 384, 32, 32, 1, PICTURE_SHEET},  // ten kinds across, twelve frames down
     {"ITF_01", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"ITF_02", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"ITF_TAB", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
@@ -176,6 +176,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   if (family.kind == PICTURE_SHEET) DrawSheet(canvas, family, name);
   else if (family.kind == PICTURE_SCENE) DrawScene(canvas, family, name);
   else DrawOverlay(canvas, family, name);
+  DrawPlayArt(canvas, name);
   if (std::strcmp(name, "ITF_02") == 0) {
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);
