@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 #include <vector>
 
@@ -225,6 +228,51 @@ inline void PutSample(const Sampler& s, int32_t u, int32_t v, uint32_t* dst, Pix
 
 // ---- The pixel-exact copy of a rectangle -----------------------------------------
 
+#if defined(__SSE2__)
+// Per channel round(x * v / 255) for 16-bit lanes holding x * v + y * (255 - v).
+inline __m128i DivideBy255(__m128i t) {
+  t = _mm_add_epi16(t, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four pixels at a time, with exactly the results of MixAlpha and MixAdd.
+// Returns how many pixels of the row it did; the rest are left to the caller.
+template <PixelOp OP, bool KEYED, int STEP>
+int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+  const __m128i iv = _mm_set1_epi16(static_cast<short>(255 - value));
+  const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i src = STEP == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
+                            : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1B);
+    src = _mm_and_si128(src, rgb);
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i out;
+    if (OP == OP_COPY) {
+      out = src;
+    } else {
+      __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), v);
+      __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), v);
+      if (OP == OP_ALPHA) {
+        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), iv));
+        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), iv));
+      }
+      out = _mm_packus_epi16(DivideBy255(lo), DivideBy255(hi));
+      if (OP == OP_ADD) out = _mm_adds_epu8(dst, out);
+    }
+    if (KEYED) {
+      __m128i isKey = _mm_cmpeq_epi32(src, keys);
+      out = _mm_or_si128(_mm_and_si128(isKey, dst), _mm_andnot_si128(isKey, out));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+  return i;
+}
+#endif
+
 template <PixelOp OP, bool KEYED, int STEP>
 void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count, int rows,
               uint32_t value) {
@@ -233,11 +281,15 @@ void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, in
     const uint32_t* s = PixelAt(src, srcX, srcY + j);
     uint32_t* d = PixelAt(dst, dstX, dstY + j);
     if (OP == OP_COPY && !KEYED && STEP == 1) {
-      std::memcpy(d, s, sizeof(uint32_t) * count);
+      std::memmove(d, s, sizeof(uint32_t) * count);   // a graphic may be drawn onto itself
       continue;
     }
+    int i = 0;
+#if defined(__SSE2__)
+    i = BlitRowWide<OP, KEYED, STEP>(s, d, count, value, key);
+#endif
     // Without branches on the key, so the loop stays fast over ragged sprite edges.
-    for (int i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
       uint32_t c = s[i * STEP] & 0xFFFFFF;
       uint32_t old = d[i];
       uint32_t mixed = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, old, value) : MixAdd(c, old, value);
@@ -309,16 +361,24 @@ void FillBox(long x1, long y1, long x2, long y2, uint32_t colour) {
   y2 = std::min<long>(y2, dst.height);
   if (x1 >= x2 || y1 >= y2) return;
   colour &= 0xFFFFFF;
+  int count = static_cast<int>(x2 - x1);
+#if defined(__SSE2__)
+  // A row of the colour, so translucent boxes (a dimmed screen) go four pixels at a time.
+  static std::vector<uint32_t> colourRow;
+  if (op != OP_COPY) colourRow.assign(static_cast<size_t>(count), colour);
+#endif
   for (long y = y1; y < y2; ++y) {
     uint32_t* d = PixelAt(dst, static_cast<int>(x1), static_cast<int>(y));
-    uint32_t* end = d + (x2 - x1);
+    int i = 0;
     if (op == OP_COPY) {
-      std::fill(d, end, colour);
-    } else if (op == OP_ALPHA) {
-      for (; d != end; ++d) *d = MixAlpha(colour, *d, value);
-    } else {
-      for (; d != end; ++d) *d = MixAdd(colour, *d, value);
+      std::fill(d, d + count, colour);
+      continue;
     }
+#if defined(__SSE2__)
+    if (op == OP_ALPHA) i = BlitRowWide<OP_ALPHA, false, 1>(colourRow.data(), d, count, value, 0);
+    if (op == OP_ADD) i = BlitRowWide<OP_ADD, false, 1>(colourRow.data(), d, count, value, 0);
+#endif
+    for (; i < count; ++i) d[i] = op == OP_ALPHA ? MixAlpha(colour, d[i], value) : MixAdd(colour, d[i], value);
   }
 }
 

@@ -13,7 +13,8 @@ void SetInjectedKey(int keyCode, bool down);
 void SetInjectedPad(int pad, int bits);          // pad counted from 1; bits as GetJoypadState
 void ClearInjectedInput();
 void RequestWindowClose();                       // as the window's close box
-// The last presented frame (after FlipScreen), 640 x 480, 0x00RRGGBB per pixel.
+// The last presented frame (after FlipScreen), 640 x 480, 0x00RRGGBB per pixel; kept
+// at every flip when headless, otherwise from the first call of either of these on.
 const uint32_t* GetPresentedPixels();
 // The current draw target as drawn so far (before FlipScreen).
 void ReadDrawTargetPixels(uint32_t* out640x480);

@@ -123,7 +123,7 @@ bool PlacementInField(uint8_t column, uint8_t row) {
 void SpawnStageBackdrops() {
     for (const BackgroundObjectPlacement& b : StageBackgroundObjects)
         if (b.used == 1 && b.kind < BACKDROP_KINDS && PlacementInField(b.column, b.row))
-            continue;
+            SpawnBackdropSprite(b.kind, b.column * CELL_SIZE, b.row * CELL_SIZE, b.opacity);
 }
 
 }  // namespace
@@ -191,8 +191,8 @@ void ApplyStageRules() {
 }  // namespace
 
 void StartStage() {
-    // The effect and backdrop pools (with the shared loop animation); enemies,
-    // shots, pickups and generators have no pools yet.
+    // The effect and backdrop pools; enemies, shots, pickups and generators
+    // have no pools yet.
     EffectCount = 0;
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;
@@ -233,6 +233,16 @@ void StartStage() {
         }
     }
     ApplyStageRules();
+    // HP: a full gauge for the most lives a player can have (skills change
+    // that once they are in), then lives and HP kept within their bounds;
+    // playback keeps the HP its replay recorded.
+    for (int p = 0; p < 2; ++p) {
+        const int maxLife = PLAYER_BASE_MAX_LIFE;
+        PlayerHpLimit[p] = (maxLife + 1) * 25;
+        if (GameType != GAME_REPLAY) PlayerHp[p] = PlayerHpLimit[p];
+        if (Players[p].lives > maxLife) Players[p].lives = static_cast<int8_t>(maxLife);
+        PlayerHp[p] = std::min({PlayerHp[p], (Players[p].lives + 1) * 25, PlayerHpLimit[p]});
+    }
     StageEnded = 0;
     ReplayPromptPending = 0;
     ReplayPromptChoice = 0;

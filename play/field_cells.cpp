@@ -53,7 +53,7 @@ void PutCellTile(int column, int row, int tile) {
     FillCellPixels(column, row, tile, solid);
 }
 
-[[maybe_unused]] int CellCentre(int index) { return index * CELL_SIZE + 16; }
+int CellCentre(int index) { return index * CELL_SIZE + 16; }
 
 bool PointInCell(int x, int y, int column, int row) {
     return (x >> 5) == column && (y >> 5) == row;
@@ -112,11 +112,14 @@ void DestroyBlockAt(int column, int row) {
     switch (FieldCells[row][column].tile) {
     case TILE_MAGIC_BLOCK:
         QueueSound(SOUND_SE_BREAK, 100);
+        SpawnEffects(0, 1, CellCentre(column), CellCentre(row), 1);
         SetCellTile(column, row, TILE_EMPTY);
         break;
     case TILE_BOMB_BLOCK:
         // The four blasts beyond each side come with the shots.
         QueueSound(SOUND_SE_BREAK, 100);
+        SpawnEffects(20, 18, CellCentre(column), CellCentre(row), 1);
+        SpawnEffects(24, 20, column * CELL_SIZE, CellCentre(row), 4);
         SetCellTile(column, row, TILE_EMPTY);
         break;
     case TILE_SWITCH1_A:
@@ -142,6 +145,7 @@ bool TryRegrowBombBlock(int column, int row) {
         if (IsPlayerInCell(p, column, row)) return false;
     PutCellTile(column, row, TILE_BOMB_BLOCK);
     QueueSound(SOUND_SE_CB, 100);
+    SpawnEffects(0, 1, CellCentre(column), CellCentre(row), 1);
     return true;
 }
 
@@ -169,6 +173,7 @@ void OpenGoalDoors() {
     for (int r = 0; r < FIELD_ROWS; ++r) {
         for (int c = 0; c < FIELD_COLUMNS; ++c) {
             if (FieldCells[r][c].tile != TILE_DOOR_CLOSED) continue;
+            SpawnEffects(14, 12, CellCentre(c), CellCentre(r), 1);
             FieldCells[r][c].tile = TILE_DOOR_OPEN;
         }
     }

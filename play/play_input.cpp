@@ -1,14 +1,376 @@
-// Play input: the input bytes, the pause menu and replay playback.
+// Play input: the per-tick input bytes, acting on them and logging them,
+// the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
-uint8_t PlayerInputBytes[2];
-int32_t IdleTicks = 0;
-uint8_t PauseOpen = 0;
-uint8_t PauseCursor = 0;
-uint8_t PauseConfirmOpen = 0;
-uint8_t PauseConfirmChoice = 1;
+#include "play/block_magic.h"
+#include "play/effects.h"
+#include "play/field.h"
+#include "play/player.h"
+#include "play/player_draw.h"
+#include "play/replay_log.h"
+#include "play/stage_flow.h"
+#include "platform/kit.h"
+#include "shell/frame_loop.h"
+#include "shell/input.h"
+#include "shell/screen_wipe.h"
+#include "shell/sound.h"
 
-uint8_t PlaybackPlayerCountBackup = 1;
-uint8_t PlaybackGameSpeedBackup = 0;
-uint8_t PlaybackDifficultyBackup = 0;
-uint8_t PlaybackNightmareBackup = 0;
+namespace {
+
+constexpr int KEY_LEFT_CTRL = 0x1D;
+constexpr int KEY_R = 0x13;
+constexpr int IDLE_PAUSE_SECONDS = 30;
+
+int ActivePlayerCount()
+{
+    return PlayerCount == 2 ? 2 : 1;
+}
+
+bool IsPlayerOut(int p)
+{
+    return Players[p].lives == 0 || (CombatRules && PlayerHp[p] == 0);
+}
+
+bool AreAllPlayersOutOfLives()
+{
+    if (ActivePlayerCount() == 2) return Players[0].lives == 0 && Players[1].lives == 0;
+    return Players[0].lives == 0;
+}
+
+void WipeTo(int screen)
+{
+    BeginScreenTransition(0, TRANSITION_COVER, screen);
+}
+
+void RestartStageFromAppearance()
+{
+    PauseOpen = 0;
+    PlayFrozen = PLAY_RUNNING;
+    StopSoundHandle(SoundSlots[SOUND_BGM]);
+    TargetTicksPerSecond = 40;
+    ResetPlayersForStage();
+    StartStage();
+    PlayersShown = 0;
+    StageIntroState = INTRO_APPEAR;
+}
+
+void RetryStage()
+{
+    ResetPlayersForStage();
+    StartStage();
+    PlayersShown = 0;
+    StageIntroState = INTRO_DARKEN;
+    PauseOpen = 0;
+}
+
+void ResumePlay()
+{
+    PauseOpen = 0;
+    PlayFrozen = PLAY_RUNNING;
+}
+
+// A quit row asks first; true when the player has confirmed the quit.
+bool ConfirmQuit()
+{
+    if (!PauseConfirmOpen) {
+        PauseConfirmOpen = 1;
+        QueueSound(SOUND_SE_DECIDE, 100);
+        return false;
+    }
+    if (PauseConfirmChoice == 1) {
+        PauseConfirmOpen = 0;
+        QueueSound(SOUND_SE_CANCEL, 100);
+        return false;
+    }
+    return true;
+}
+
+void QuitToScreen(int screen)
+{
+    PauseOpen = 0;
+    WipeTo(screen);
+}
+
+void DecidePauseRow(int row)
+{
+    if (row == 0) {
+        ResumePlay();
+        return;
+    }
+    switch (GameType) {
+    case GAME_SIMPLE:
+    case GAME_CUSTOM:
+        if (row == 1) {
+            ConsecutiveClears = 0;
+            RetryStage();
+        } else if (ConfirmQuit()) {
+            PauseOpen = 0;
+            StageEnded = 1;
+            HandleGameOver();
+        }
+        break;
+    case GAME_QUEST:
+        if (ConfirmQuit()) QuitToScreen(SCREEN_QUEST_SELECT);
+        break;
+    case GAME_SPECIAL_QUEST:
+        if (ConfirmQuit()) QuitToScreen(SCREEN_SPECIAL_QUEST_SELECT);
+        break;
+    case GAME_CUSTOM_QUEST:
+        if (ConfirmQuit()) {
+            WipeTo(SCREEN_STAGE_SELECT);
+            GameType = GAME_CUSTOM;
+            PauseOpen = 0;
+        }
+        break;
+    case GAME_EDITOR_TEST:
+        if (row == 1) {
+            RestartStageFromAppearance();
+        } else {
+            LockActionInputs();
+            LockSystemKeys();
+        }
+        break;
+    case GAME_SURVIVAL:
+    case GAME_ENDLESS:
+        if (row == 1) {
+            RetryStage();
+        } else if (ConfirmQuit()) {
+            PauseOpen = 0;
+            StopSoundHandle(SoundSlots[SOUND_BGM]);
+            TargetTicksPerSecond = 40;
+            WipeTo(GameType == GAME_SURVIVAL ? SCREEN_SURVIVAL_SELECT : SCREEN_ENDLESS_SELECT);
+        }
+        break;
+    case GAME_BATTLE:
+        if (row == 2) {
+            PauseOpen = 0;
+            StopSoundHandle(SoundSlots[SOUND_BGM]);
+            SetFrameRate(PlayTicksPerSecond);
+            QueueSound(SOUND_SE_CANCEL, 100);
+            WipeTo(SCREEN_BATTLE_SETTINGS);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void RunPauseMenu()
+{
+    if (PauseConfirmOpen) {
+        bool left = ReadActionInput(0, CONTROL_LEFT, KeyRepeatInterval, KeyRepeatDelay);
+        bool right = ReadActionInput(0, CONTROL_RIGHT, KeyRepeatInterval, KeyRepeatDelay);
+        if (left || right) {
+            PauseConfirmChoice = PauseConfirmChoice ? 0 : 1;
+            QueueSound(SOUND_SE_SELECT2, 100);
+        }
+    } else {
+        int rows = PauseMenuRowCount();
+        int cursor = static_cast<int8_t>(PauseCursor);
+        if (ReadActionInput(0, CONTROL_UP, KeyRepeatInterval, KeyRepeatDelay)) {
+            cursor--;
+            QueueSound(SOUND_SE_SELECT2, 100);
+        }
+        if (ReadActionInput(0, CONTROL_DOWN, KeyRepeatInterval, KeyRepeatDelay)) {
+            cursor++;
+            QueueSound(SOUND_SE_SELECT2, 100);
+        }
+        if (cursor < 0) cursor = rows - 1;
+        if (cursor >= rows) cursor = 0;
+        PauseCursor = static_cast<uint8_t>(cursor);
+    }
+    if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) DecidePauseRow(static_cast<int8_t>(PauseCursor));
+}
+
+uint8_t BuildInputByte(int p)
+{
+    uint8_t b = 0;
+    if (ReadActionInput(p, CONTROL_LEFT, 0, 0)) b |= INPUT_LEFT;
+    if (ReadActionInput(p, CONTROL_RIGHT, 0, 0)) b |= INPUT_RIGHT;
+    if (ReadActionInput(p, CONTROL_DOWN, 0, 0)) b |= INPUT_DOWN;
+    if (ReadActionInput(p, CONTROL_UP, 0, 0)) b |= INPUT_UP;
+    if (ReadActionInput(p, CONTROL_BLOCK, -1, KeyRepeatDelay)) b |= INPUT_BLOCK;
+    if (ReadActionInput(p, CONTROL_SKILL, -1, KeyRepeatDelay)) b |= INPUT_SKILL;
+    if (ReadActionInput(p, CONTROL_SEAL, -1, KeyRepeatDelay)) b |= INPUT_SEAL;
+    if (ReadActionInput(p, CONTROL_JUMP, 0, 0)) b |= INPUT_JUMP;
+    return b;
+}
+
+void ActOnInputByte(int p, uint8_t b)
+{
+    PlayerState& pl = Players[p];
+    // Reviving from the partner's lives comes with the damage rules.
+    pl.actedThisTick = 0;
+    if (IsPlayerOut(p)) return;
+    if (pl.casting || pl.knockedBack || pl.lockedUntilLanding || pl.staggered || pl.attacking ||
+        pl.activeSkill != PLAYER_NO_SKILL)
+        return;
+
+    if (b & INPUT_DOWN) CrouchPlayer(p);
+    else StandPlayer(p);
+
+    // The first pressed or held control takes the tick; a block press under
+    // the no-block rule still takes it (the player does not walk that tick).
+    if (b & INPUT_SKILL) {
+        // Skills come with the skill system.
+    } else if (b & INPUT_BLOCK) {
+        if (!NoBlockRule) CastBlockMagic(p);
+    } else if (b & INPUT_SEAL) {
+        UseSeal(p);
+    } else if (b & INPUT_RIGHT) {
+        WalkPlayer(p, 1);
+    } else if (b & INPUT_LEFT) {
+        WalkPlayer(p, 0);
+    }
+
+    if (b & INPUT_JUMP) StartPlayerJump(p);
+    else ReleaseJumpLatch(p);
+    SettlePlayerIdle(p);
+}
+
+}  // namespace
+
+int PauseMenuRowCount()
+{
+    switch (GameType) {
+    case GAME_QUEST:
+    case GAME_SPECIAL_QUEST:
+    case GAME_CUSTOM_QUEST:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+void TogglePause()
+{
+    IdleTicks = 0;
+    if (StageIntroState == INTRO_DARKEN || StageIntroState == INTRO_TITLE_CARD) {
+        if (StageIntroState == INTRO_DARKEN) RecordStageStartValues();
+        StageIntroState = INTRO_APPEAR;
+        StageIntroCounter = 0;
+        return;
+    }
+    if (StageIntroState != INTRO_PLAYING || StageEndState != CLEAR_PLAYING) return;
+    if (AreAllPlayersOutOfLives()) return;
+    PauseConfirmOpen = 0;
+    QueueSound(SOUND_SE_PAUSE, 100);
+    if (!PauseOpen) {
+        PauseOpen = 1;
+        PauseConfirmChoice = 1;
+        PauseCursor = 0;
+        PlayFrozen = PLAY_STOPPED;
+    } else {
+        PauseOpen = 0;
+        PlayFrozen = PLAY_RUNNING;
+    }
+}
+
+void ReadPlayInput()
+{
+    if (GameType == GAME_EDITOR_TEST) {
+        if (IsKeyDown(KEY_LEFT_CTRL) && KeyJustPressed(KEY_R)) RestartStageFromAppearance();
+        if (IsKeyDown(KEY_LEFT_CTRL) && ReadSystemKey(SYSKEY_Q, -1, KeyRepeatDelay)) LockActionInputs();
+    }
+    if (ReadActionInput(0, CONTROL_PAUSE, -1, KeyRepeatDelay)) TogglePause();
+    if (PauseOpen) {
+        RunPauseMenu();
+        return;
+    }
+    if (PlayFrozen != PLAY_RUNNING) return;
+    PlayerInputBytes[0] |= BuildInputByte(0);
+    if (PlayerCount == 2) PlayerInputBytes[1] |= BuildInputByte(1);
+}
+
+void ApplyPlayerInput()
+{
+    if (GameType == GAME_REPLAY) {
+        // Playback ends on the tick after its last logged one (or after the
+        // clear has frozen play), before any input: the last logged tick then
+        // runs to its end, animation and clear included, exactly as it did live.
+        bool over = ReplayTick >= ReplayLength || (StageEndState != CLEAR_PLAYING && PlayFrozen != PLAY_RUNNING);
+        if (over) {
+            if (TransitionState == TRANSITION_NONE) EndReplay();
+            return;
+        }
+    }
+
+    if (PlayFrozen == PLAY_RUNNING) {
+        for (int p = 0; p < 2; p++) {
+            uint8_t b = PlayerInputBytes[p];
+            ActOnInputByte(p, b);
+            if (ReplayTick < REPLAY_LOG_TICKS) ReplayInputLog[p][ReplayTick] = b;
+            PlayerInputBytes[p] = 0;
+        }
+        if (ReplayTick < REPLAY_LOG_TICKS) ReplayTick++;
+    }
+    // Playback never pauses by itself.
+    if (GameType == GAME_REPLAY) return;
+
+    if (PlayFrozen == PLAY_RUNNING && StageIntroState == INTRO_PLAYING) {
+        bool acted = false;
+        for (int p = 0; p < ActivePlayerCount(); p++)
+            if (Players[p].actedThisTick) acted = true;
+        IdleTicks = acted ? 0 : IdleTicks + 1;
+        if (IdleTicks >= IDLE_PAUSE_SECONDS * PlayTicksPerSecond) TogglePause();
+    }
+}
+
+void HandleReplayKeys()
+{
+    for (int p = 0; p < 2; p++)
+        PlayerInputBytes[p] = ReplayTick >= 0 && ReplayTick < REPLAY_LOG_TICKS ? ReplayInputLog[p][ReplayTick] : 0;
+
+    if (ReadActionInput(0, CONTROL_PAUSE, -1, 0)) {
+        QueueSound(SOUND_SE_CANCEL, 100);
+        EndReplay();
+    }
+    if (ReadActionInput(0, CONTROL_RIGHT, -1, 0)) {
+        SubStepsPerFrame++;
+        if (SubStepsPerFrame == 5) SubStepsPerFrame = 8;
+        else if (SubStepsPerFrame == 9) SubStepsPerFrame = 16;
+        else if (SubStepsPerFrame == 17) SubStepsPerFrame = 32;
+        QueueSound(SOUND_SE_SENDMES, 100);
+    }
+    if (ReadActionInput(0, CONTROL_LEFT, -1, 0)) {
+        SubStepsPerFrame--;
+        if (SubStepsPerFrame == 7) SubStepsPerFrame = 4;
+        else if (SubStepsPerFrame == 15) SubStepsPerFrame = 8;
+        else if (SubStepsPerFrame == 31) SubStepsPerFrame = 16;
+        QueueSound(SOUND_SE_SENDMES, 100);
+    }
+    if (SubStepsPerFrame < 1) SubStepsPerFrame = 1;
+    if (SubStepsPerFrame > 32) SubStepsPerFrame = 32;
+}
+
+void EndReplay()
+{
+    PlayFrozen = PLAY_STOPPED;
+    PauseOpen = 0;
+    StopSoundHandle(SoundSlots[SOUND_BGM]);
+    TargetTicksPerSecond = 40;
+    SubStepsPerFrame = 1;
+    ConsecutiveClears = 0;
+    WipeTo(SCREEN_MUSEUM);
+    PlayerCount = PlaybackPlayerCountBackup;
+    GameSpeed = PlaybackGameSpeedBackup;
+    Difficulty = PlaybackDifficultyBackup;
+    NightmareMode = PlaybackNightmareBackup;
+}
+
+void RunPlaySubStep()
+{
+    DrawStageMap();
+    UpdatePlayers();
+    if (TransitionState == TRANSITION_NONE) {
+        if (GameType == GAME_REPLAY) HandleReplayKeys();
+        else ReadPlayInput();
+        ApplyPlayerInput();
+    }
+    AnimateAndDrawPlayers();
+    UpdateEffects();
+    TickSharedLoopAnim();
+    UpdateBackdropSprites();
+    RunStageIntro();
+    RunStageClear();
+}

@@ -34,5 +34,9 @@ void HandleReplayKeys();
 void EndReplay();
 void TogglePause();
 
+// One play tick of the play screen, in the frame's order; the frame runs
+// SubStepsPerFrame of them and whatever draws does so only on the last.
+void RunPlaySubStep();
+
 // Rows of the pause menu for the running game type.
 int PauseMenuRowCount();

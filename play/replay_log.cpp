@@ -1,4 +1,4 @@
-// The input log and the replay's rule-version state.
+// The input log and the replay's rule-version and prompt state.
 #include "play/replay_log.h"
 
 uint8_t ReplayInputLog[2][REPLAY_LOG_TICKS];

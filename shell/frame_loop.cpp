@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/kit.h"
+#include "play/play_input.h"
 #include "shell/control_settings.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
@@ -123,6 +124,7 @@ void InitGame() {
 // so only on the last of them (SubStepIndex >= SubStepsPerFrame - 1).
 static void RunPlaySubSteps() {
     for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
+        RunPlaySubStep();
     }
 }
 

@@ -108,6 +108,17 @@ TEST(EndToEnd, MissingPictureEndsWithCodeOne) {
     EXPECT_NE(run.output.find("ITF_02"), std::string::npos) << run.output;
 }
 
+TEST(EndToEnd, CloseBoxEndsTheRunWithCodeZero) {
+    TempFolder out;
+    std::string script = out.path + "/close.txt";
+    std::ofstream(script) << "0 pad 1 16   # held from the start\n3 quit\n";
+    HarnessRun run = RunHarness("--dir " GAME_BUILD_DIR " --script " + script + " --dump 2:" +
+                                out.path + "/two.json --dump 3:" + out.path + "/three.json");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(DumpValue(ReadWholeFile(out.path + "/two.json"), "frame"), 2);
+    EXPECT_TRUE(ReadWholeFile(out.path + "/three.json").empty());
+}
+
 TEST(EndToEnd, HarnessRefusesWhatItCannotRun) {
     EXPECT_EQ(RunHarness("--frames 5").exitCode, 2);   // no program folder
     TempFolder out;

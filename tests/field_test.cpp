@@ -286,3 +286,30 @@ TEST(Field, DrawStageMapDrawsBackgroundAndTilesAtTheirCells) {
     GraphicSlots[GRAPHIC_BG] = savedBackground;
     EndKit();
 }
+
+TEST(Field, AnyStageBytesBuildAFieldThatStaysInBounds) {
+    // Every byte at 255, then a few stages of arbitrary bytes (a fixed generator).
+    uint32_t state = 12345;
+    for (int round = 0; round < 8; ++round) {
+        uint8_t image[STAGE_DATA_BYTES];
+        for (uint8_t& b : image) {
+            state = state * 1103515245u + 12345u;
+            b = round == 0 ? 255 : static_cast<uint8_t>(state >> 24);
+        }
+        StageData stage;
+        DecodeStageData(image, &stage);
+        StartWith(stage, 2);
+        EXPECT_TRUE(CheckFieldMapsConsistent()) << round;
+        for (const PlayerState& p : Players) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_LT(p.x, FIELD_WIDTH);
+            EXPECT_LT(p.y, FIELD_HEIGHT);
+        }
+        PlayFrozen = PLAY_RUNNING;
+        for (int tick = 0; tick < 4; ++tick) DrawStageMap();
+        for (int r = 0; r < FIELD_ROWS; ++r)
+            for (int c = 0; c < FIELD_COLUMNS; ++c) DestroyBlockAt(c, r);
+        EXPECT_TRUE(CheckFieldMapsConsistent()) << round;
+        PlayFrozen = PLAY_INTRO;
+    }
+}

@@ -75,7 +75,9 @@ class VideoTest : public ::testing::Test {
 
 TEST_F(VideoTest, StartsHeadlessAndClosesOnRequest) {
   EXPECT_TRUE(PlatformHeadless);
-  EXPECT_NE(GetSdlWindow(), nullptr);
+  ASSERT_NE(GetSdlWindow(), nullptr);
+  SetWindowTitle("メロウ　ver.1");   // Shift-JIS in, UTF-8 for the window
+  EXPECT_STREQ(SDL_GetWindowTitle(GetSdlWindow()), reinterpret_cast<const char*>(u8"メロウ　ver.1"));
   EXPECT_EQ(ProcessMessage(), 0);
   RequestWindowClose();
   EXPECT_NE(ProcessMessage(), 0);
@@ -185,18 +187,23 @@ TEST_F(VideoTest, BlendModesOnAKnownPixel) {
       {BLEND_NONE, 0, 0xC86400},    {BLEND_ALPHA, 255, 0xC86400}, {BLEND_ALPHA, 0, 0x6432C8},
       {BLEND_ALPHA, 128, 0x964B64}, {BLEND_ADD, 255, 0xFF96C8},   {BLEND_ADD, 128, 0xC864C8},
   };
-  int source = CreateEmptyGraphic(1, 1);
+  // Nine pixels wide, so that rows are blended both four at a time and one by one.
+  int source = CreateEmptyGraphic(9, 1);
   SetDrawTarget(source);
-  DrawRectangle(0, 0, 1, 1, MakeColorValue(200, 100, 0), 1);
+  DrawRectangle(0, 0, 9, 1, MakeColorValue(200, 100, 0), 1);
   SetDrawTarget(DRAW_TARGET_BACK);
   for (const Case& c : cases) {
-    DrawRectangle(0, 0, 2, 1, MakeColorValue(100, 50, 200), 1);
-    SetBlendMode(c.mode, c.value);
-    DrawRectangle(0, 0, 1, 1, MakeColorValue(200, 100, 0), 1);
-    DrawGraphic(1, 0, source, 0);
-    SetBlendMode(BLEND_NONE, 0);
-    EXPECT_EQ(Pixel(0, 0), c.expected) << "rectangle, mode " << c.mode << " value " << c.value;
-    EXPECT_EQ(Pixel(1, 0), c.expected) << "graphic, mode " << c.mode << " value " << c.value;
+    for (int turn = 0; turn < 2; ++turn) {
+      DrawRectangle(0, 0, 9, 2, MakeColorValue(100, 50, 200), 1);
+      SetBlendMode(c.mode, c.value);
+      DrawRectangle(0, 0, 9, 1, MakeColorValue(200, 100, 0), 1);
+      DrawGraphicPart(0, 1, 0, 0, 9, 1, source, 1, turn);
+      SetBlendMode(BLEND_NONE, 0);
+      for (int x = 0; x < 9; ++x) {
+        EXPECT_EQ(Pixel(x, 0), c.expected) << "rectangle, mode " << c.mode << " value " << c.value;
+        EXPECT_EQ(Pixel(x, 1), c.expected) << "graphic, mode " << c.mode << " value " << c.value << " x " << x;
+      }
+    }
   }
 }
 
@@ -210,6 +217,13 @@ TEST_F(VideoTest, RectangleFarCornerIsExclusive) {
   EXPECT_EQ(Pixel(13, 13), WHITE);
   EXPECT_EQ(Pixel(11, 11), 0u);   // an outline only
   EXPECT_EQ(Pixel(14, 10), 0u);
+  DrawLineSegment(0, 20, 4, 20, WHITE);   // lines stop short of their end too
+  EXPECT_EQ(Pixel(3, 20), WHITE);
+  EXPECT_EQ(Pixel(4, 20), 0u);
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawLineSegment(0, 30, 3, 33, WHITE);
+  SetBlendMode(BLEND_NONE, 0);
+  EXPECT_EQ(Pixel(2, 32), 0x808080u);
 }
 
 TEST_F(VideoTest, SourceRectanglesAreClippedToThePicture) {
@@ -283,6 +297,26 @@ TEST_F(VideoTest, StretchedAndRotatedDraws) {
   EXPECT_EQ(Pixel(9, 7), 0u);
 }
 
+TEST_F(VideoTest, FilteredKeyedDrawsDoNotBleedTheKeyColour) {
+  SetTransparentColor(255, 0, 255);
+  int picture = CreateEmptyGraphic(2, 1);
+  SetDrawTarget(picture);
+  DrawRectangle(0, 0, 1, 1, RED, 1);
+  DrawRectangle(1, 0, 2, 1, MAGENTA, 1);
+  SetDrawTarget(DRAW_TARGET_BACK);
+  DrawRectangle(0, 0, 20, 4, BLUE, 1);
+  DrawGraphicStretched(0, 0, 16, 2, picture, 1);
+  DrawGraphicRotated(10, 3, 3.0, 0.3, picture, 1, 0);
+  for (int x = 0; x < 20; ++x) {
+    for (int y = 0; y < 4; ++y) {
+      uint32_t p = Pixel(x, y);
+      EXPECT_FALSE((p >> 16) == 0xFF && (p & 0xFF) != 0) << x << "," << y << " " << std::hex << p;
+    }
+  }
+  EXPECT_EQ(Pixel(0, 0), RED);
+  EXPECT_EQ(Pixel(15, 0), BLUE);
+}
+
 TEST_F(VideoTest, KitTextTakesHalfAndFullCells) {
   SetDefaultFontSize(16);
   DrawTextString(0, 0, "AB", WHITE, 0);
@@ -305,12 +339,18 @@ TEST_F(VideoTest, KitTextTakesHalfAndFullCells) {
   EXPECT_FALSE(anyIn(mixed, 0, 8));
   EXPECT_TRUE(anyIn(mixed, 8, 24));
   EXPECT_FALSE(anyIn(mixed, 24, 60));
+  SetDefaultFontSize(32);   // the same text at another size is laid out anew
+  DrawTextString(0, 140, "AB", WHITE, 0);
+  std::vector<bool> large = InkedColumns(0, 140, 60, 190);
+  EXPECT_TRUE(anyIn(large, 16, 32));
+  EXPECT_FALSE(anyIn(large, 32, 60));
+  SetDefaultFontSize(16);
   DrawFormattedText(0, 100, WHITE, "%d", 7);
   std::vector<bool> formatted = InkedColumns(0, 100, 40, 124);
   EXPECT_TRUE(anyIn(formatted, 0, 8));
   EXPECT_FALSE(anyIn(formatted, 8, 40));
   std::string longText(3000, 'x');   // longer than the formatting buffer
-  DrawFormattedText(0, 130, WHITE, "%s", longText.c_str());
+  DrawFormattedText(0, 200, WHITE, "%s", longText.c_str());
 }
 
 TEST_F(VideoTest, PresentedFrameAndPngFile) {

@@ -44,7 +44,7 @@ void DrawPixelText(SDL_Surface* canvas, int x, int y, const char* text, Rgb colo
 
 }  // namespace
 
-SDL_Surface* NewCanvas(int width, int height, Rgb fill) {
+SDL_Surface* CreateCanvas(int width, int height, Rgb fill) {
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
   if (canvas != nullptr) FillBox(canvas, 0, 0, width, height, fill);
   return canvas;
@@ -56,12 +56,6 @@ void PutPixel(SDL_Surface* canvas, int x, int y, Rgb colour) {
   p[0] = colour.r;
   p[1] = colour.g;
   p[2] = colour.b;
-}
-
-bool PixelIs(SDL_Surface* canvas, int x, int y, Rgb colour) {
-  if (x < 0 || y < 0 || x >= canvas->w || y >= canvas->h) return false;
-  const uint8_t* p = static_cast<const uint8_t*>(canvas->pixels) + y * canvas->pitch + x * 3;
-  return p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
 }
 
 void FillBox(SDL_Surface* canvas, int x, int y, int width, int height, Rgb colour) {
@@ -100,12 +94,12 @@ bool PixelGlyphInk(char c, InkMask* ink) {
   return true;
 }
 
-int LabelWidth(const char* text, int scale) {
+int MeasureLabel(const char* text, int scale) {
   int n = static_cast<int>(std::strlen(text));
   return n == 0 ? 0 : (n * 4 - 1) * scale + scale;  // with the shadow
 }
 
-Rgb HueColour(int hue, int saturation, int value) {
+Rgb MakeHueColour(int hue, int saturation, int value) {
   hue = ((hue % 360) + 360) % 360;
   float s = saturation / 100.0f, v = value / 100.0f;
   float c = v * s;

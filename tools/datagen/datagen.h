@@ -14,15 +14,14 @@ constexpr Rgb KEY_MAGENTA = {255, 0, 255};
 constexpr Rgb KEY_BLACK = {0, 0, 0};
 
 // ---- Canvas (24-bit surfaces) ----------------------------------------------
-SDL_Surface* NewCanvas(int width, int height, Rgb fill);
+SDL_Surface* CreateCanvas(int width, int height, Rgb fill);
 void PutPixel(SDL_Surface* canvas, int x, int y, Rgb colour);
-bool PixelIs(SDL_Surface* canvas, int x, int y, Rgb colour);
 void FillBox(SDL_Surface* canvas, int x, int y, int width, int height, Rgb colour);
 void OutlineBox(SDL_Surface* canvas, int x, int y, int width, int height, Rgb colour);
 // Small 3 x 5 capitals, digits and "_-." with a one-pixel dark shadow; scale >= 1.
 void DrawLabel(SDL_Surface* canvas, int x, int y, const char* text, Rgb colour, int scale);
-int LabelWidth(const char* text, int scale);
-Rgb HueColour(int hue, int saturation, int value);  // hue 0..359, s and v 0..100
+int MeasureLabel(const char* text, int scale);
+Rgb MakeHueColour(int hue, int saturation, int value);  // hue 0..359, s and v 0..100
 // Nudges a colour off the transparent keys so opaque art never turns see-through.
 Rgb AvoidKeys(Rgb colour);
 bool SaveCanvas(SDL_Surface* canvas, const char* path);
@@ -49,7 +48,7 @@ void StampInk(SDL_Surface* canvas, int x, int y, int boxWidth, int boxHeight, co
 bool PixelGlyphInk(char c, InkMask* ink);
 
 // folder + "/" + name + suffix into out; false (with a line on stderr) when it does not fit.
-bool FilePath(char* out, size_t size, const char* folder, const char* name, const char* suffix);
+bool BuildFilePath(char* out, size_t size, const char* folder, const char* name, const char* suffix);
 
 // ---- Writers (dataFolder is BUILD_DIR/Data) ----------------------------------------
 bool WritePictures(const char* dataFolder);

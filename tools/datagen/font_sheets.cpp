@@ -21,7 +21,7 @@ struct InkColours {
 constexpr InkColours FONT_B_COLOURS = {{176, 212, 255}, {20, 32, 104}};
 constexpr InkColours FONT_P_COLOURS = {{255, 168, 208}, {128, 20, 72}};
 
-bool ToUtf8(const char* shiftJis, char* out, size_t size) {
+bool ConvertToUtf8(const char* shiftJis, char* out, size_t size) {
   if (std::strcmp(shiftJis, "vu") == 0) {  // the hiragana vu, absent from Shift-JIS
     std::snprintf(out, size, "%s", reinterpret_cast<const char*>(u8"\u3094"));
     return true;
@@ -44,7 +44,7 @@ bool ToUtf8(const char* shiftJis, char* out, size_t size) {
 bool IsBlankCell(int cell) { return std::strcmp(FontGlyphTable[cell + 1], "　") == 0; }
 
 bool WriteFontSheet(const char* path, const InkMask* inks, const bool* hasInk, InkColours colours) {
-  SDL_Surface* sheet = NewCanvas(FONT_SHEET_COLUMNS * FONT_CELL_SIZE,
+  SDL_Surface* sheet = CreateCanvas(FONT_SHEET_COLUMNS * FONT_CELL_SIZE,
                                  FONT_SHEET_ROWS * FONT_CELL_SIZE, KEY_MAGENTA);
   if (sheet == nullptr) return false;
   for (int cell = 0; cell < FONT_GLYPH_COUNT; ++cell) {
@@ -88,7 +88,7 @@ bool WriteFontSheets(const char* graphicFolder) {
     hasInk[cell] = false;
     if (IsBlankCell(cell)) continue;
     char utf8[16];
-    if (!ToUtf8(FontGlyphTable[cell + 1], utf8, sizeof utf8)) {
+    if (!ConvertToUtf8(FontGlyphTable[cell + 1], utf8, sizeof utf8)) {
       std::fprintf(stderr, "datagen: font cell %d: not convertible\n", cell);
       CloseGlyphFont();
       return false;
@@ -97,10 +97,10 @@ bool WriteFontSheets(const char* graphicFolder) {
   }
   CloseGlyphFont();
   char path[1024];
-  if (!FilePath(path, sizeof path, graphicFolder, "FONT_B", ".bmp") ||
+  if (!BuildFilePath(path, sizeof path, graphicFolder, "FONT_B", ".bmp") ||
       !WriteFontSheet(path, inks, hasInk, FONT_B_COLOURS))
     return false;
-  return FilePath(path, sizeof path, graphicFolder, "FONT_P", ".bmp") &&
+  return BuildFilePath(path, sizeof path, graphicFolder, "FONT_P", ".bmp") &&
          WriteFontSheet(path, inks, hasInk, FONT_P_COLOURS);
 }
 
@@ -188,9 +188,9 @@ void DrawMiniMapArt(SDL_Surface* canvas) {
   for (int set = 0; set < 4; ++set)
     for (int tile = 0; tile < 30; ++tile) {
       int x = 192 + 8 * tile, y = 64 + 8 * set;
-      Rgb colour = tile == 0 ? HueColour(220 + 30 * set, 40, 20) : HueColour(tile * 37 + set * 90, 70, 90);
+      Rgb colour = tile == 0 ? MakeHueColour(220 + 30 * set, 40, 20) : MakeHueColour(tile * 37 + set * 90, 70, 90);
       FillBox(canvas, x, y, 8, 8, colour);
-      if (tile != 0) OutlineBox(canvas, x, y, 8, 8, HueColour(tile * 37 + set * 90, 80, 50));
+      if (tile != 0) OutlineBox(canvas, x, y, 8, 8, MakeHueColour(tile * 37 + set * 90, 80, 50));
     }
   // The start marker at (400, 48).
   FillBox(canvas, 400, 48, 8, 8, KEY_MAGENTA);

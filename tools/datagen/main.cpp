@@ -15,7 +15,7 @@ namespace {
 bool MakeFolders(const char* dataFolder) {
   for (const char* sub : {"Graphic", "Sound", "Voice", "BGM"}) {
     char path[1024];
-    if (!FilePath(path, sizeof path, dataFolder, sub, "")) return false;
+    if (!BuildFilePath(path, sizeof path, dataFolder, sub, "")) return false;
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) {
@@ -28,7 +28,7 @@ bool MakeFolders(const char* dataFolder) {
 
 }  // namespace
 
-bool FilePath(char* out, size_t size, const char* folder, const char* name, const char* suffix) {
+bool BuildFilePath(char* out, size_t size, const char* folder, const char* name, const char* suffix) {
   int length = std::snprintf(out, size, "%s/%s%s", folder, name, suffix);
   if (length < 0 || static_cast<size_t>(length) >= size) {
     std::fprintf(stderr, "datagen: path too long: %s/%s%s\n", folder, name, suffix);
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   char dataFolder[1024];
-  if (!FilePath(dataFolder, sizeof dataFolder, argv[1], "Data", "") || !MakeFolders(dataFolder)) return 1;
+  if (!BuildFilePath(dataFolder, sizeof dataFolder, argv[1], "Data", "") || !MakeFolders(dataFolder)) return 1;
   bool ok = WritePictures(dataFolder) && WriteSounds(dataFolder) && WriteMusic(dataFolder);
   SDL_Quit();
   return ok ? 0 : 1;

@@ -41,7 +41,7 @@ constexpr TrackSpec TRACKS[] = {
 constexpr int MAJOR[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int MINOR[7] = {0, 2, 3, 5, 7, 8, 10};
 
-double NoteHz(const TrackSpec& track, int degree, int octaveShift) {
+double ComputeNoteHz(const TrackSpec& track, int degree, int octaveShift) {
   const int* scale = track.minor ? MINOR : MAJOR;
   int d = degree - 1;
   int note = track.root + 12 * (d / 7 + octaveShift) + scale[d % 7];
@@ -57,7 +57,7 @@ int RenderTrack(const TrackSpec& track, float* out, int capacity) {
   for (int step = 0; step < BEATS * 2; ++step) {
     int degree = track.melody[step];
     if (degree == 0) continue;
-    double hz = NoteHz(track, degree, 1);
+    double hz = ComputeNoteHz(track, degree, 1);
     int begin = step * samplesPerHalfBeat;
     double phase = 0.0;
     for (int i = 0; i < samplesPerHalfBeat && begin + i < total; ++i) {
@@ -70,7 +70,7 @@ int RenderTrack(const TrackSpec& track, float* out, int capacity) {
   }
   int samplesPerBar = samplesPerHalfBeat * 8;
   for (int bar = 0; bar < 4; ++bar) {
-    double hz = NoteHz(track, track.bass[bar], -1);
+    double hz = ComputeNoteHz(track, track.bass[bar], -1);
     for (int beat = 0; beat < 4; ++beat) {
       int begin = bar * samplesPerBar + beat * samplesPerHalfBeat * 2;
       int length = samplesPerHalfBeat * 2;
@@ -163,8 +163,8 @@ bool WriteMusic(const char* dataFolder) {
     int count = RenderTrack(track, samples, MUSIC_RATE * 16);
     char path[1024];
     char folder[1024];
-    if (!FilePath(folder, sizeof folder, dataFolder, "BGM", "") ||
-        !FilePath(path, sizeof path, folder, track.name, ".ogg"))
+    if (!BuildFilePath(folder, sizeof folder, dataFolder, "BGM", "") ||
+        !BuildFilePath(path, sizeof path, folder, track.name, ".ogg"))
       return false;
     if (!EncodeOgg(path, samples, count, serial++)) return false;
   }

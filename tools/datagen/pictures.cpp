@@ -78,7 +78,7 @@ constexpr PictureFamily PICTURE_FAMILIES[] = {
 };
 
 // A stable hue per file name, so related pictures are told apart at a glance.
-int HueOfName(const char* name) {
+int PickNameHue(const char* name) {
   uint32_t hash = 2166136261u;
   for (const char* p = name; *p != 0; ++p) hash = (hash ^ static_cast<uint8_t>(*p)) * 16777619u;
   return static_cast<int>(hash % 360);
@@ -88,18 +88,18 @@ void DrawCellLabels(SDL_Surface* canvas, int x, int y, int w, int h, const char*
   char number[16];
   std::snprintf(number, sizeof number, "%d", index);
   int scale = (w >= 128 && h >= 64) ? 2 : 1;
-  if (w >= LabelWidth(name, scale) + 2 && h >= 16 * scale) {
+  if (w >= MeasureLabel(name, scale) + 2 && h >= 16 * scale) {
     DrawLabel(canvas, x + 2, y + 2, name, text, scale);
     DrawLabel(canvas, x + 2, y + 2 + 7 * scale, number, text, scale);
-  } else if (w >= LabelWidth(number, 1) + 2 && h >= 8) {
+  } else if (w >= MeasureLabel(number, 1) + 2 && h >= 8) {
     DrawLabel(canvas, x + 2, y + 2, number, text, 1);
   }
 }
 
 void DrawSheet(SDL_Surface* canvas, const PictureFamily& family, const char* name) {
-  int hue = HueOfName(name);
-  Rgb border = HueColour(hue, 80, 95);
-  Rgb body = HueColour(hue, 55, 55);
+  int hue = PickNameHue(name);
+  Rgb border = MakeHueColour(hue, 80, 95);
+  Rgb body = MakeHueColour(hue, 55, 55);
   Rgb text = Rgb{250, 250, 240};
   int columns = family.width / family.cellWidth;
   int rows = family.height / family.cellHeight;
@@ -122,8 +122,8 @@ void DrawSheet(SDL_Surface* canvas, const PictureFamily& family, const char* nam
 // them, so they cover only a part of each cell: a sash across the middle
 // (costume overlay) or a hat at the top (accessories).
 void DrawOverlay(SDL_Surface* canvas, const PictureFamily& family, const char* name) {
-  int hue = HueOfName(name);
-  Rgb body = HueColour(hue, 75, 90), edge = HueColour(hue, 80, 45);
+  int hue = PickNameHue(name);
+  Rgb body = MakeHueColour(hue, 75, 90), edge = MakeHueColour(hue, 80, 45);
   int columns = family.width / family.cellWidth;
   int rows = family.height / family.cellHeight;
   for (int r = 0; r < rows; ++r)
@@ -141,10 +141,10 @@ void DrawOverlay(SDL_Surface* canvas, const PictureFamily& family, const char* n
 }
 
 void DrawScene(SDL_Surface* canvas, const PictureFamily& family, const char* name) {
-  int hue = HueOfName(name);
+  int hue = PickNameHue(name);
   // A quiet checker: scenes and tiles sit behind text and windows.
-  Rgb light = HueColour(hue, 40, 62), dark = HueColour(hue, 40, 54);
-  Rgb border = HueColour(hue, 30, 75);
+  Rgb light = MakeHueColour(hue, 40, 62), dark = MakeHueColour(hue, 40, 54);
+  Rgb border = MakeHueColour(hue, 30, 75);
   Rgb text = Rgb{250, 250, 240};
   int columns = family.width / family.cellWidth;
   int rows = family.height / family.cellHeight;
@@ -158,7 +158,7 @@ void DrawScene(SDL_Surface* canvas, const PictureFamily& family, const char* nam
   // The file name large across the middle of a picture that is seen whole
   // (not of the small tiles that repeat over the screen).
   int scale = family.width >= 320 ? 4 : 2;
-  int labelWidth = LabelWidth(name, scale);
+  int labelWidth = MeasureLabel(name, scale);
   if (family.width >= 256 && family.height >= 16 * scale) {
     int x = (family.width - labelWidth) / 2, y = (family.height - 5 * scale) / 2;
     FillBox(canvas, x - 4, y - 4, labelWidth + 8, 6 * scale + 8, Rgb{32, 24, 40});
@@ -168,7 +168,7 @@ void DrawScene(SDL_Surface* canvas, const PictureFamily& family, const char* nam
 
 bool WritePicture(const char* graphicFolder, const PictureFamily& family, const char* name) {
   Rgb key = family.magenta ? KEY_MAGENTA : KEY_BLACK;
-  SDL_Surface* canvas = NewCanvas(family.width, family.height, key);
+  SDL_Surface* canvas = CreateCanvas(family.width, family.height, key);
   if (canvas == nullptr) {
     std::fprintf(stderr, "datagen: %s: %s\n", name, SDL_GetError());
     return false;
@@ -181,7 +181,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
     DrawMiniMapArt(canvas);
   }
   char path[1024];
-  bool saved = DrawDigitArt(canvas, name) && FilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
+  bool saved = DrawDigitArt(canvas, name) && BuildFilePath(path, sizeof path, graphicFolder, name, ".bmp") && SaveCanvas(canvas, path);
   SDL_FreeSurface(canvas);
   return saved;
 }
@@ -190,7 +190,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
 
 bool WritePictures(const char* dataFolder) {
   char graphicFolder[1024];
-  if (!FilePath(graphicFolder, sizeof graphicFolder, dataFolder, "Graphic", "")) return false;
+  if (!BuildFilePath(graphicFolder, sizeof graphicFolder, dataFolder, "Graphic", "")) return false;
   for (const PictureFamily& family : PICTURE_FAMILIES)
     for (int n = family.first; n <= family.last; ++n) {
       char name[32];

@@ -117,7 +117,7 @@ constexpr EffectSpec EFFECTS[] = {
     {"SE_COUNT", {{0.0f, 0.03f, 1500, 1500, WAVE_SINE, 0.8f}}},
 };
 
-float WaveValue(Wave wave, double phase) {
+float SampleWave(Wave wave, double phase) {
   double t = phase - std::floor(phase);
   switch (wave) {
     case WAVE_SINE: return static_cast<float>(std::sin(TWO_PI * t));
@@ -140,7 +140,7 @@ void AddSegment(const ToneSegment& segment) {
     phase += hz / SAMPLE_RATE;
     float attack = i < 110 ? i / 110.0f : 1.0f;
     float envelope = attack * (1.0f - t) * (1.0f - t * 0.5f);
-    float value = WaveValue(segment.wave, phase);
+    float value = SampleWave(segment.wave, phase);
     if (segment.wave == WAVE_NOISE) {
       // Noise follows the sweep as a moving low-pass: bright to dull.
       float k = static_cast<float>(hz / (hz + SAMPLE_RATE / 6.0));
@@ -162,7 +162,7 @@ bool WriteEffect(const char* folder, const EffectSpec& effect) {
     length = end > length ? end : length;
   }
   char path[1024];
-  return FilePath(path, sizeof path, folder, effect.name, ".wav") &&
+  return BuildFilePath(path, sizeof path, folder, effect.name, ".wav") &&
          WriteWav(path, length < MAX_SAMPLES ? length : MAX_SAMPLES);
 }
 
@@ -234,7 +234,7 @@ constexpr VoiceSpec VOICES[] = {
 // Formant pairs of the five vowels a, i, u, e, o.
 constexpr float VOWEL_FORMANTS[5][2] = {{800, 1200}, {300, 2300}, {350, 1300}, {500, 1900}, {500, 850}};
 
-float SpeakerPitch(Speaker speaker, int syllable) {
+float PickSpeakerPitch(Speaker speaker, int syllable) {
   switch (speaker) {
     case SPEAKER_HEROINE: return 290.0f;
     case SPEAKER_QUEEN: return 220.0f;
@@ -275,7 +275,7 @@ bool WriteVoice(const char* folder, const VoiceSpec& voice) {
   int gap = SAMPLE_RATE / 50;
   int each = total / voice.syllables;
   for (int s = 0; s < voice.syllables; ++s) {
-    float base = SpeakerPitch(voice.speaker, s);
+    float base = PickSpeakerPitch(voice.speaker, s);
     float progress = voice.syllables > 1 ? static_cast<float>(s) / (voice.syllables - 1) : 0.0f;
     float from = base, to = base;
     switch (voice.contour) {
@@ -289,17 +289,17 @@ bool WriteVoice(const char* folder, const VoiceSpec& voice) {
     AddSyllable(s * each, each - gap, from, to, vowel, consonant);
   }
   char path[1024];
-  return FilePath(path, sizeof path, folder, voice.name, ".wav") && WriteWav(path, total);
+  return BuildFilePath(path, sizeof path, folder, voice.name, ".wav") && WriteWav(path, total);
 }
 
 }  // namespace
 
 bool WriteSounds(const char* dataFolder) {
   char folder[1024];
-  if (!FilePath(folder, sizeof folder, dataFolder, "Sound", "")) return false;
+  if (!BuildFilePath(folder, sizeof folder, dataFolder, "Sound", "")) return false;
   for (const EffectSpec& effect : EFFECTS)
     if (!WriteEffect(folder, effect)) return false;
-  if (!FilePath(folder, sizeof folder, dataFolder, "Voice", "")) return false;
+  if (!BuildFilePath(folder, sizeof folder, dataFolder, "Voice", "")) return false;
   for (const VoiceSpec& voice : VOICES)
     if (!WriteVoice(folder, voice)) return false;
   return true;

@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "files/stage_file.h"
 #include "platform/kit.h"
+#include "play/field.h"
+#include "play/player.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
 #include "tools/harness/dump.h"
@@ -193,6 +196,16 @@ int Usage() {
 
 }  // namespace
 
+// Play of a stage file at once, as the simple-mode loader starts it.
+static bool StartStageFromFile(const char* path) {
+    if (LoadStageFile(path, STAGE_FILE_EITHER, true) != FILE_OK) return false;
+    GameType = GAME_SIMPLE;
+    ResetPlayersForStage();
+    StartStage();
+    ScreenMode = SCREEN_PLAY;
+    return true;
+}
+
 int main(int argc, char** argv) {
     const char* dir = nullptr;
     const char* scriptPath = nullptr;
@@ -222,15 +235,14 @@ int main(int argc, char** argv) {
         }
     }
     if (!dir) return Usage();
-    if (stagePath) {
-        fprintf(stderr, "harness: --stage is not available in this build\n");
-        return 2;
-    }
     std::vector<ScriptCommand> commands;
     if (scriptPath && !LoadScript(scriptPath, &commands)) return 2;
 
     char startFolder[4096];
     if (!getcwd(startFolder, sizeof(startFolder))) return 2;
+    // The stage is named from where the harness was started.
+    std::string stageFile;
+    if (stagePath) stageFile = stagePath[0] == '/' ? stagePath : std::string(startFolder) + "/" + stagePath;
     if (chdir(dir) != 0) {
         fprintf(stderr, "harness: cannot enter the program folder %s\n", dir);
         return 2;
@@ -241,6 +253,11 @@ int main(int argc, char** argv) {
     if (seed >= 0) SeedRandom(static_cast<uint32_t>(seed));
 
     if (StartProgram() != 0) return -1;
+    if (stagePath && !StartStageFromFile(stageFile.c_str())) {
+        fprintf(stderr, "harness: cannot load the stage %s\n", stagePath);
+        EndProgram();
+        return 2;
+    }
     RecordPlayedSounds(-1);
     bool outputsOk = true;
     for (long frame = 0; frames < 0 || frame < frames; frame++) {

@@ -1,0 +1,15 @@
+// The input bytes, the pause state and the playback backups: plain state
+// that the stage build resets as well.
+#include "play/play_input.h"
+
+uint8_t PlayerInputBytes[2];
+int32_t IdleTicks = 0;
+uint8_t PauseOpen = 0;
+uint8_t PauseCursor = 0;
+uint8_t PauseConfirmOpen = 0;
+uint8_t PauseConfirmChoice = 1;
+
+uint8_t PlaybackPlayerCountBackup = 1;
+uint8_t PlaybackGameSpeedBackup = 0;
+uint8_t PlaybackDifficultyBackup = 0;
+uint8_t PlaybackNightmareBackup = 0;

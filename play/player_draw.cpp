@@ -1,0 +1,239 @@
+// Player animation and drawing.
+#include "play/player_draw.h"
+
+#include "play/block_magic.h"
+#include "play/field.h"
+#include "play/stage_flow.h"
+#include "platform/kit.h"
+#include "shell/frame_loop.h"
+#include "shell/graphics.h"
+
+namespace {
+
+// One row of the animation table: its timing, where it loops, and where its
+// frames lie in the character sheet (side by side from srcX).
+struct AnimRow {
+    uint8_t frames;
+    int16_t durations[PLAYER_ANIM_FRAMES];
+    int8_t loopTo;       // -1 holds the last frame
+    int16_t width;
+    int16_t offsetX;
+    int16_t srcX, srcY;
+};
+
+constexpr int16_t H = PLAYER_ANIM_HOLD;
+
+constexpr AnimRow ROWS[PLAYER_ACTION_ROWS] = {
+    /* 0 stand */ {6, {5, 5, 5, 5, 5, 5}, 0, 32, 0, 0, 0},
+    /* 1 walk */ {8, {3, 3, 2, 3, 3, 3, 2, 3}, 0, 32, 0, 0, 32},
+    /* 2 jump */ {4, {2, 2, 2, H}, -1, 32, 0, 224, 0},
+    /* 3 fall */ {5, {2, 2, 2, 2, 2}, 4, 32, 0, 256, 32},
+    /* 4 crouch */ {1, {H}, -1, 32, 0, 192, 0},
+    /* 5 cast */ {14, {0}, 0, 40, 4, 0, 128},
+    /* 6 cast low */ {14, {0}, 0, 40, 4, 0, 128},
+    /* 7 hurt */ {2, {10, H}, -1, 32, 0, 352, 0},
+    /* 8 dying */ {7, {2, 2, 2, 2, 2, 2, H}, -1, 32, 0, 0, 64},
+    /* 9 dead fall */ {7, {2, 2, 2, 2, 2, 2, H}, -1, 32, 0, 0, 64},
+    /* 10 cast air */ {14, {0}, 0, 40, 4, 0, 128},
+    /* 11 skill dash */ {2, {8, H}, -1, 32, 0, 416, 0},
+    /* 12 skill rise */ {2, {15, H}, -1, 48, -4, 80, 96},
+    /* 13 ko */ {10, {3, 3, 3, 3, 3, 3, 3, 3, 3, H}, -1, 40, -4, 256, 96},
+    /* 14 ko alt */ {1, {H}, -1, 40, -4, 40, 96},
+    /* 15 skill a */ {12, {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, H}, -1, 40, 4, 0, 160},
+    /* 16 skill b */ {9, {1, 1, 1, 1, 0, 0, 0, 0, 0}, 5, 32, 0, 0, 192},
+    /* 17 teleport */ {4, {1, 1, 1, H}, -1, 32, 0, 480, 0},
+    /* 18 skill c */ {4, {1, 1, 1, H}, -1, 40, 4, 288, 192},
+    /* 19 skill d */ {11, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, H}, -1, 40, 4, 0, 224},
+    /* 20 hurt launch */ {2, {16, H}, -1, 32, 0, 416, 32},
+    /* 21 hurt stagger */ {2, {10, H}, -1, 32, 0, 480, 32},
+    /* 22 hurt back */ {7, {2, 2, 2, 2, 2, 2, H}, -1, 32, 0, 224, 64},
+    /* 23 hurt slam */ {1, {H}, -1, 40, -4, 0, 96},
+    /* 24 hurt blown */ {7, {8, 2, 2, 2, 2, 2, H}, -1, 32, 0, 416, 416},
+    /* 25 knocked */ {7, {2, 2, 2, 2, 2, 2, H}, -1, 32, 0, 224, 64},
+    /* 26 down long */ {10, {3, 3, 3, 3, 3, 3, 3, 3, 24, H}, -1, 40, -4, 256, 96},
+    /* 27 down short */ {10, {3, 3, 3, 3, 3, 3, 3, 3, 24, H}, -1, 40, -4, 256, 96},
+    /* 28 seal */ {11, {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0}, 0, 40, 4, 0, 256},
+    /* 29 attack low */ {12, {1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, H}, -1, 40, 4, 0, 288},
+    /* 30 attack air */ {14, {0, 1, 2, 3, 1, 0, 0, 0, 0, 1, 2, 3, 3, H}, -1, 40, 4, 0, 320},
+    /* 31 skill e */ {14, {0, 1, 2, 3, 1, 0, 0, 0, 0, 1, 2, 3, 6, H}, -1, 40, 4, 0, 352},
+    /* 32 guard */ {2, {8, H}, -1, 40, 4, 448, 64},
+    /* 33 skill f */ {14, {0, 1, 2, 3, 1, 0, 0, 0, 0, 1, 2, 3, 6, H}, -1, 40, 4, 0, 352},
+    /* 34 lightning */ {13, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 80, H}, -1, 40, 4, 0, 384},
+    /* 35 rival */ {2, {1, 1}, 0, 32, 0, 176, 96},
+    /* 36 rival */ {13, {2, 1, 1, 1, 4, 4, 4, 4, 4, 10, 8, 8, 8}, 9, 32, 0, 0, 416},
+};
+
+struct AnimTable {
+    PlayerAnimFrame f[PLAYER_ACTION_ROWS][PLAYER_ANIM_FRAMES];
+    uint8_t counts[PLAYER_ACTION_ROWS];
+};
+
+constexpr AnimTable BuildAnimTable()
+{
+    AnimTable t{};
+    for (int a = 0; a < PLAYER_ACTION_ROWS; a++) {
+        const AnimRow& r = ROWS[a];
+        t.counts[a] = r.frames;
+        for (int k = 0; k < r.frames; k++) {
+            PlayerAnimFrame& f = t.f[a][k];
+            f.duration = r.durations[k];
+            f.srcX = static_cast<int16_t>(r.srcX + k * r.width);
+            f.srcY = r.srcY;
+            f.width = r.width;
+            f.height = 32;
+            bool last = k == r.frames - 1;
+            f.nextFrame = static_cast<int16_t>(!last ? k + 1 : (r.loopTo < 0 ? 0 : r.loopTo));
+            f.offsetX = r.offsetX;
+            f.offsetY = 0;
+        }
+    }
+    return t;
+}
+
+constexpr AnimTable ANIM = BuildAnimTable();
+
+// A last frame, for the rules that fire there: the frame that hands over to 0.
+bool IsLastFrame(const PlayerAnimFrame& f)
+{
+    return f.nextFrame == 0;
+}
+
+int CharacterPicture(int p)
+{
+    return GraphicSlots[p == 0 ? GRAPHIC_CHR_P1 : GRAPHIC_CHR_P2];
+}
+
+void DrawPlayer(int p)
+{
+    const PlayerState& pl = Players[p];
+    if (pl.action >= PLAYER_ACTION_ROWS || pl.animFrame >= PLAYER_ANIM_FRAMES) return;
+    const PlayerAnimFrame& f = PlayerAnimFrames[pl.action][pl.animFrame];
+    int ox = pl.facing == 1 ? -f.offsetX : f.offsetX;
+    int turn = pl.facing == 1 ? 1 : 0;
+    int dx = pl.x - (f.width >> 1) + ox;
+    int dy = pl.y + f.offsetY - f.height + 1;
+    DrawGraphicPart(dx, dy, f.srcX, f.srcY, f.width, f.height, CharacterPicture(p), 1, turn);
+    // The costume overlay lies at the same rectangles.
+    DrawGraphicPart(dx, dy, f.srcX, f.srcY, f.width, f.height, GraphicSlots[GRAPHIC_STF], 1, turn);
+}
+
+void ClearReactionFlags(PlayerState& pl)
+{
+    pl.knockedBack = 0;
+    pl.staggered = 0;
+    pl.hazardHitLatch = 0;
+}
+
+void GetUpAfter(int p, int ticks)
+{
+    PlayerState& pl = Players[p];
+    pl.downTicks++;
+    if (pl.downTicks < ticks) return;
+    ClearReactionFlags(pl);
+    pl.downTicks = 0;
+    if (CombatRules) pl.invincibleTicks = PlayTicksPerSecond;
+    SetPlayerAction(p, ACT_STAND);
+}
+
+void AnimatePlayer(int p)
+{
+    PlayerState& pl = Players[p];
+    if (pl.action >= PLAYER_ACTION_ROWS || pl.animFrame >= PLAYER_ANIM_FRAMES) {
+        SetPlayerAction(p, ACT_STAND);
+        return;
+    }
+    const PlayerAnimFrame* f = &PlayerAnimFrames[pl.action][pl.animFrame];
+    // A held frame never advances, however long it is shown.
+    if (f->duration != PLAYER_ANIM_HOLD) {
+        if (pl.animTimer >= f->duration) {
+            pl.animFrame = static_cast<uint8_t>(f->nextFrame);
+            pl.animTimer = 0;
+        } else {
+            pl.animTimer++;
+        }
+    }
+    f = &PlayerAnimFrames[pl.action][pl.animFrame];
+    bool last = IsLastFrame(*f);
+    bool skipBlink = false;
+
+    switch (pl.action) {
+    case ACT_CAST:
+    case ACT_CAST_LOW:
+    case ACT_CAST_AIR:
+        if (last) pl.casting = 0;
+        break;
+    case ACT_HURT:
+        if (pl.lives <= 0) {
+            pl.blinkHidden = 0;
+            skipBlink = true;
+        } else if (last) {
+            ClearReactionFlags(pl);
+        }
+        break;
+    case ACT_HURT_LAUNCH:
+    case ACT_HURT_STAGGER:
+        if (last) {
+            ClearReactionFlags(pl);
+            pl.invincibleTicks = PlayTicksPerSecond;
+        }
+        break;
+    case ACT_DOWN_LONG:
+        GetUpAfter(p, 60);
+        break;
+    case ACT_DOWN_SHORT:
+        GetUpAfter(p, 30);
+        break;
+    case ACT_GUARD:
+        if (last) {
+            pl.knockedBack = 0;
+            pl.staggered = 0;
+        }
+        break;
+    case ACT_SEAL:
+    case ACT_ATTACK_LOW:
+    case ACT_ATTACK_AIR:
+    case ACT_SKILL_E:
+        // The shots these swings fire come with the shot pool.
+        if (last) pl.attacking = 0;
+        break;
+    case ACT_LIGHTNING:
+        if (pl.animFrame == 11 && pl.animTimer == 0) FireLightningColumn(p);
+        if (last) {
+            pl.skillInvulnerable = 0;
+            pl.attacking = 0;
+        }
+        break;
+    case ACT_DYING:
+        pl.blinkHidden = 0;
+        TargetTicksPerSecond = 20;
+        break;
+    case ACT_KO:
+        if (pl.animFrame == 0 && pl.animTimer == 1) {
+            SetFrameRate(PlayTicksPerSecond);
+            pl.blinkHidden = 0;
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (!skipBlink) {
+        if (pl.lives > 0 && pl.blinkHidden == 0 && pl.invincibleTicks >= 1) pl.blinkHidden = 1;
+        else pl.blinkHidden = 0;
+    }
+}
+
+}  // namespace
+
+const PlayerAnimFrame (&PlayerAnimFrames)[PLAYER_ACTION_ROWS][PLAYER_ANIM_FRAMES] = ANIM.f;
+const uint8_t (&PlayerAnimFrameCounts)[PLAYER_ACTION_ROWS] = ANIM.counts;
+
+void AnimateAndDrawPlayers()
+{
+    int count = PlayerCount == 2 ? 2 : 1;
+    bool drawingTick = SubStepIndex >= SubStepsPerFrame - 1;
+    for (int p = 0; p < count; p++) {
+        if (drawingTick && PlayersShown == 1 && Players[p].blinkHidden == 0) DrawPlayer(p);
+        if (PlayFrozen == PLAY_RUNNING) AnimatePlayer(p);
+    }
+}

@@ -1,0 +1,199 @@
+// The stage-start reset of both players and their per-tick update: timers,
+// gravity, landing and the pose around it, the goal door.
+#include "play/player.h"
+
+#include "play/field.h"
+#include "play/play_input.h"
+#include "play/replay_log.h"
+#include "play/stage_flow.h"
+#include "shell/frame_loop.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+
+namespace {
+
+constexpr int KO_AUTOSAVE_DELAY = 80;
+
+bool IsOpenDoorUnderFeet(const PlayerState& p)
+{
+    int column = p.x >> 5;
+    int row = p.y >> 5;
+    // A player pushed outside the field stands on no door.
+    if (column < 0 || column >= FIELD_COLUMNS || row < 0 || row >= FIELD_ROWS) return false;
+    return FieldCells[row][column].tile == TILE_DOOR_OPEN;
+}
+
+bool SomePlayerHasLives()
+{
+    if (PlayerCount == 2) return Players[0].lives > 0 || Players[1].lives > 0;
+    return Players[0].lives > 0;
+}
+
+bool IsOutOfHp(int i)
+{
+    return CombatRules && PlayerHp[i] == 0;
+}
+
+void ReachGoal()
+{
+    if (GameType == GAME_REPLAY) {
+        // Playback keeps the simulation of the recorded run: the clear starts
+        // here as it did live, and playback ends once this tick has run to
+        // its end (ApplyPlayerInput, on the next tick).
+        StageEndState = CLEAR_CELEBRATE;
+        return;
+    }
+    SetFrameRate(PlayTicksPerSecond);
+    LockActionInputs();
+    ReplayPromptPending = 1;
+    StageEndState = CLEAR_CELEBRATE;
+}
+
+void LandPlayer(int i)
+{
+    PlayerState& p = Players[i];
+    p.airborne = 0;
+    p.fallSpeed = 0;
+    p.fallTick = 0;
+    p.lockedUntilLanding = 0;
+    p.airSkillSpent = 0;
+    p.airJumpState = 0;
+    switch (p.action) {
+    case ACT_DYING:
+    case ACT_DEAD_FALL:
+        // Without the Resurrection skill a falling player lies down knocked out.
+        QueueSound(SOUND_SE_DAMAGE, 100);
+        SetPlayerAction(i, ACT_KO);
+        break;
+    case ACT_HURT:
+    case ACT_KO:
+    case ACT_KO_ALT:
+    case ACT_DOWN_LONG:
+    case ACT_DOWN_SHORT:
+        break;
+    case ACT_HURT_BACK:
+    case ACT_HURT_SLAM:
+        QueueSound(SOUND_SE_DAMAGE, 100);
+        SetPlayerAction(i, ACT_DOWN_LONG);
+        break;
+    case ACT_HURT_BLOWN:
+    case ACT_KNOCKED:
+        QueueSound(SOUND_SE_DAMAGE, 100);
+        SetPlayerAction(i, ACT_DOWN_SHORT);
+        break;
+    default:
+        if (p.lives == 0 || IsOutOfHp(i)) {
+            SetPlayerAction(i, ACT_KO);
+        } else if (!p.staggered) {
+            p.knockedBack = 0;
+            if (p.action != ACT_WALK && p.action != ACT_CROUCH) SetPlayerAction(i, ACT_STAND);
+        }
+        break;
+    }
+}
+
+void UpdateOnePlayer(int i)
+{
+    PlayerState& p = Players[i];
+
+    if (IsOpenDoorUnderFeet(p) && SomePlayerHasLives()) ReachGoal();
+
+    if (p.invincibleTicks >= 1) p.invincibleTicks--;
+    else p.invincibleTicks = 0;
+
+    if (CombatRules && p.shotCooldown > 0) p.shotCooldown--;
+    if (p.hazardGuardTicks >= 1) p.hazardGuardTicks--;
+
+    if (p.knockedBack && p.airborne && p.action != ACT_HURT_BLOWN && p.action != ACT_HURT_STAGGER) {
+        int dx = p.facing == 0 ? -1 : 1;
+        int steps = p.action == ACT_KNOCKED ? 4 : 2;
+        for (int s = 0; s < steps; s++) MovePlayer(i, dx, 0);
+    }
+
+    p.insideGateBlock = IsPlayerInsideGateBlock(i) ? 1 : 0;
+    p.insideSealedEnemy = IsPlayerInsideSealedEnemy(i) ? 1 : 0;
+
+    if (p.casting) return;
+    if (!p.gravityHeld && !p.attacking) {
+        if (p.action != ACT_HURT_STAGGER && p.airborne) {
+            p.fallTick++;
+            if (p.fallTick >= 2) {
+                p.fallTick = 0;
+                if (p.fallSpeed < PLAYER_MAX_FALL_SPEED) p.fallSpeed++;
+            }
+            int dy = p.fallSpeed < 0 ? -1 : 1;
+            int steps = p.fallSpeed < 0 ? -p.fallSpeed : p.fallSpeed;
+            for (int s = 0; s < steps; s++) MovePlayer(i, 0, dy);
+        }
+        if (IsPlayerAirborne(i)) {
+            p.airborne = 1;
+            if (p.action == ACT_KO) {
+                p.action = ACT_DEAD_FALL;
+                p.animFrame = 0;
+                p.animTimer = 0;
+            }
+            if (p.lives == 0 && p.action != ACT_DEAD_FALL) {
+                p.action = ACT_DEAD_FALL;
+                p.animFrame = 0;
+                p.animTimer = 0;
+            }
+            if (IsOutOfHp(i)) SetPlayerAction(i, ACT_DEAD_FALL);
+        } else {
+            LandPlayer(i);
+        }
+    }
+
+    if (!p.casting && p.activeSkill == PLAYER_NO_SKILL && !p.attacking && !p.staggered &&
+        !p.knockedBack && p.airborne)
+        SetPlayerAction(i, p.fallSpeed < 0 ? ACT_JUMP : ACT_FALL);
+}
+
+}  // namespace
+
+void ResetPlayersForStage()
+{
+    PlayerInputBytes[0] = 0;
+    PlayerInputBytes[1] = 0;
+    for (int i = 0; i < 2; i++) {
+        PlayerState& p = Players[i];
+        p = PlayerState{};
+        p.activeSkill = PLAYER_NO_SKILL;
+        p.hitWidth = 8;
+        p.hitHeight = 22;
+        p.lives = PLAYER_BASE_MAX_LIFE;
+        p.magic = PLAYER_BASE_MAX_MAGIC / 5;
+        p.resurrectionLeft = 1;
+    }
+    if (GameType == GAME_REPLAY) {
+        for (int i = 0; i < 2; i++) {
+            Players[i].lives = static_cast<int8_t>(ReplayStartLives[i]);
+            Players[i].magic = static_cast<int8_t>(ReplayStartMagic[i]);
+            PlayerHp[i] = ReplayStartHp[i];
+        }
+    }
+    LoadCharacterGraphics();
+}
+
+void UpdatePlayers()
+{
+    if (StageEndRequest == 1) {
+        PlayFrozen = PLAY_STOPPED;
+        ReplayPromptPending = 1;
+        HandleGameOver();
+    }
+    if (PlayFrozen != PLAY_RUNNING) return;
+
+    if (KoAutosavePending == 1) {
+        if (KoAutosaveTicks >= KO_AUTOSAVE_DELAY) {
+            KoAutosavePending = 0;
+            KoAutosaveTicks = 0;
+            StageEndRequest = 1;
+        } else {
+            KoAutosaveTicks++;
+        }
+    }
+
+    int count = PlayerCount == 2 ? 2 : 1;
+    for (int i = 0; i < count; i++) UpdateOnePlayer(i);
+}

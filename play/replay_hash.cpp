@@ -1,0 +1,81 @@
+// The hash of the simulation state that playback must reproduce tick for tick.
+#include "play/effects.h"
+#include "play/field.h"
+#include "play/player.h"
+#include "play/replay_log.h"
+#include "play/stage_flow.h"
+
+namespace {
+
+struct StateHash {
+    uint64_t h = 1469598103934665603ull;   // FNV-1a
+
+    void Add(int64_t v)
+    {
+        for (int i = 0; i < 8; i++) {
+            h ^= static_cast<uint8_t>(v >> (8 * i));
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+void AddPlayer(StateHash& s, const PlayerState& p)
+{
+    const int64_t fields[] = {
+        p.x, p.y, p.hitWidth, p.hitHeight, p.lives, p.fallSpeed, p.fallTick, p.airborne,
+        p.crouching, p.casting, p.knockedBack, p.invincibleTicks, p.activeSkill, p.skillTick,
+        p.skillPhase, p.lockedUntilLanding, p.facing, p.action, p.animFrame, p.animTimer,
+        p.blinkHidden, p.magic, p.skillInvulnerable, p.actedThisTick, p.hasKey,
+        p.resurrectionLeft, p.hazardGuardTicks, p.airSkillSpent, p.staggered, p.attacking,
+        p.downTicks, p.guardReady, p.gravityHeld, p.hazardHitLatch, p.insideGateBlock,
+        p.insideSealedEnemy, p.shotCooldown, p.sparkleTicks, p.airJumpState, p.jumpHeld,
+        p.savedX, p.savedY,
+    };
+    for (int64_t v : fields) s.Add(v);
+}
+
+}  // namespace
+
+uint64_t HashPlayState()
+{
+    StateHash s;
+    for (const PlayerState& p : Players) AddPlayer(s, p);
+    for (int i = 0; i < 2; i++) {
+        s.Add(PlayerHp[i]);
+        s.Add(PlayerHpLimit[i]);
+    }
+    // Tile animation follows the drawn frames, not the ticks: only the ids count.
+    for (int r = 0; r < FIELD_ROWS; r++)
+        for (int c = 0; c < FIELD_COLUMNS; c++) {
+            s.Add(FieldCells[r][c].tile);
+            s.Add(SolidCells[r][c]);
+            s.Add(BombRegrowSlots[r][c].armed);
+            s.Add(BombRegrowSlots[r][c].ticks);
+        }
+    // The occupancy grid follows from the sealed enemies; the pixel maps from the cells.
+
+    // Effects: their life and animation; where they fly may rest on random draws
+    // that only change the picture.
+    s.Add(EffectCount);
+    for (const EffectSlot& e : Effects) {
+        if (!e.active) continue;
+        s.Add(e.animation);
+        s.Add(e.type);
+        s.Add(e.frame);
+        s.Add(e.frameTimer);
+        s.Add(e.life);
+        s.Add(e.startDelay);
+    }
+
+    s.Add(PlayFrozen);
+    s.Add(StageIntroState);
+    s.Add(StageIntroCounter);
+    s.Add(StageEndState);
+    s.Add(StageEndCounter);
+    s.Add(PlayersShown);
+    s.Add(StageEndRequest);
+    s.Add(KoAutosavePending);
+    s.Add(KoAutosaveTicks);
+    s.Add(ReplayTick);
+    return s.h;
+}

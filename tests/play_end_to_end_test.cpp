@@ -1,0 +1,192 @@
+// The harness plays a stage file from its intro to its goal door and the
+// clear under scripted keys; playing back that run's input log reproduces it.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "play_support.h"
+#include "shell/screen_wipe.h"
+
+namespace {
+
+// A magic block to break with the head and a wall to hop over on the way to the open door.
+const char* GOAL_MAP =
+    "name Goal run\n"
+    "map\n"
+    "....................\n....................\n....................\n....................\n"
+    "....................\n....................\n....................\n....................\n"
+    "....m...............\n"
+    "..1...#...O.........\n"
+    "####################\n"
+    "....................\n....................\n....................\n";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The flat "name":number pairs of the JSON object that starts at from.
+std::map<std::string, long> ReadObject(const std::string& json, size_t from)
+{
+    std::map<std::string, long> fields;
+    size_t end = json.find('}', from);
+    size_t at = from;
+    while (true) {
+        size_t q = json.find('"', at);
+        if (q == std::string::npos || q > end) break;
+        size_t q2 = json.find('"', q + 1);
+        std::string name = json.substr(q + 1, q2 - q - 1);
+        fields[name] = std::strtol(json.c_str() + q2 + 2, nullptr, 10);
+        at = q2 + 2;
+    }
+    return fields;
+}
+
+long ReadNumber(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\":");
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos) return -999;
+    return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+std::vector<long> ReadNumbers(const std::string& json, const std::string& key)
+{
+    std::vector<long> values;
+    size_t at = json.find("\"" + key + "\":[");
+    if (at == std::string::npos) return values;
+    const char* p = json.c_str() + at + key.size() + 4;
+    int depth = 1;
+    while (*p && depth > 0) {
+        if (*p == '[' || *p == ']') {
+            depth += *p == '[' ? 1 : -1;
+            p++;
+            continue;
+        }
+        char* end = nullptr;
+        long v = std::strtol(p, &end, 10);
+        if (end == p) {
+            p++;
+            continue;
+        }
+        values.push_back(v);
+        p = end;
+    }
+    return values;
+}
+
+std::map<std::string, long> ReadFirstPlayer(const std::string& json)
+{
+    size_t at = json.find("\"Players\":[{");
+    EXPECT_NE(at, std::string::npos);
+    return at == std::string::npos ? std::map<std::string, long>{} : ReadObject(json, at + 11);
+}
+
+std::string ReadLogRow(const std::string& json, int row)
+{
+    size_t at = json.find("\"ReplayInputLog\":[\"");
+    if (at == std::string::npos) return "";
+    at += 19;
+    for (int r = 0; r < row; r++) at = json.find('"', json.find('"', at) + 1) + 1;
+    return json.substr(at, json.find('"', at) - at);
+}
+
+TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReproducesIt)
+{
+    const std::string dir = GAME_BUILD_DIR;
+    const std::string stagePath = dir + "/e2e_goal.qxsd";
+    const std::string scriptPath = dir + "/e2e_goal_script.txt";
+    const std::string early = dir + "/e2e_goal_5.json", late = dir + "/e2e_goal_end.json";
+    StageData stage;
+    char error[256] = {};
+    ASSERT_TRUE(ParseStageMap(GOAL_MAP, &stage, error, sizeof error)) << error;
+    ASSERT_EQ(WriteStageMapStage(stage, stagePath.c_str()), FILE_OK);
+    {
+        std::ofstream script(scriptPath);
+        script << "# hop to the right, over the wall, into the door\n"
+                  "320 key RIGHT down\n"
+                  "320 key UP down\n"
+                  "560 key RIGHT up\n"
+                  "560 key UP up\n";
+    }
+    std::remove(early.c_str());
+    std::remove(late.c_str());
+    std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath + " --script " + scriptPath +
+                          " --frames 700 --dump 5:" + early + " --dump 699:" + late + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::string start = ReadFile(early);
+    ASSERT_FALSE(start.empty());
+    EXPECT_EQ(ReadNumber(start, "ScreenMode"), SCREEN_PLAY);
+    EXPECT_EQ(ReadNumber(start, "StageIntroState"), INTRO_DARKEN);
+    EXPECT_EQ(ReadNumber(start, "PlayFrozen"), PLAY_INTRO);
+
+    std::string end = ReadFile(late);
+    ASSERT_FALSE(end.empty());
+    EXPECT_EQ(ReadNumber(end, "StageIntroState"), INTRO_PLAYING);
+    EXPECT_EQ(ReadNumber(end, "StageEndState"), CLEAR_CELEBRATE);
+    std::map<std::string, long> player = ReadFirstPlayer(end);
+    EXPECT_EQ(player["x"] >> 5, 10);   // in the door's cell
+    EXPECT_EQ(player["y"] >> 5, 9);
+    std::vector<long> cells = ReadNumbers(end, "FieldCells");
+    ASSERT_EQ(cells.size(), static_cast<size_t>(FIELD_ROWS * FIELD_COLUMNS));
+    EXPECT_EQ(cells[8 * FIELD_COLUMNS + 4], TILE_EMPTY);   // the head broke the block
+    long ticks = ReadNumber(end, "ReplayTick");
+    ASSERT_GT(ticks, 0);
+    std::string row = ReadLogRow(end, 0);
+    ASSERT_EQ(static_cast<long>(row.size()), 2 * ticks);
+
+    // Play the logged input back in this process, fast-forwarded.
+    EnsurePlayKit();
+    ASSERT_EQ(LoadStageFile(stagePath.c_str(), STAGE_FILE_EITHER, true), FILE_OK);
+    for (long t = 0; t < ticks; t++) {
+        ReplayInputLog[0][t] = static_cast<uint8_t>(std::strtol(row.substr(2 * t, 2).c_str(), nullptr, 16));
+        ReplayInputLog[1][t] = 0;
+    }
+    std::vector<long> lives = ReadNumbers(end, "ReplayStartLives"), magic = ReadNumbers(end, "ReplayStartMagic"),
+                      hp = ReadNumbers(end, "ReplayStartHp");
+    ASSERT_EQ(lives.size(), 2u);
+    ASSERT_EQ(magic.size(), 2u);
+    ASSERT_EQ(hp.size(), 2u);
+    for (int p = 0; p < 2; p++) {
+        ReplayStartLives[p] = static_cast<int32_t>(lives[p]);
+        ReplayStartMagic[p] = static_cast<int32_t>(magic[p]);
+        ReplayStartHp[p] = static_cast<int32_t>(hp[p]);
+    }
+    ReplayLength = static_cast<int32_t>(ticks);
+    GameType = GAME_REPLAY;
+    PlayerCount = 1;
+    PlaybackPlayerCountBackup = 1;
+    ResetPlayersForStage();
+    StartStage();
+    TransitionState = TRANSITION_NONE;
+    SubStepsPerFrame = 32;
+    bool cleared = false;
+    for (int frame = 0; frame < 1000 && TransitionState == TRANSITION_NONE; frame++) {
+        for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
+            RunPlaySubStep();
+            if (StageEndState == CLEAR_CELEBRATE) cleared = true;
+        }
+    }
+    TransitionState = TRANSITION_NONE;
+    SubStepsPerFrame = 1;
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(ReplayTick, ticks);
+    const PlayerState& p = Players[0];
+    const std::pair<const char*, long> fields[] = {
+        {"x", p.x}, {"y", p.y}, {"action", p.action}, {"animFrame", p.animFrame}, {"animTimer", p.animTimer},
+        {"facing", p.facing}, {"fallSpeed", p.fallSpeed}, {"fallTick", p.fallTick}, {"airborne", p.airborne},
+        {"lives", p.lives}, {"magic", p.magic}, {"blinkHidden", p.blinkHidden}, {"jumpHeld", p.jumpHeld},
+    };
+    for (const auto& [name, value] : fields) EXPECT_EQ(value, player[name]) << name;
+    for (int r = 0; r < FIELD_ROWS; r++)
+        for (int c = 0; c < FIELD_COLUMNS; c++) EXPECT_EQ(FieldCells[r][c].tile, cells[r * FIELD_COLUMNS + c]);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Shared set-up for the play tests: a headless game started once, stages from
+// text maps, and play ticks in the frame's own order.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "files/stage_file.h"
+#include "play/field.h"
+#include "play/play_input.h"
+#include "play/player.h"
+#include "play/replay_log.h"
+#include "play/stage_flow.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
+#include "shell/frame_loop.h"
+#include "tools/stagemap/stagemap.h"
+
+// Starts the headless game once per test binary (pictures and sounds from the
+// build folder's data folder).
+inline void EnsurePlayKit()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    UseHeadlessPlatform(true);
+    UseVirtualClock(true);
+    ASSERT_EQ(StartProgram(), 0);
+}
+
+// Makes the text map the current stage and builds it, as a stage loader does.
+inline void StartMapStage(const std::string& map, int players = 1, int gameType = GAME_SIMPLE)
+{
+    EnsurePlayKit();
+    StageData stage;
+    char error[256] = {};
+    ASSERT_TRUE(ParseStageMap(map.c_str(), &stage, error, sizeof error)) << error;
+    SetCurrentStage(stage);
+    GameType = gameType;
+    PlayerCount = static_cast<uint8_t>(players);
+    SubStepsPerFrame = 1;
+    SubStepIndex = 0;
+    ResetPlayersForStage();
+    StartStage();
+    ScreenMode = SCREEN_PLAY;
+}
+
+// Skips the intro: live play from this tick on.
+inline void SkipToLivePlay()
+{
+    StageIntroState = INTRO_PLAYING;
+    StageIntroCounter = 0;
+    PlayFrozen = PLAY_RUNNING;
+    PlayersShown = 1;
+}
+
+// One play tick with the given input bytes, as the frame runs it (drawing
+// included), then the cell and pixel maps must still agree.
+inline void PlayTick(uint8_t player1 = 0, uint8_t player2 = 0, bool checkMaps = true)
+{
+    PlayerInputBytes[0] = player1;
+    PlayerInputBytes[1] = player2;
+    SubStepIndex = SubStepsPerFrame - 1;
+    RunPlaySubStep();
+    if (checkMaps) {
+        ASSERT_TRUE(CheckFieldMapsConsistent());
+    }
+}
+
+inline void PlayTicks(int n, uint8_t player1 = 0, uint8_t player2 = 0)
+{
+    for (int i = 0; i < n; i++) PlayTick(player1, player2);
+}
+
+// Long runs that change no cell skip the map check.
+inline void PlayIdleTicks(int n)
+{
+    for (int i = 0; i < n; i++) PlayTick(0, 0, false);
+}

@@ -1,0 +1,150 @@
+// A recorded run plays back to the same simulation state on every tick, at
+// one and at thirty-two sub-steps per frame, with another random seed.
+#include <vector>
+
+#include "play_support.h"
+#include "shell/screen_wipe.h"
+
+namespace {
+
+const char* REPLAY_MAP =
+    "map\n"
+    "....................\n"
+    "....................\n"
+    "....................\n"
+    "....................\n"
+    "......mm......#.....\n"
+    "....................\n"
+    "...b......X.........\n"
+    "..###..P..X...mmm...\n"
+    "..........X.........\n"
+    "..1.......X.....2...\n"
+    "##########x#########\n"
+    "....................\n"
+    "....................\n"
+    "#########..#########\n";
+
+// A fixed input script: runs of held directions and jumps with single-tick
+// presses of block and seal, the same on every run of the test.
+std::vector<uint8_t> MakeScript(int ticks, uint32_t seed)
+{
+    std::vector<uint8_t> script;
+    uint32_t s = seed;
+    auto next = [&s]() {
+        s = s * 1664525u + 1013904223u;
+        return s >> 16;
+    };
+    while (static_cast<int>(script.size()) < ticks) {
+        const uint8_t held[] = {0, INPUT_RIGHT, INPUT_LEFT, INPUT_RIGHT | INPUT_JUMP, INPUT_LEFT | INPUT_JUMP,
+                                INPUT_DOWN, INPUT_JUMP};
+        uint8_t b = held[next() % 7];
+        int run = 3 + static_cast<int>(next() % 25);
+        for (int i = 0; i < run; i++) {
+            uint8_t t = b;
+            if (i == 0 && next() % 3 == 0) t |= INPUT_BLOCK;
+            if (i == 1 && next() % 5 == 0) t |= INPUT_SEAL;
+            script.push_back(t);
+        }
+    }
+    script.resize(ticks);
+    return script;
+}
+
+// The tile the map gives a cell.
+int GetStageMapTile(int column, int row)
+{
+    const char* grid = REPLAY_MAP + 4;
+    char ch = grid[row * 21 + column];
+    return ch == '1' || ch == '2' ? TILE_EMPTY : StageMapTileFromChar(ch);
+}
+
+struct TickHashes {
+    std::vector<uint64_t> hashes;   // after each logged tick
+};
+
+// One frame of play as the frame loop runs it: its sub-steps, drawing on the last.
+// The live run checks the maps after every tick; playback compares the hashes.
+template <typename BeforeStep>
+void RunPlayFrame(TickHashes& run, bool checkMaps, BeforeStep before)
+{
+    for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
+        int tick = ReplayTick;
+        before();
+        RunPlaySubStep();
+        if (checkMaps) {
+            ASSERT_TRUE(CheckFieldMapsConsistent());
+        }
+        if (ReplayTick != tick) run.hashes.push_back(HashPlayState());
+    }
+}
+
+TickHashes RecordLive(const std::vector<uint8_t>& script1, const std::vector<uint8_t>& script2)
+{
+    TickHashes run;
+    SeedRandom(1);
+    StartMapStage(REPLAY_MAP, 2, GAME_SIMPLE);
+    for (int frame = 0; frame < 100000 && ReplayTick < static_cast<int>(script1.size()); frame++) {
+        RunPlayFrame(run, true, [&]() {
+            if (PlayFrozen != PLAY_RUNNING || ReplayTick >= static_cast<int>(script1.size())) return;
+            PlayerInputBytes[0] = script1[ReplayTick];
+            PlayerInputBytes[1] = script2[ReplayTick];
+        });
+        if (PauseOpen) TogglePause();   // the idle pause: resume at once
+    }
+    return run;
+}
+
+TickHashes PlayBack(int subSteps, uint32_t seed)
+{
+    TickHashes run;
+    SeedRandom(seed);
+    ReplayLength = ReplayTick;
+    PlaybackPlayerCountBackup = 2;
+    GameType = GAME_REPLAY;
+    PlayerCount = 2;
+    ResetPlayersForStage();
+    StartStage();
+    SubStepsPerFrame = subSteps;
+    TransitionState = TRANSITION_NONE;
+    for (int frame = 0; frame < 100000 && TransitionState == TRANSITION_NONE; frame++) {
+        SubStepsPerFrame = subSteps;
+        RunPlayFrame(run, false, []() {});
+    }
+    TransitionState = TRANSITION_NONE;
+    SubStepsPerFrame = 1;
+    return run;
+}
+
+TEST(Replay, PlaybackReproducesTheRunTickForTick)
+{
+    const int ticks = 700;
+    std::vector<uint8_t> p1 = MakeScript(ticks, 7), p2 = MakeScript(ticks, 99);
+    TickHashes live = RecordLive(p1, p2);
+    ASSERT_EQ(static_cast<int>(live.hashes.size()), ticks);
+    // The run changed the field: blocks were made or broken.
+    bool changed = false;
+    for (int r = 0; r < FIELD_ROWS; r++)
+        for (int c = 0; c < FIELD_COLUMNS; c++)
+            if (FieldCells[r][c].tile != GetStageMapTile(c, r)) changed = true;
+    EXPECT_TRUE(changed);
+    std::vector<uint8_t> log1(ReplayInputLog[0], ReplayInputLog[0] + ticks);
+    EXPECT_EQ(log1, p1);
+
+    struct Case {
+        int subSteps;
+        uint32_t seed;
+    };
+    const Case cases[] = {{1, 1}, {32, 777}, {1, 12345}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.subSteps << " sub-steps, seed " << c.seed);
+        // The log of the live run stays in place for playback.
+        std::vector<uint8_t> kept(ReplayInputLog[0], ReplayInputLog[0] + ticks);
+        ASSERT_EQ(kept, p1);
+        ReplayTick = ticks;
+        TickHashes back = PlayBack(c.subSteps, c.seed);
+        ASSERT_EQ(back.hashes.size(), live.hashes.size());
+        for (int t = 0; t < ticks; t++) ASSERT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
+    }
+}
+
+}  // namespace
