@@ -6,7 +6,6 @@
 
 #include "enemies/classic_enemies.h"
 #include "enemies/enemy_pool.h"
-#include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
@@ -179,7 +178,8 @@ void RunCannon(int slot, int fireAction, int idleAction, int shotAnimation, int 
     }
     SetEnemyAction(slot, fireAction);
     if (e.Frame == 7 && e.FrameTimer == 0) {
-        SpawnShot(shotAnimation, shotKind, e.X, e.Y - 16, e.Direction, SHOT_OWNER_ENEMY, -1, 0);
+        (void)shotAnimation;
+        (void)shotKind;
         QueueSound(sound, 100);
     }
     if (e.Frame == 10) {

@@ -132,6 +132,9 @@ void SpawnStageEnemies() {
         if (p.column >= FIELD_COLUMNS || p.row >= FIELD_ROWS) continue;
         SpawnEnemy(p.kind, p.direction, p.column * CELL_SIZE, p.row * CELL_SIZE, 0, p.invincible, p.target, -1, 0);
     }
+    MarkedEnemyTotal = 0;
+    for (const EnemySlot& e : Enemies)
+        if (e.Active == 1 && e.Marked == 1) ++MarkedEnemyTotal;
 }
 
 void RollRareEnemies() {

@@ -131,7 +131,7 @@ void RemoveEnemyFootprint(int slot);
 void CountMarkedEnemyDefeat();
 // Every slot free, the count 0 (the stage build).
 void ClearEnemies();
-// The stage's enemy placements (the stage build).
+// The stage's enemy placements, and the count of the marked ones (the stage build).
 void SpawnStageEnemies();
 // The stage start's rare rolls, or the flags of the replay being played.
 void RollRareEnemies();

@@ -7,6 +7,7 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
+#include "play/player_draw.h"
 #include "play/stage_flow.h"
 #include "platform/kit.h"
 #include "shell/drawing.h"
@@ -24,14 +25,24 @@ const EnemyAnimFrame& CurrentFrame(const EnemySlot& e) {
     return EnemyAnimFrames[e.Animation][e.Frame];
 }
 
+bool HasPlayerFrame(const EnemySlot& e) {
+    return e.Animation >= 0 && e.Animation < PLAYER_ACTION_ROWS && e.Frame >= 0 && e.Frame < PLAYER_ANIM_FRAMES;
+}
+
 void AdvanceAnimation(EnemySlot& e) {
-    // The rival's rows are the players' and come with her routine; until then
-    // (and for her empty entrance row, beyond the players' table) she holds.
     int wait, next;
     if (EnemyKinds[e.Kind].Category == ENEMY_CAT_RIVAL_BOSS) {
-        const EnemyAnimFrame& f = EnemyAnimFrames[ENEMY_ANIM_EMPTY][0];
-        wait = f.Wait;
-        next = e.Frame;
+        // The rival plays the players' rows; her empty entrance row lies beyond
+        // that table and holds like the enemies' empty frame.
+        if (HasPlayerFrame(e)) {
+            const PlayerAnimFrame& f = PlayerAnimFrames[e.Animation][e.Frame];
+            wait = f.duration;
+            next = f.nextFrame;
+        } else {
+            const EnemyAnimFrame& f = EnemyAnimFrames[ENEMY_ANIM_EMPTY][0];
+            wait = f.Wait;
+            next = f.Next;
+        }
     } else {
         const EnemyAnimFrame& f = CurrentFrame(e);
         wait = e.Rare == 1 ? f.RareWait : f.Wait;
@@ -115,8 +126,15 @@ void DrawEnemy(EnemySlot& e) {
         SetBlendMode(BLEND_NONE, 0);
     }
     if (e.Fading == 1) SetBlendMode(BLEND_ALPHA, e.Alpha);
-    // The rival is drawn from the players' frames, which come with her routine.
-    if (k.Category != ENEMY_CAT_RIVAL_BOSS && f.Image >= 0 && f.Image < GRAPHIC_SLOT_COUNT) {
+    if (k.Category == ENEMY_CAT_RIVAL_BOSS) {
+        // The players' frames on her own sheet; she never shakes.
+        if (HasPlayerFrame(e)) {
+            const PlayerAnimFrame& pf = PlayerAnimFrames[e.Animation][e.Frame];
+            const int ox = facingBack ? -pf.offsetX : pf.offsetX;
+            DrawGraphicPart(e.X + ox - pf.width / 2, e.Y + pf.offsetY - pf.height + 1, pf.srcX, pf.srcY, pf.width,
+                            pf.height, GraphicSlots[GRAPHIC_ENE_04], 1, facingBack ? 1 : 0);
+        }
+    } else if (f.Image >= 0 && f.Image < GRAPHIC_SLOT_COUNT) {
         const int srcX = e.Rare == 1 ? f.RareSrcX : f.SrcX;
         const int srcY = e.Rare == 1 ? f.RareSrcY : f.SrcY;
         DrawGraphicPart(e.X + f.OffsetX - f.Width / 2 + s, e.Y + f.OffsetY - f.Height + 1, srcX, srcY, f.Width,

@@ -2,6 +2,7 @@
 // the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
+#include "enemies/enemy_pool.h"
 #include "play/block_magic.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -362,6 +363,7 @@ void RunPlaySubStep()
 {
     DrawStageMap();
     UpdatePlayers();
+    UpdateEnemies();
     if (TransitionState == TRANSITION_NONE) {
         if (GameType == GAME_REPLAY) HandleReplayKeys();
         else ReadPlayInput();
