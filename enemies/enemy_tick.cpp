@@ -4,10 +4,12 @@
 #include "enemies/classic_enemies.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "play/player_draw.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "platform/kit.h"
 #include "shell/drawing.h"
@@ -83,18 +85,25 @@ void ApplyContact(int slot) {
     const EnemySlot& e = Enemies[slot];
     const EnemyKind& k = EnemyKinds[e.Kind];
     if (k.NoContact == 1) return;
-    for (int p = 0; p < PlayerCount && p < 2; ++p) {
-        if (Enemies[slot].Active != 1) return;
-        if (CombatRules == 1) {
+    for (int p = 0; p < PlayerCount && p < 2 && Enemies[slot].Active == 1; ++p) {
+        if (BattleActive == 1) {
+            if (BattleRoundOver != 0 || !DoesEnemyTouchPlayer(p, slot) || Players[p].knockedBack != 0) continue;
+            SetPlayerAction(p, ACT_STAND);
+            Players[p].guardReady = 0;
+            DamagePlayer(p, 20, DAMAGE_KNOCKBACK);
+        } else if (CombatRules == 1) {
             if (k.ContactHurts != 1 || !DoesEnemyTouchPlayer(p, slot)) continue;
             if (k.Category == ENEMY_CAT_DRIFTER) {
+                // It bursts on touch, even against a knocked-back player.
                 KillEnemy(slot);
                 continue;
             }
             if (Players[p].knockedBack != 0) continue;
             SetPlayerAction(p, ACT_STAND);
             Players[p].guardReady = 0;
+            DamagePlayer(p, 10, DAMAGE_LAUNCH);
         } else if (DoesEnemyTouchPlayer(p, slot)) {
+            HitPlayer(p);
         }
     }
 }

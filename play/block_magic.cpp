@@ -5,20 +5,12 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
+#include "play/run_state.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
 #include "platform/kit.h"
 
 namespace {
-
-// A new pose starts its animation from its first frame; the same pose runs on.
-void SetPose(int player, int action) {
-    PlayerState& p = Players[player];
-    if (p.action == action) return;
-    p.action = static_cast<uint8_t>(action);
-    p.animFrame = 0;
-    p.animTimer = 0;
-}
 
 int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
 
@@ -27,7 +19,7 @@ bool IsPointInCell(int px, int py, int column, int row) {
 }
 
 bool IsPartnerAlive(int p) {
-    return Players[p].lives > 0 || (CombatRules && PlayerHp[p] > 0);
+    return Players[p].lives > 0 || (AreHpRulesInForce() && PlayerHp[p] > 0);
 }
 
 // Any corner of a living partner's contact box in the cell refuses the block.
@@ -66,10 +58,10 @@ void CastBlockMagic(int player) {
     if (GetRandom(1) == 0) QueueCharacterVoice(player, VOICE_BLOCK);
     int aimY = p.y;
     if (p.crouching) {
-        SetPose(player, ACT_CAST_LOW);
+        SetPlayerAction(player, ACT_CAST_LOW);
         aimY = p.y + 32;
     } else {
-        SetPose(player, p.airborne ? ACT_CAST_AIR : ACT_CAST);
+        SetPlayerAction(player, p.airborne ? ACT_CAST_AIR : ACT_CAST);
     }
     CreateOrBreakBlock(player, p.x, aimY, p.facing);
 }
@@ -101,10 +93,12 @@ void UseSeal(int player) {
         QueueSound(SOUND_SE_CB, 100);
         return;
     }
+    // Classic rules, also in a classic-rule battle: one swing at a time.
     if (p.attacking) return;
+    if (BattleActive) p.invincibleTicks = 0;
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_BLOCK);
-    SetPose(player, ACT_SEAL);
+    SetPlayerAction(player, ACT_SEAL);
 }
 
 void StartLowAttack(int player) {
@@ -112,21 +106,35 @@ void StartLowAttack(int player) {
     PlayerState& p = Players[player];
     p.actedThisTick = 1;
     if (p.attacking) return;
+    if (BattleActive) p.invincibleTicks = 0;
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_ACTION);
-    SetPose(player, ACT_ATTACK_LOW);
+    SetPlayerAction(player, ACT_ATTACK_LOW);
+}
+
+void StartAirAttack(int player) {
+    // Marks no action for the tick, unlike the other attacks.
+    if (!BattleActive || NoAttackRule) return;
+    PlayerState& p = Players[player];
+    if (p.attacking) return;
+    p.invincibleTicks = 0;
+    p.attacking = 1;
+    QueueCharacterVoice(player, VOICE_ACTION);
+    SetPlayerAction(player, ACT_ATTACK_AIR);
 }
 
 void CastLightningColumn(int player) {
-    if (!CombatRules || NoAttackRule) return;
+    if (!(BattleActive || CombatRules) || NoAttackRule) return;
     PlayerState& p = Players[player];
     if (p.attacking) return;
-    if (p.magic < LIGHTNING_MAGIC_COST) return;
-    p.magic = static_cast<int8_t>(p.magic - LIGHTNING_MAGIC_COST);
+    if (p.magic >= LIGHTNING_MAGIC_COST)
+        p.magic = static_cast<int8_t>(p.magic - LIGHTNING_MAGIC_COST);
+    else if (!InfiniteMagic)
+        return;   // with infinite magic it is free
     p.skillInvulnerable = 1;
     p.attacking = 1;
     QueueSound(SOUND_SE_APPEAR, 100);
-    SetPose(player, ACT_LIGHTNING);
+    SetPlayerAction(player, ACT_LIGHTNING);
 }
 
 void FireLightningColumn(int player) {

@@ -411,7 +411,8 @@ void UpdateEffects() {
         }
         const EffectType& type = EffectTypes[e.type];
         const AnimFrame& f = EffectAnimFrames[e.animation][e.frame];
-        if (draw) DrawEffect(e, type, f);
+        // Faded out under blending: nothing would show, so nothing is drawn.
+        if (draw && (e.alpha > 0 || type.blend == EFFECT_BLEND_OPAQUE)) DrawEffect(e, type, f);
         if (advance) AdvanceEffect(e, type, f);
     }
 }
@@ -446,10 +447,12 @@ void UpdateBackdropSprites() {
         const AnimFrame& f = BackdropAnimFrames[s.kind][s.frame];
         // Drawn on the drawing tick only, so fast playback does not smear them.
         if (draw) {
-            if (s.opacity == 32)
+            if (s.opacity == 32) {
                 SetBlendMode(BLEND_NONE, 0);
-            else
-                SetBlendMode(BLEND_ALPHA, s.opacity * 8 - 1);
+            } else {
+                const int value = s.opacity * 8 - 1;   // 31 .. 223 for the file's 4 .. 28
+                SetBlendMode(BLEND_ALPHA, value < 0 ? 0 : value > 255 ? 255 : value);
+            }
             DrawGraphicPart(s.x + f.offsetX, s.y + f.offsetY, f.srcX, f.srcY, f.width, f.height,
                             GraphicSlots[f.graphicSlot], 1, 0);
             SetBlendMode(BLEND_NONE, 0);

@@ -5,11 +5,13 @@
 
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -223,7 +225,13 @@ void StartStage() {
     PauseConfirmOpen = 0;
     ReplayTick = 0;
 
-    if (GameType != GAME_REPLAY) {
+    if (GameType == GAME_REPLAY) {
+        // Playback starts from the lives and magic the recording started with.
+        for (int p = 0; p < 2; ++p) {
+            Players[p].lives = static_cast<int8_t>(ReplayStartLives[p]);
+            Players[p].magic = static_cast<int8_t>(ReplayStartMagic[p]);
+        }
+    } else {
         std::memset(ReplayInputLog, 0, sizeof ReplayInputLog);
         ReplayOldFormat = 0;
         ReplayVersion = 104;
@@ -239,13 +247,14 @@ void StartStage() {
     // points of this stage's rules; then the rare rolls (or a replay's flags).
     SpawnStageEnemies();
     RollRareEnemies();
-    // HP: a full gauge for the most lives a player can have (skills change
-    // that once they are in), then lives and HP kept within their bounds;
-    // playback keeps the HP its replay recorded.
+    // HP: a full gauge for the most lives a player can have, then lives and
+    // HP kept within their bounds; playback keeps the HP its replay recorded.
+    StageDamaged = 0;
     for (int p = 0; p < 2; ++p) {
-        const int maxLife = PLAYER_BASE_MAX_LIFE;
+        const int maxLife = GetMaxLife(p);
         PlayerHpLimit[p] = (maxLife + 1) * 25;
         if (GameType != GAME_REPLAY) PlayerHp[p] = PlayerHpLimit[p];
+        if (InfiniteMagic == 1) Players[p].magic = 99;
         if (Players[p].lives > maxLife) Players[p].lives = static_cast<int8_t>(maxLife);
         PlayerHp[p] = std::min({PlayerHp[p], (Players[p].lives + 1) * 25, PlayerHpLimit[p]});
     }

@@ -4,11 +4,13 @@
 
 #include "enemies/enemy_pool.h"
 #include "play/block_magic.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
@@ -200,7 +202,7 @@ uint8_t BuildInputByte(int p)
 void ActOnInputByte(int p, uint8_t b)
 {
     PlayerState& pl = Players[p];
-    // Reviving from the partner's lives comes with the damage rules.
+    if (IsPlayerOut(p) && (b & (INPUT_BLOCK | INPUT_SKILL | INPUT_SEAL))) RevivePartner(p);
     pl.actedThisTick = 0;
     if (IsPlayerOut(p)) return;
     if (pl.casting || pl.knockedBack || pl.lockedUntilLanding || pl.staggered || pl.attacking ||
@@ -357,6 +359,12 @@ void EndReplay()
     GameSpeed = PlaybackGameSpeedBackup;
     Difficulty = PlaybackDifficultyBackup;
     NightmareMode = PlaybackNightmareBackup;
+    BattleActive = 0;
+    QuestFlowActive = 0;
+    // The battle options a battle replay may have loaded go back to their
+    // start values, infinite magic included, so no later stage inherits them.
+    BattleLifePercent = 100;
+    InfiniteMagic = 0;
 }
 
 void RunPlaySubStep()

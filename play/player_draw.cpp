@@ -2,7 +2,10 @@
 #include "play/player_draw.h"
 
 #include "play/block_magic.h"
+#include "play/damage.h"
 #include "play/field.h"
+#include "play/player.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
@@ -211,6 +214,14 @@ void AnimatePlayer(int p)
         if (pl.animFrame == 0 && pl.animTimer == 1) {
             SetFrameRate(PlayTicksPerSecond);
             pl.blinkHidden = 0;
+        }
+        // Once every player lies knocked out the game-over count starts. (In a
+        // battle a fallen player respawns while the round runs; that comes with
+        // the battle rounds.)
+        if (BattleActive) {
+            if (BattleRoundOver) KoAutosavePending = 1;
+        } else if (AreAllPlayersDown()) {
+            KoAutosavePending = 1;
         }
         break;
     default:

@@ -2,10 +2,12 @@
 #include <cstring>
 
 #include "enemies/enemy_pool.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 
 namespace {
@@ -69,7 +71,10 @@ uint64_t HashPlayState()
     for (int i = 0; i < 2; i++) {
         s.Add(PlayerHp[i]);
         s.Add(PlayerHpLimit[i]);
+        s.Add(EscapeCountdown[i]);
     }
+    s.Add(StageDamaged);
+    s.Add(QuestDamageTaken);
     // Tile animation follows the drawn frames, not the ticks: only the ids count.
     for (int r = 0; r < FIELD_ROWS; r++)
         for (int c = 0; c < FIELD_COLUMNS; c++) {

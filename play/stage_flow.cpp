@@ -31,15 +31,6 @@ uint8_t ConsecutiveClears = 0;
 
 namespace {
 
-// A new pose starts its animation from its first frame; the same pose runs on.
-void SetPose(int player, int action) {
-    PlayerState& p = Players[player];
-    if (p.action == action) return;
-    p.action = static_cast<uint8_t>(action);
-    p.animFrame = 0;
-    p.animTimer = 0;
-}
-
 constexpr int FREE_SKILL_SLOT = 254;
 constexpr int NO_SKILL_SLOT = 255;
 constexpr int SKILL_ID_COUNT = 27;
@@ -138,7 +129,7 @@ void RunIntroAppear() {
             SpawnEffects(15, 13, Players[p].x, Players[p].y - 16, 1);
             if (IsPlayerOut(p)) {
                 Players[p].lives = 0;
-                SetPose(p, ACT_KO);
+                SetPlayerAction(p, ACT_KO);
                 if (PlayerCount == 2) Players[p].hasKey = 1;   // an out partner never holds the door shut
             }
         }
@@ -259,6 +250,9 @@ void HandleGameOver() {
     const bool idle = TransitionState == TRANSITION_NONE;
     const bool ended = StageEnded == 1 && idle;
     switch (GameType) {
+    case GAME_REPLAY:
+        if (idle) EndReplay();
+        break;
     case GAME_SIMPLE:
     case GAME_CUSTOM:
         if (!ended) break;

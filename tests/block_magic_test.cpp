@@ -8,6 +8,7 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
@@ -45,6 +46,8 @@ class BlockMagicTest : public ::testing::Test {
         SubStepsPerFrame = 1;
         CombatRules = 0;
         NoAttackRule = 0;
+        BattleActive = 0;
+        InfiniteMagic = 0;
     }
     static void PutPlayer(int p, int column, int row, int facing = 0) {
         Players[p].x = column * 32 + 16;
@@ -268,4 +271,44 @@ TEST_F(BlockMagicTest, SealAndLightning) {
     Players[0].magic = 20;
     CastLightningColumn(0);
     EXPECT_EQ(Players[0].magic, 20);
+    EXPECT_EQ(Players[0].attacking, 0);
+    // In a battle it comes free with infinite magic.
+    BattleActive = 1;
+    InfiniteMagic = 1;
+    Players[0].magic = 2;
+    CastLightningColumn(0);
+    EXPECT_EQ(Players[0].magic, 2);
+    EXPECT_EQ(Players[0].action, ACT_LIGHTNING);
+}
+
+TEST_F(BlockMagicTest, BattleAttacks) {
+    // The air attack belongs to battles only, and marks no action for the tick.
+    StartAirAttack(0);
+    EXPECT_EQ(Players[0].attacking, 0);
+    BattleActive = 1;
+    Players[0].invincibleTicks = 50;
+    StartAirAttack(0);
+    EXPECT_EQ(Players[0].attacking, 1);
+    EXPECT_EQ(Players[0].action, ACT_ATTACK_AIR);
+    EXPECT_EQ(Players[0].invincibleTicks, 0);
+    EXPECT_EQ(Players[0].actedThisTick, 0);
+    // The low attack and the seal swing drop a battle player's invincibility too.
+    Players[1].invincibleTicks = 50;
+    StartLowAttack(1);
+    EXPECT_EQ(Players[1].action, ACT_ATTACK_LOW);
+    EXPECT_EQ(Players[1].invincibleTicks, 0);
+    EXPECT_EQ(Players[1].actedThisTick, 1);
+    Players[1].attacking = 0;
+    Players[1].invincibleTicks = 50;
+    UseSeal(1);
+    EXPECT_EQ(Players[1].action, ACT_SEAL);
+    EXPECT_EQ(Players[1].invincibleTicks, 0);
+    // In a battle a partner with HP left holds the cell, whatever the stage's rules.
+    Players[1].lives = 0;
+    PlayerHp[1] = 30;
+    PutPlayer(0, 10, 5);
+    PutPlayer(1, 11, 5);
+    CastBlockMagic(0);
+    EXPECT_EQ(Tile(11, 5), TILE_EMPTY);
+    EXPECT_TRUE(CheckFieldMapsConsistent());
 }

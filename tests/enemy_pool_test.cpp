@@ -384,3 +384,37 @@ TEST(EnemyTick, TheRivalsEntranceRowHoldsAndIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EnemyContact, WhoHurtsByTouchUnderEachRuleSet) {
+    struct Case {
+        uint8_t combat;
+        int kind;
+        uint8_t knockedBack;
+        bool hurt, gone;
+    };
+    const Case cases[] = {
+        {0, 8, 0, true, false},    // classic: a walker costs a heart
+        {0, 20, 0, false, false},  // turrets never hurt by touch
+        {1, 8, 0, false, false},   // combat: only the touch-hurting kinds
+        {1, 40, 0, true, false},
+        {1, 40, 1, false, false},  // not a player already knocked back
+        {1, 41, 1, false, true},   // a drifter bursts all the same
+    };
+    for (const Case& c : cases) {
+        StartRoom();
+        CombatRules = c.combat;
+        Players[0].invincibleTicks = 0;
+        Players[0].knockedBack = c.knockedBack;
+        const int lives = Players[0].lives, hp = PlayerHp[0];
+        const int slot = Spawn(c.kind, DIR_RIGHT, 1, 11);
+        UpdateEnemies();
+        const bool hurt = Players[0].lives < lives || PlayerHp[0] < hp;
+        EXPECT_EQ(hurt, c.hurt) << int(c.combat) << " kind " << c.kind;
+        EXPECT_EQ(Enemies[slot].Active == 0, c.gone) << int(c.combat) << " kind " << c.kind;
+        CombatRules = 0;
+    }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/testing.h"
 #include "play/field.h"
 #include "play/player.h"
+#include "play/replay_log.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -312,4 +313,23 @@ TEST(Field, AnyStageBytesBuildAFieldThatStaysInBounds) {
         EXPECT_TRUE(CheckFieldMapsConsistent()) << round;
         PlayFrozen = PLAY_INTRO;
     }
+}
+
+TEST(Field, ReplayPlaybackKeepsItsLogAndStartsFromTheRecordedValues) {
+    StageData stage = ReadFixture("two_players");
+    ReplayInputLog[0][5] = 0x04;
+    ReplayVersion = 0;
+    ReplayStartLives[1] = 2;
+    ReplayStartMagic[1] = 9;
+    SetCurrentStage(stage);
+    PlayerCount = 2;
+    GameType = GAME_REPLAY;
+    StartStage();
+    EXPECT_EQ(ReplayInputLog[0][5], 0x04);
+    EXPECT_EQ(ReplayVersion, 0);
+    EXPECT_EQ(Players[1].lives, 2);
+    EXPECT_EQ(Players[1].magic, 9);
+    StartFixture("two_players", 2);   // live play starts a fresh log
+    EXPECT_EQ(ReplayInputLog[0][5], 0);
+    EXPECT_EQ(ReplayVersion, 104);
 }

@@ -269,6 +269,38 @@ TEST(PlayerMove, CombatAirJumpNeedsAFreshPressAndFollowsALedgeExceptInOldReplays
     ReplayVersion = 104;
 }
 
+TEST(PlayerMove, FloorSpikesCountOnlyWithoutOtherSupportAndPushOutKeepsTheBodyMovable)
+{
+    // Spikes under columns 2-3, a wall from column 4 on.
+    StartMapStage(Map(
+        "....................\n....................\n....................\n....................\n"
+        "....................\n....................\n....................\n....................\n"
+        "....................\n"
+        "..1.................\n"
+        "..^^################\n"
+        "....................\n....................\n....................\n"));
+    struct Case {
+        int x;
+        bool spikes;
+    };
+    const Case cases[] = {{80, true}, {119, true}, {120, false}, {200, false}, {40, false}};
+    for (const Case& c : cases) {
+        Players[0].x = c.x;
+        Players[0].y = 319;
+        EXPECT_EQ(IsPlayerOnFloorSpikes(0), c.spikes) << "x " << c.x;
+    }
+    // Pushed out next to the field's edge, the body stays where it can still move.
+    Players[0].x = 637;
+    Players[0].y = 200;
+    PushPlayerOutOfWalls(0, 0);
+    EXPECT_EQ(Players[0].x, FIELD_WIDTH - 9);
+    Players[0].x = 2;
+    Players[0].y = 10;
+    PushPlayerOutOfWalls(0, 1);
+    EXPECT_EQ(Players[0].x, 8);
+    EXPECT_EQ(Players[0].y, 23);
+}
+
 TEST(PlayerMove, CrouchingShrinksTheContactBoxAndStopsWalking)
 {
     StartMapStage(Map(FLOOR_ROWS));

@@ -258,4 +258,14 @@ TEST_F(StageFlowTest, GameOverLeavesOnceEndedAndNoWipeRuns) {
         HandleGameOver();
         EXPECT_EQ(TransitionTargetScreen, SCREEN_TITLE) << c.gameType;
     }
+    // Playback ends as soon as no wipe runs, prompt or not.
+    GameType = GAME_REPLAY;
+    StageEnded = 0;
+    TransitionState = TRANSITION_COVER;
+    TransitionTargetScreen = SCREEN_TITLE;
+    HandleGameOver();
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_TITLE);
+    TransitionState = TRANSITION_NONE;
+    HandleGameOver();
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_MUSEUM);
 }

@@ -1,0 +1,218 @@
+// Play ticks of a stage with two players walking, jumping and casting and the
+// effect pool kept full (1,024), on the headless platform: ticks per second
+// without and with drawing, and the CPU time of one 32-sub-step frame as in
+// fast-forwarded playback. Usage: bench_play_tick [PROGRAM_FOLDER].
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/stage_file.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
+#include "play/effects.h"
+#include "play/field.h"
+#include "play/play_input.h"
+#include "play/player.h"
+#include "play/player_draw.h"
+#include "play/stage_flow.h"
+#include "shell/frame_loop.h"
+
+namespace {
+
+double CpuMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+std::string ProgramFolder(int argc, char** argv) {
+    if (argc > 1) return argv[1];
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0) return ".";
+    std::string path(self, static_cast<size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
+
+const char* const BENCH_MAP[FIELD_ROWS] = {
+    "####################",
+    "#..................#",
+    "#..................#",
+    "#..................#",
+    "#.....mmmm.........#",
+    "#..................#",
+    "#.........mmmm.....#",
+    "#..................#",
+    "#..####......####..#",
+    "#..................#",
+    "#.......m....m.....#",
+    "#..................#",
+    "#..................#",
+    "####################",
+};
+
+void LoadBenchStage() {
+    StageData stage;
+    std::memset(&stage, 0, sizeof stage);
+    std::strcpy(stage.header.name, "bench");
+    stage.header.startX[0] = 2;
+    stage.header.startY[0] = 12;
+    stage.header.startX[1] = 16;
+    stage.header.startY[1] = 12;
+    stage.header.targetTime = 60;
+    for (int k = 0; k < 4; ++k) stage.header.forcedSkills[k] = 254;
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLUMNS; ++c) {
+            const char ch = BENCH_MAP[r][c];
+            stage.blockLayer.cells[r * FIELD_COLUMNS + c] = ch == '#' ? TILE_WALL : ch == 'm' ? TILE_MAGIC_BLOCK : TILE_EMPTY;
+        }
+    SetCurrentStage(stage);
+}
+
+// Walking to and fro, jumping now and then, making and breaking blocks.
+uint8_t BenchInput(int player, long tick) {
+    const long t = tick + player * 37;
+    uint8_t b = (t / 80) % 2 == 0 ? INPUT_RIGHT : INPUT_LEFT;
+    if (t % 50 < 12) b |= INPUT_JUMP;
+    if (t % 45 == 0) b |= INPUT_BLOCK;
+    return b;
+}
+
+// The effect mixes kept in the pool: the sparkles, bursts and popups of
+// ordinary play, and a heavy one where a third are growing or spinning flashes.
+const int PlainMix[][2] = {{8, 7}, {22, 19}, {0, 1}, {2, 3}, {30, 24}, {16, 14}};
+const int HeavyMix[][2] = {{8, 7}, {39, 39}, {0, 1}, {55, 45}, {30, 24}, {16, 14}};
+const int (*Mix)[2] = PlainMix;
+
+// Topped up every tick so the pool stays full.
+void FillEffects(long tick) {
+    if (Mix == nullptr) return;
+    int k = static_cast<int>(tick % 6);
+    while (EffectCount < EFFECT_SLOTS) {
+        SpawnEffects(Mix[k][0], Mix[k][1], 40 + (EffectCount * 7) % 560, 40 + (EffectCount * 13) % 360, 1);
+        k = (k + 1) % 6;
+    }
+}
+
+// One play tick in the play screen's order, with the input bytes given
+// instead of read from the keys.
+long Tick = 0;
+void RunBenchTick() {
+    FillEffects(Tick);
+    DrawStageMap();
+    UpdatePlayers();
+    PlayerInputBytes[0] = BenchInput(0, Tick);
+    PlayerInputBytes[1] = BenchInput(1, Tick);
+    ApplyPlayerInput();
+    AnimateAndDrawPlayers();
+    UpdateEffects();
+    TickSharedLoopAnim();
+    UpdateBackdropSprites();
+    RunStageIntro();
+    RunStageClear();
+    ++Tick;
+}
+
+void StartBenchStage() {
+    GameType = GAME_SIMPLE;
+    PlayerCount = 2;
+    LoadBenchStage();
+    ResetPlayersForStage();
+    StartStage();
+    StageIntroState = INTRO_PLAYING;
+    PlayFrozen = PLAY_RUNNING;
+    PlayersShown = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = ProgramFolder(argc, argv);
+    if (chdir(folder.c_str()) != 0) {
+        fprintf(stderr, "bench_play_tick: cannot enter %s\n", folder.c_str());
+        return 2;
+    }
+    UseHeadlessPlatform(true);
+    UseVirtualClock(true);
+    if (StartProgram() != 0) return 1;
+    ScreenMode = SCREEN_PLAY;
+    StartBenchStage();
+    SetDrawTarget(DRAW_TARGET_BACK);
+
+    const int ticks = 4000;
+    // Simulation only: never the drawing sub-step.
+    SubStepsPerFrame = 2;
+    SubStepIndex = 0;
+    double start = CpuMilliseconds();
+    for (int i = 0; i < ticks; ++i) RunBenchTick();
+    const double simMs = (CpuMilliseconds() - start) / ticks;
+
+    // Every tick drawn, as at normal speed: cleared, drawn, presented.
+    SubStepsPerFrame = 1;
+    SubStepIndex = 0;
+    const int drawn = 1000;
+    start = CpuMilliseconds();
+    for (int i = 0; i < drawn; ++i) {
+        ClearDrawTarget();
+        RunBenchTick();
+    }
+    const double drawMs = (CpuMilliseconds() - start) / drawn;
+    start = CpuMilliseconds();
+    for (int i = 0; i < drawn; ++i) FlipScreen();
+    const double flipMs = (CpuMilliseconds() - start) / drawn;
+
+    // Fast-forward: 32 sub-steps, the last one drawn.
+    auto fastFrame = [] {
+        SubStepsPerFrame = 32;
+        const int frames = 200;
+        const double begin = CpuMilliseconds();
+        for (int f = 0; f < frames; ++f) {
+            ClearDrawTarget();
+            for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; ++SubStepIndex) RunBenchTick();
+            SubStepIndex = SubStepsPerFrame - 1;
+        }
+        return (CpuMilliseconds() - begin) / frames;
+    };
+    const double fastMs = fastFrame();
+
+    // The heavy mix, drawn every tick.
+    Mix = HeavyMix;
+    RemoveAllEffects();
+    SubStepsPerFrame = 1;
+    SubStepIndex = 0;
+    start = CpuMilliseconds();
+    for (int i = 0; i < drawn; ++i) {
+        ClearDrawTarget();
+        RunBenchTick();
+    }
+    const double heavyMs = (CpuMilliseconds() - start) / drawn;
+    const double heavyFastMs = fastFrame();
+
+    // The same stage and players with no effects at all, for comparison.
+    Mix = nullptr;
+    RemoveAllEffects();
+    SubStepsPerFrame = 1;
+    SubStepIndex = 0;
+    start = CpuMilliseconds();
+    for (int i = 0; i < drawn; ++i) {
+        ClearDrawTarget();
+        RunBenchTick();
+    }
+    const double bareMs = (CpuMilliseconds() - start) / drawn;
+
+    printf("play tick, 2 players, %d effects, no drawing: %.4f ms CPU (%.0f ticks per second)\n",
+           EFFECT_SLOTS, simMs, simMs > 0 ? 1000.0 / simMs : 0.0);
+    printf("play tick drawn (clear + tick): %.4f ms CPU (%.0f ticks per second; goal: under 1 ms)\n",
+           drawMs, drawMs > 0 ? 1000.0 / drawMs : 0.0);
+    printf("presenting a frame: %.4f ms CPU\n", flipMs);
+    printf("32-sub-step fast-forward frame: %.3f ms CPU (goal: under 5 ms)\n", fastMs);
+    printf("heavy mix (a third growing or spinning): drawn tick %.4f ms, 32-sub-step frame %.3f ms CPU\n",
+           heavyMs, heavyFastMs);
+    printf("without effects: drawn tick %.4f ms CPU\n", bareMs);
+    printf("(effects in the pool at the end: %d; stage still running: %s)\n", EffectCount,
+           StageEndState == CLEAR_PLAYING ? "yes" : "no");
+    return EndProgram();
+}

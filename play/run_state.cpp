@@ -1,0 +1,17 @@
+#include "play/run_state.h"
+
+#include "play/field.h"
+
+uint8_t QuestFlowActive = 0;
+int32_t QuestDamageTaken = 0;
+int32_t QuestMedalsCollected = 0;
+
+uint8_t BattleActive = 0;
+uint8_t BattleRoundOver = 0;
+uint8_t BattleRule = BATTLE_RULE_LIFE;
+int32_t BattleLifePercent = 100;
+uint8_t InfiniteMagic = 0;
+uint8_t BattleHeartsOn = 1;
+uint8_t BattleEscapeTime = 30;
+
+bool AreHpRulesInForce() { return CombatRules == 1 || BattleActive == 1; }

@@ -1,0 +1,29 @@
+// The state of the current run that the play rules read besides the stage:
+// whether a quest run is in progress and its counters, and the battle options
+// and round flags. The loaders, the quest flow and the battle rounds set them.
+#pragma once
+#include <cstdint>
+
+// ---- Quest run --------------------------------------------------------------------
+extern uint8_t QuestFlowActive;         // a quest, special quest or custom quest run
+extern int32_t QuestDamageTaken;        // times a player was hurt in this run
+extern int32_t QuestMedalsCollected;    // medals taken in this run
+
+// ---- Battle -----------------------------------------------------------------------
+enum BattleRuleKind : uint8_t {
+    BATTLE_RULE_LIFE = 0,
+    BATTLE_RULE_MEDAL = 1,
+    BATTLE_RULE_ESCAPE = 2,
+};
+
+extern uint8_t BattleActive;            // a battle round is being played
+extern uint8_t BattleRoundOver;         // the current round has a winner
+// Battle options, at their program-start values unless a battle replay loads its own.
+extern uint8_t BattleRule;              // BattleRuleKind, starts BATTLE_RULE_LIFE
+extern int32_t BattleLifePercent;       // starts 100
+extern uint8_t InfiniteMagic;           // starts 0: magic held at 99, skills free
+extern uint8_t BattleHeartsOn;          // starts 1: 0 keeps hearts from being dropped
+extern uint8_t BattleEscapeTime;        // starts 30: seconds of the escape countdown
+
+// The HP rules (hit points instead of hearts): a combat stage or any battle.
+bool AreHpRulesInForce();
