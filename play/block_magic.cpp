@@ -4,6 +4,7 @@
 
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "shell/frame_loop.h"
@@ -78,6 +79,7 @@ void CreateOrBreakBlock(int player, int x, int y, int facing) {
         return;
     }
     if (IsPartnerInCell(player, column, row)) return;
+    if (IsVisiblePickupInCell(column, row)) return;   // a hidden one does not refuse
 
     SetCellTile(column, row, TILE_MAGIC_BLOCK);
     NudgeCaster(player, facing);
@@ -96,6 +98,7 @@ void UseSeal(int player) {
     // Classic rules, also in a classic-rule battle: one swing at a time.
     if (p.attacking) return;
     if (BattleActive) p.invincibleTicks = 0;
+    else ShowHiddenPickupHint(player);
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_BLOCK);
     SetPlayerAction(player, ACT_SEAL);

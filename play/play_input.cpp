@@ -7,11 +7,13 @@
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/status_strip.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
@@ -370,6 +372,7 @@ void EndReplay()
 void RunPlaySubStep()
 {
     DrawStageMap();
+    UpdatePickups();
     UpdatePlayers();
     UpdateEnemies();
     if (TransitionState == TRANSITION_NONE) {
@@ -378,9 +381,11 @@ void RunPlaySubStep()
         ApplyPlayerInput();
     }
     AnimateAndDrawPlayers();
+    DrawHud();
     UpdateEffects();
     TickSharedLoopAnim();
     UpdateBackdropSprites();
+    DrawBossGauges();
     RunStageIntro();
     RunStageClear();
 }

@@ -4,7 +4,9 @@
 #include "enemies/enemy_pool.h"
 #include "play/damage.h"
 #include "play/effects.h"
+#include "files/progress_counters.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
@@ -103,6 +105,18 @@ uint64_t HashPlayState()
         s.Add(e.life);
         s.Add(e.startDelay);
     }
+
+    // Pickups, the waiting respawns included, and the stage counters they change.
+    for (const PickupSlot& p : Pickups) {
+        if (!p.active && !p.respawns) continue;
+        const int64_t fields[] = {p.active, p.kind, p.x, p.y, p.hidden, p.animTimer,
+                                  p.animFrame, p.respawns, p.escapeKey, p.respawnTicks};
+        for (int64_t v : fields) s.Add(v);
+    }
+    s.Add(MedalsCollected);
+    s.Add(MedalTotal);
+    s.Add(Sand);
+    s.Add(StageSeconds);
 
     s.Add(PlayFrozen);
     s.Add(StageIntroState);

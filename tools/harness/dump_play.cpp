@@ -6,10 +6,13 @@
 
 #include "enemies/enemy_pool.h"
 #include "play/effects.h"
+#include "files/progress_counters.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 
 namespace {
@@ -62,6 +65,47 @@ void WritePlayer(JsonOut& out, const PlayerState& p)
     PLAYER_FIELD(savedY);
 #undef PLAYER_FIELD
     JsonEndObject(out);
+}
+
+void WritePickups(JsonOut& out)
+{
+    JsonInt(out, "PickupCount", CountActivePickups());
+    JsonBeginArray(out, "Pickups");
+    for (int i = 0; i < PICKUP_SLOTS; i++) {
+        const PickupSlot& p = Pickups[i];
+        if (!p.active && !p.respawns) continue;   // free slots, but a respawn waits in its slot
+        JsonBeginObject(out);
+        JsonInt(out, "slot", i);
+#define PICKUP_FIELD(name) JsonInt(out, #name, p.name)
+        PICKUP_FIELD(active);
+        PICKUP_FIELD(kind);
+        PICKUP_FIELD(x);
+        PICKUP_FIELD(y);
+        PICKUP_FIELD(hidden);
+        PICKUP_FIELD(animTimer);
+        PICKUP_FIELD(animFrame);
+        PICKUP_FIELD(respawns);
+        PICKUP_FIELD(escapeKey);
+        PICKUP_FIELD(respawnTicks);
+#undef PICKUP_FIELD
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+}
+
+// The stage's counters and its clock.
+void WriteStageCounters(JsonOut& out)
+{
+    JsonInt(out, "MedalsCollected", MedalsCollected);
+    JsonInt(out, "MedalTotal", MedalTotal);
+    JsonInt(out, "QuestMedalsCollected", QuestMedalsCollected);
+    JsonInt(out, "CandleTotal", CandleTotal);
+    JsonInt(out, "CandlesLit", CandlesLit);
+    JsonInt(out, "MarkedEnemyTotal", MarkedEnemyTotal);
+    JsonInt(out, "MarkedEnemiesDefeated", MarkedEnemiesDefeated);
+    JsonInt(out, "StageSeconds", StageSeconds);
+    JsonInt(out, "QuestSeconds", QuestSeconds);
+    JsonInt(out, "Sand", Sand);
 }
 
 void WriteIntPair(JsonOut& out, const char* key, const int32_t values[2])
@@ -167,6 +211,8 @@ void WritePlayDump(JsonOut& out)
     JsonEndArray(out);
     WriteEnemies(out);
     JsonInt(out, "EffectCount", EffectCount);
+    WritePickups(out);
+    WriteStageCounters(out);
     JsonInt(out, "PauseOpen", PauseOpen);
     JsonInt(out, "ReplayTick", ReplayTick);
     WriteIntPair(out, "ReplayStartLives", ReplayStartLives);
