@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "enemies/enemy_pool.h"
 #include "files/progress_counters.h"
 #include "files/stage_file.h"
 #include "play/damage.h"
@@ -202,6 +203,7 @@ void StartStage() {
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;
     for (BackdropSprite& sprite : BackdropSprites) sprite.active = 0;
+    ClearEnemies();
     ClearPickups();
 
     BuildCells();
@@ -248,6 +250,10 @@ void StartStage() {
         }
     }
     ApplyStageRules();
+    // The placed enemies come after the rules, so that they spawn with the hit
+    // points of this stage's rules; then the rare rolls (or a replay's flags).
+    SpawnStageEnemies();
+    RollRareEnemies();
     // HP: a full gauge for the most lives a player can have, then lives and
     // HP kept within their bounds; playback keeps the HP its replay recorded.
     StageDamaged = 0;

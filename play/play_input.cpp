@@ -2,6 +2,7 @@
 // the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
+#include "enemies/enemy_pool.h"
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -373,6 +374,7 @@ void RunPlaySubStep()
     DrawStageMap();
     UpdatePickups();
     UpdatePlayers();
+    UpdateEnemies();
     if (TransitionState == TRANSITION_NONE) {
         if (GameType == GAME_REPLAY) HandleReplayKeys();
         else ReadPlayInput();

@@ -1,4 +1,7 @@
 // The hash of the simulation state that playback must reproduce tick for tick.
+#include <cstring>
+
+#include "enemies/enemy_pool.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "files/progress_counters.h"
@@ -38,6 +41,29 @@ void AddPlayer(StateHash& s, const PlayerState& p)
     for (int64_t v : fields) s.Add(v);
 }
 
+void AddDouble(StateHash& s, double v)
+{
+    int64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    s.Add(bits);
+}
+
+// The ice frames follow the drawn frames, not the ticks: they are left out.
+void AddEnemy(StateHash& s, int slot, const EnemySlot& e)
+{
+    const int64_t fields[] = {
+        slot, e.Kind, e.AiState, e.StateTimer, e.X, e.Y, e.FallSpeed, e.FallCounter, e.Direction,
+        e.Animation, e.Frame, e.FrameTimer, e.Inert, e.Lifetime, e.LifetimeLeft, e.Boss, e.Hp,
+        e.AiCounter, e.Rare, e.FreezeTimer, e.Invincible, e.Marked, e.Shown, e.AiValue, e.Fading,
+        e.Alpha,
+    };
+    for (int64_t v : fields) s.Add(v);
+    AddDouble(s, e.VelocityX);
+    AddDouble(s, e.VelocityY);
+    AddDouble(s, e.RemainderX);
+    AddDouble(s, e.RemainderY);
+}
+
 }  // namespace
 
 uint64_t HashPlayState()
@@ -60,6 +86,12 @@ uint64_t HashPlayState()
             s.Add(BombRegrowSlots[r][c].ticks);
         }
     // The occupancy grid follows from the sealed enemies; the pixel maps from the cells.
+
+    s.Add(EnemyCount);
+    for (int slot = 0; slot < ENEMY_SLOTS; slot++)
+        if (Enemies[slot].Active == 1) AddEnemy(s, slot, Enemies[slot]);
+    s.Add(CandlesLit);
+    s.Add(MarkedEnemiesDefeated);
 
     // Effects: their life and animation; where they fly may rest on random draws
     // that only change the picture.

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "enemies/enemy_pool.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "files/progress_counters.h"
 #include "play/field.h"
@@ -129,6 +131,62 @@ void WriteLogRow(JsonOut& out, int row)
     JsonText(out, nullptr, text);
 }
 
+// The active enemies: slot, kind and every field of the slot by name.
+void WriteEnemies(JsonOut& out)
+{
+    JsonInt(out, "EnemyCount", EnemyCount);
+    JsonBeginArray(out, "Enemies");
+    for (int slot = 0; slot < ENEMY_SLOTS; slot++) {
+        const EnemySlot& e = Enemies[slot];
+        if (e.Active != 1) continue;
+        JsonBeginObject(out);
+        JsonInt(out, "slot", slot);
+#define ENEMY_FIELD(name) JsonInt(out, #name, e.name)
+        ENEMY_FIELD(Kind);
+        ENEMY_FIELD(AiState);
+        ENEMY_FIELD(StateTimer);
+        ENEMY_FIELD(X);
+        ENEMY_FIELD(Y);
+        ENEMY_FIELD(FallSpeed);
+        ENEMY_FIELD(FallCounter);
+        ENEMY_FIELD(Direction);
+        ENEMY_FIELD(Animation);
+        ENEMY_FIELD(Frame);
+        ENEMY_FIELD(FrameTimer);
+        ENEMY_FIELD(Inert);
+        ENEMY_FIELD(Lifetime);
+        ENEMY_FIELD(LifetimeLeft);
+        ENEMY_FIELD(Boss);
+        ENEMY_FIELD(Hp);
+        ENEMY_FIELD(AiCounter);
+        ENEMY_FIELD(Rare);
+        ENEMY_FIELD(FreezeTimer);
+        ENEMY_FIELD(Frozen);
+        ENEMY_FIELD(IceFrame);
+        ENEMY_FIELD(IceFrameTimer);
+        ENEMY_FIELD(Invincible);
+        ENEMY_FIELD(Marked);
+        ENEMY_FIELD(Shown);
+        ENEMY_FIELD(AiValue);
+        ENEMY_FIELD(Fading);
+        ENEMY_FIELD(Alpha);
+#undef ENEMY_FIELD
+        JsonDouble(out, "VelocityX", e.VelocityX);
+        JsonDouble(out, "VelocityY", e.VelocityY);
+        JsonDouble(out, "RemainderX", e.RemainderX);
+        JsonDouble(out, "RemainderY", e.RemainderY);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+    JsonInt(out, "CandlesLit", CandlesLit);
+    JsonInt(out, "CandleTotal", CandleTotal);
+    JsonInt(out, "MarkedEnemiesDefeated", MarkedEnemiesDefeated);
+    JsonInt(out, "MarkedEnemyTotal", MarkedEnemyTotal);
+    JsonBeginArray(out, "BossGaugeList");
+    for (int32_t slot : BossGaugeList) JsonInt(out, nullptr, slot);
+    JsonEndArray(out);
+}
+
 }  // namespace
 
 void WritePlayDump(JsonOut& out)
@@ -145,6 +203,13 @@ void WritePlayDump(JsonOut& out)
     JsonEndArray(out);
     WriteIntPair(out, "PlayerHp", PlayerHp);
     WriteIntPair(out, "PlayerHpLimit", PlayerHpLimit);
+    // Damage and the way to game over.
+    JsonInt(out, "StageDamaged", StageDamaged);
+    JsonInt(out, "QuestDamageTaken", QuestDamageTaken);
+    WriteIntPair(out, "EscapeCountdown", EscapeCountdown);
+    JsonInt(out, "KoAutosavePending", KoAutosavePending);
+    JsonInt(out, "KoAutosaveTicks", KoAutosaveTicks);
+    JsonInt(out, "StageEnded", StageEnded);
     JsonBeginArray(out, "FieldCells");
     for (int r = 0; r < FIELD_ROWS; r++) {
         JsonBeginArray(out);
@@ -152,6 +217,7 @@ void WritePlayDump(JsonOut& out)
         JsonEndArray(out);
     }
     JsonEndArray(out);
+    WriteEnemies(out);
     JsonInt(out, "EffectCount", EffectCount);
     WritePickups(out);
     WriteStageCounters(out);
