@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   }
   char dataFolder[1024];
   if (!BuildFilePath(dataFolder, sizeof dataFolder, argv[1], "Data", "") || !MakeFolders(dataFolder)) return 1;
-  bool ok = WritePictures(dataFolder) && WriteSounds(dataFolder) && WriteMusic(dataFolder);
+  bool ok = WritePictures(dataFolder) && WriteContactSheet(argv[1], dataFolder) && WriteSounds(dataFolder) &&
+            WriteMusic(dataFolder);
   SDL_Quit();
   return ok ? 0 : 1;
 }
