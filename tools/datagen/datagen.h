@@ -58,3 +58,5 @@ void DrawWindowFrameArt(SDL_Surface* canvas);              // ITF_02's frame col
 void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thumbnail tiles
 bool WriteSounds(const char* dataFolder);
 bool WriteMusic(const char* dataFolder);
+// The text maps of stagesFolder/<set>/*.txt as built-in stage files.
+bool WriteStages(const char* dataFolder, const char* stagesFolder);
