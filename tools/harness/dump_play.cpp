@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "enemies/enemy_pool.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "files/progress_counters.h"
 #include "play/field.h"
@@ -202,6 +203,13 @@ void WritePlayDump(JsonOut& out)
     JsonEndArray(out);
     WriteIntPair(out, "PlayerHp", PlayerHp);
     WriteIntPair(out, "PlayerHpLimit", PlayerHpLimit);
+    // Damage and the way to game over.
+    JsonInt(out, "StageDamaged", StageDamaged);
+    JsonInt(out, "QuestDamageTaken", QuestDamageTaken);
+    WriteIntPair(out, "EscapeCountdown", EscapeCountdown);
+    JsonInt(out, "KoAutosavePending", KoAutosavePending);
+    JsonInt(out, "KoAutosaveTicks", KoAutosaveTicks);
+    JsonInt(out, "StageEnded", StageEnded);
     JsonBeginArray(out, "FieldCells");
     for (int r = 0; r < FIELD_ROWS; r++) {
         JsonBeginArray(out);
