@@ -2,6 +2,10 @@
 // recorded run with every family on the field that plays back the same at one
 // and at thirty-two sub-steps per frame.
 #include <algorithm>
+#include <map>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -324,20 +328,13 @@ TEST(Faller, DropsWhenTheBlockUnderItBreaksAndStopsOnTheFloor) {
 
 // ---- A recorded run with every classic family ------------------------------------
 
-std::string ReplayMap() {
-    std::string map = Room({
-        "####################", "#..c...............#", "#.....mmm.....#....#", "#..................#",
-        "#....#.......m.....#", "#..................#", "#.........#........#", "#..m...........m...#",
-        "#...........####...#", "#..................#", "#....m.....m.......#", "#1.......c.....2...#",
-    });
-    const char* enemies[] = {
-        "enemy 3 3 0 1", "enemy 12 5 5 0", "enemy 6 11 8 1 0 1", "enemy 14 11 9 3", "enemy 7 9 12 1",
-        "enemy 16 4 16 2", "enemy 2 7 21 1", "enemy 17 11 34 0", "enemy 9 3 24 1", "enemy 12 7 45 3",
-        "enemy 4 11 28 1", "enemy 8 5 40 1", "enemy 10 9 41 1", "enemy 15 3 43 2 0 1",
-        "enemy 5 1 42 0 0 1 1",
-    };
-    for (const char* e : enemies) map += std::string(e) + "\n";
-    return map;
+const char* FAMILIES_STAGE = GAME_SOURCE_DIR "/tests/stages/enemy_families.txt";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 std::vector<uint8_t> Script(int ticks) {
@@ -379,7 +376,7 @@ TEST(ClassicReplay, ARunWithEveryFamilyPlaysBackTheSameAtOneAndThirtyTwoSubSteps
     SeedRandom(3);
     TransitionState = TRANSITION_NONE;
     GameSpeed = 1;
-    StartMapStage(ReplayMap());
+    StartMapStage(ReadText(FAMILIES_STAGE));
     ASSERT_EQ(EnemyCount, 15);
     const std::vector<uint64_t> live = RunFrames(700, &script);
     const int ticks = static_cast<int>(live.size());
@@ -408,6 +405,51 @@ TEST(ClassicReplay, ARunWithEveryFamilyPlaysBackTheSameAtOneAndThirtyTwoSubSteps
         ASSERT_GE(back.size(), live.size());
         for (int t = 0; t < ticks; ++t) ASSERT_EQ(back[t], live[t]) << "tick " << t;
     }
+}
+
+// The numbers of each object in the dump's "Enemies" array, by field name.
+std::vector<std::map<std::string, long>> ReadEnemies(const std::string& json) {
+    std::vector<std::map<std::string, long>> enemies;
+    size_t at = json.find("\"Enemies\":[");
+    if (at == std::string::npos) return enemies;
+    const size_t end = json.find(']', at);
+    for (at = json.find('{', at); at < end; at = json.find('{', at + 1)) {
+        std::map<std::string, long> fields;
+        const size_t close = json.find('}', at);
+        for (size_t q = json.find('"', at); q < close; q = json.find('"', q + 1)) {
+            const size_t q2 = json.find('"', q + 1);
+            fields[json.substr(q + 1, q2 - q - 1)] = std::strtol(json.c_str() + q2 + 2, nullptr, 10);
+            q = json.find_first_of(",}", q2);
+        }
+        enemies.push_back(fields);
+    }
+    return enemies;
+}
+
+TEST(ClassicHarness, TheFamiliesStagePlaysInTheHarnessWithItsEnemiesInTheDump) {
+    const std::string dir = GAME_BUILD_DIR;
+    const std::string stagePath = dir + "/enemy_families.qxsd";
+    const std::string early = dir + "/enemy_families_100.json", late = dir + "/enemy_families_400.json";
+    char error[256] = {};
+    ASSERT_TRUE(ConvertStageMapFile(FAMILIES_STAGE, stagePath.c_str(), error, sizeof error)) << error;
+    std::remove(early.c_str());
+    std::remove(late.c_str());
+    const std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath +
+                                " --frames 401 --dump 100:" + early + " --dump 400:" + late + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto before = ReadEnemies(ReadText(early)), after = ReadEnemies(ReadText(late));
+    ASSERT_EQ(before.size(), 15u);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(before[0].at("slot"), 0);
+    EXPECT_EQ(before[0].at("Kind"), 0);
+    EXPECT_EQ(before[2].at("Invincible"), 1);
+    EXPECT_EQ(before[14].at("Marked"), 1);
+    // Live play began between the dumps: the crawler, walkers and drifters moved.
+    int moved = 0;
+    for (const auto& a : after)
+        for (const auto& b : before)
+            if (a.at("slot") == b.at("slot") && (a.at("X") != b.at("X") || a.at("Y") != b.at("Y"))) ++moved;
+    EXPECT_GE(moved, 6);
 }
 
 }  // namespace
