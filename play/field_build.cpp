@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "enemies/shots.h"
 #include "files/stage_file.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -193,8 +194,9 @@ void ApplyStageRules() {
 }  // namespace
 
 void StartStage() {
-    // The effect and backdrop pools; enemies, shots, pickups and generators
+    // The effect, backdrop and shot pools; enemies, pickups and generators
     // have no pools yet.
+    ClearShots();
     EffectCount = 0;
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;

@@ -2,6 +2,8 @@
 // the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
+#include "enemies/shots.h"
+
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -370,6 +372,7 @@ void RunPlaySubStep()
 {
     DrawStageMap();
     UpdatePlayers();
+    UpdateShots();
     if (TransitionState == TRANSITION_NONE) {
         if (GameType == GAME_REPLAY) HandleReplayKeys();
         else ReadPlayInput();

@@ -1,5 +1,8 @@
 // The hash of the simulation state that playback must reproduce tick for tick.
 #include "play/damage.h"
+#include <cstring>
+
+#include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
@@ -34,6 +37,30 @@ void AddPlayer(StateHash& s, const PlayerState& p)
         p.savedX, p.savedY,
     };
     for (int64_t v : fields) s.Add(v);
+}
+
+int64_t BitsOf(double v)
+{
+    int64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+void AddShots(StateHash& s)
+{
+    s.Add(ShotCount);
+    for (int i = 0; i < SHOT_SLOTS; i++) {
+        const ShotSlot& shot = Shots[i];
+        if (!shot.Active) continue;
+        const int64_t fields[] = {
+            i, shot.Direction, shot.Kind, shot.X, shot.Y, shot.Animation, shot.Frame,
+            shot.FrameTimer, shot.LifeLeft, shot.HitsLeft, shot.Started, shot.Owner,
+            shot.Mirrored, shot.CanHit, shot.HitCooldown, shot.TrailTimer, shot.OwnerIndex,
+            BitsOf(shot.VelocityX), BitsOf(shot.VelocityY), BitsOf(shot.RemainderX),
+            BitsOf(shot.RemainderY), shot.Angle,
+        };
+        for (int64_t v : fields) s.Add(v);
+    }
 }
 
 }  // namespace
@@ -71,6 +98,8 @@ uint64_t HashPlayState()
         s.Add(e.life);
         s.Add(e.startDelay);
     }
+
+    AddShots(s);
 
     s.Add(PlayFrozen);
     s.Add(StageIntroState);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/play_input.h"
@@ -109,6 +110,20 @@ void WritePlayDump(JsonOut& out)
     }
     JsonEndArray(out);
     JsonInt(out, "EffectCount", EffectCount);
+    JsonInt(out, "ShotCount", ShotCount);
+    JsonBeginArray(out, "Shots");
+    for (int i = 0; i < SHOT_SLOTS; i++) {
+        const ShotSlot& s = Shots[i];
+        if (!s.Active) continue;
+        JsonBeginObject(out);
+        JsonInt(out, "slot", i);
+        JsonInt(out, "Kind", s.Kind);
+        JsonInt(out, "Owner", s.Owner);
+        JsonInt(out, "X", s.X);
+        JsonInt(out, "Y", s.Y);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
     JsonInt(out, "PauseOpen", PauseOpen);
     JsonInt(out, "ReplayTick", ReplayTick);
     WriteIntPair(out, "ReplayStartLives", ReplayStartLives);
