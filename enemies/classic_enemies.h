@@ -16,6 +16,3 @@ void RunGunnerAiClassic(int slot);
 
 // The fall speed grows by 1 every fourth call, up to 5.
 void StepEnemyGravity(int slot);
-// Range tests on the player the enemy targets.
-bool IsPlayerInHorizontalRange(int slot, int range);
-bool IsPlayerInVerticalRange(int slot, int range);

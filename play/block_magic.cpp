@@ -7,6 +7,7 @@
 
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "shell/frame_loop.h"
@@ -81,6 +82,7 @@ void CreateOrBreakBlock(int player, int x, int y, int facing) {
         return;
     }
     if (IsPartnerInCell(player, column, row)) return;
+    if (IsVisiblePickupInCell(column, row)) return;   // a hidden one does not refuse
     if (IsCellHeldByShot(column, row)) return;
 
     SetCellTile(column, row, TILE_MAGIC_BLOCK);
@@ -102,6 +104,7 @@ void UseSeal(int player) {
     // Classic rules, also in a classic-rule battle: one swing at a time.
     if (p.attacking) return;
     if (BattleActive) p.invincibleTicks = 0;
+    else ShowHiddenPickupHint(player);
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_BLOCK);
     SetPlayerAction(player, ACT_SEAL);

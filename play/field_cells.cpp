@@ -6,6 +6,7 @@
 #include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
@@ -126,12 +127,14 @@ void DestroyBlockAt(int column, int row) {
         QueueSound(SOUND_SE_BREAK, 100);
         SpawnEffects(0, 1, CellCentre(column), CellCentre(row), 1);
         SetCellTile(column, row, TILE_EMPTY);
+        RevealPickupsAtCell(column, row);
         break;
     case TILE_BOMB_BLOCK:
         QueueSound(SOUND_SE_BREAK, 100);
         SpawnEffects(20, 18, CellCentre(column), CellCentre(row), 1);
         SpawnEffects(24, 20, column * CELL_SIZE, CellCentre(row), 4);
         SetCellTile(column, row, TILE_EMPTY);
+        RevealPickupsAtCell(column, row);
         FireBombBlasts(column, row);
         break;
     case TILE_SWITCH1_A:
@@ -155,6 +158,7 @@ bool TryRegrowBombBlock(int column, int row) {
     if (!InField(column, row) || FieldCells[row][column].tile != TILE_EMPTY) return false;
     for (int p = 0; p < 2 && p < PlayerCount; ++p)
         if (IsPlayerInCell(p, column, row)) return false;
+    if (IsVisiblePickupInCell(column, row)) return false;
     if (IsCellTakenByPassingShot(column, row)) return false;
     PutCellTile(column, row, TILE_BOMB_BLOCK);
     QueueSound(SOUND_SE_CB, 100);

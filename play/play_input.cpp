@@ -2,17 +2,19 @@
 // the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
+#include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
-
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/status_strip.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
@@ -371,7 +373,9 @@ void EndReplay()
 void RunPlaySubStep()
 {
     DrawStageMap();
+    UpdatePickups();
     UpdatePlayers();
+    UpdateEnemies();
     UpdateShots();
     if (TransitionState == TRANSITION_NONE) {
         if (GameType == GAME_REPLAY) HandleReplayKeys();
@@ -379,9 +383,11 @@ void RunPlaySubStep()
         ApplyPlayerInput();
     }
     AnimateAndDrawPlayers();
+    DrawHud();
     UpdateEffects();
     TickSharedLoopAnim();
     UpdateBackdropSprites();
+    DrawBossGauges();
     RunStageIntro();
     RunStageClear();
 }

@@ -1,10 +1,13 @@
 // The hash of the simulation state that playback must reproduce tick for tick.
-#include "play/damage.h"
 #include <cstring>
 
+#include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
+#include "files/progress_counters.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
@@ -39,11 +42,27 @@ void AddPlayer(StateHash& s, const PlayerState& p)
     for (int64_t v : fields) s.Add(v);
 }
 
-int64_t BitsOf(double v)
+void AddDouble(StateHash& s, double v)
 {
     int64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    return bits;
+    s.Add(bits);
+}
+
+// The ice frames follow the drawn frames, not the ticks: they are left out.
+void AddEnemy(StateHash& s, int slot, const EnemySlot& e)
+{
+    const int64_t fields[] = {
+        slot, e.Kind, e.AiState, e.StateTimer, e.X, e.Y, e.FallSpeed, e.FallCounter, e.Direction,
+        e.Animation, e.Frame, e.FrameTimer, e.Inert, e.Lifetime, e.LifetimeLeft, e.Boss, e.Hp,
+        e.AiCounter, e.Rare, e.FreezeTimer, e.Invincible, e.Marked, e.Shown, e.AiValue, e.Fading,
+        e.Alpha,
+    };
+    for (int64_t v : fields) s.Add(v);
+    AddDouble(s, e.VelocityX);
+    AddDouble(s, e.VelocityY);
+    AddDouble(s, e.RemainderX);
+    AddDouble(s, e.RemainderY);
 }
 
 void AddShots(StateHash& s)
@@ -56,10 +75,13 @@ void AddShots(StateHash& s)
             i, shot.Direction, shot.Kind, shot.X, shot.Y, shot.Animation, shot.Frame,
             shot.FrameTimer, shot.LifeLeft, shot.HitsLeft, shot.Started, shot.Owner,
             shot.Mirrored, shot.CanHit, shot.HitCooldown, shot.TrailTimer, shot.OwnerIndex,
-            BitsOf(shot.VelocityX), BitsOf(shot.VelocityY), BitsOf(shot.RemainderX),
-            BitsOf(shot.RemainderY), shot.Angle,
+            shot.Angle,
         };
         for (int64_t v : fields) s.Add(v);
+        AddDouble(s, shot.VelocityX);
+        AddDouble(s, shot.VelocityY);
+        AddDouble(s, shot.RemainderX);
+        AddDouble(s, shot.RemainderY);
     }
 }
 
@@ -86,6 +108,12 @@ uint64_t HashPlayState()
         }
     // The occupancy grid follows from the sealed enemies; the pixel maps from the cells.
 
+    s.Add(EnemyCount);
+    for (int slot = 0; slot < ENEMY_SLOTS; slot++)
+        if (Enemies[slot].Active == 1) AddEnemy(s, slot, Enemies[slot]);
+    s.Add(CandlesLit);
+    s.Add(MarkedEnemiesDefeated);
+
     // Effects: their life and animation; where they fly may rest on random draws
     // that only change the picture.
     s.Add(EffectCount);
@@ -98,6 +126,18 @@ uint64_t HashPlayState()
         s.Add(e.life);
         s.Add(e.startDelay);
     }
+
+    // Pickups, the waiting respawns included, and the stage counters they change.
+    for (const PickupSlot& p : Pickups) {
+        if (!p.active && !p.respawns) continue;
+        const int64_t fields[] = {p.active, p.kind, p.x, p.y, p.hidden, p.animTimer,
+                                  p.animFrame, p.respawns, p.escapeKey, p.respawnTicks};
+        for (int64_t v : fields) s.Add(v);
+    }
+    s.Add(MedalsCollected);
+    s.Add(MedalTotal);
+    s.Add(Sand);
+    s.Add(StageSeconds);
 
     AddShots(s);
 

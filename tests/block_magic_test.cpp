@@ -7,6 +7,7 @@
 #include "play/block_magic.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
@@ -183,6 +184,17 @@ TEST_F(BlockMagicTest, AnEmptyCellGetsABlockUnlessALivingPartnerStandsInIt) {
     PlayerHp[1] = 0;
     CastBlockMagic(0);
     EXPECT_EQ(Tile(11, 5), TILE_MAGIC_BLOCK);
+    // A visible pickup in the cell refuses it; a hidden one does not.
+    ClearPickups();
+    SpawnPickup(PICKUP_HEART, 14 * 32, 5 * 32, 0);
+    SpawnPickup(PICKUP_MEDAL, 15 * 32, 5 * 32, 1);
+    PutPlayer(0, 13, 5);
+    CastBlockMagic(0);
+    EXPECT_EQ(Tile(14, 5), TILE_EMPTY);
+    PutPlayer(0, 14, 5);
+    CastBlockMagic(0);
+    EXPECT_EQ(Tile(15, 5), TILE_MAGIC_BLOCK);
+    ClearPickups();
     // One-player play ignores the second slot.
     PlayerCount = 1;
     Players[1].lives = 3;

@@ -56,5 +56,7 @@ bool WriteFontSheets(const char* graphicFolder);
 bool DrawDigitArt(SDL_Surface* canvas, const char* name);  // the digit cells of NUM_01, ITF_01, ITF_02
 void DrawWindowFrameArt(SDL_Surface* canvas);              // ITF_02's frame columns
 void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thumbnail tiles
+// Pickup frames (ITEM), the status strip (ITF_01) and the boss gauge (ITF_02).
+void DrawPlayArt(SDL_Surface* canvas, const char* name);
 bool WriteSounds(const char* dataFolder);
 bool WriteMusic(const char* dataFolder);
