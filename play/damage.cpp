@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "enemies/direction.h"
+#include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
@@ -187,10 +189,12 @@ void DamagePlayer(int i, int amount, int kind)
     if (p.guardReady) SetPlayerAction(i, ACT_GUARD);
     int64_t hp = PlayerHp[i];
     if (p.action == ACT_GUARD) {
-        // A guarded hit costs an eighth; the guard's counter shot comes with the shots.
+        // A guarded hit costs an eighth and fires a counter shot.
         hp -= amount >> 3;
         QueueSound(SOUND_SE_PRIZE, 100);
         SpawnEffects(11, 9, p.facing == 0 ? p.x + 16 : p.x - 16, p.y - 16, 1);
+        SpawnShot(SHOT_ANIM_EMPTY, 45, p.facing == 0 ? p.x + 8 : p.x - 8, p.y - 12,
+                  p.facing == 0 ? DIR_RIGHT : DIR_LEFT, SHOT_OWNER_PLAYER, i, 0);
     } else if (!p.knockedBack) {
         // A running reaction takes no further damage.
         hp -= amount;
