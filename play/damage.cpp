@@ -9,6 +9,7 @@
 #include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "platform/kit.h"
@@ -470,6 +471,13 @@ void TakeEscapeKey(int i)
     SpawnEffects(14, 12, p.x, p.y + 48, 1);
     p.hasKey = 1;
     EscapeCountdown[i] = ToI32(static_cast<int64_t>(BattleEscapeTime) * PlayTicksPerSecond);
+    // The key leaves the field while someone carries it.
+    for (PickupSlot& k : Pickups) {
+        if (!k.active || k.kind != PICKUP_KEY) continue;
+        k.active = 0;
+        SpawnEffects(11, 9, k.x + 16, k.y + 16, 1);
+        SpawnEffects(7, 6, k.x + 16, k.y + 16, 8);
+    }
     // The carrier's skill slots 1-3 are emptied once the equipment exists.
     // The life setting comes from replay files: worked in 64 bits and kept
     // within 0..INT32_MAX, so no setting makes the limit wrap or go negative.

@@ -6,6 +6,7 @@
 
 #include "play/damage.h"
 #include "play/effects.h"
+#include "play/pickups.h"
 #include "play/run_state.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
@@ -483,8 +484,11 @@ TEST_F(DamageTest, TheEscapeKeySetsTheCarriersLimit)
     BattleActive = 1;
     BattleRule = BATTLE_RULE_ESCAPE;
     PlayerHp[0] = PlayerHpLimit[0];
+    SpawnPickup(PICKUP_KEY, 5 * 32, 5 * 32, 0);
+    SpawnPickup(PICKUP_HEART, 6 * 32, 5 * 32, 0);
     TakeEscapeKey(0);
     EXPECT_EQ(Players[0].hasKey, 1);
+    EXPECT_EQ(CountActivePickups(), 1);   // the key is gone from the field, the heart stays
     EXPECT_EQ(EscapeCountdown[0], 30 * PlayTicksPerSecond);
     EXPECT_EQ(PlayerHpLimit[0], (GetMaxLife(0) + 3) * 20);
     EXPECT_EQ(PlayerHp[0], (GetMaxLife(0) + 1) * 25);   // lowered only, never raised
