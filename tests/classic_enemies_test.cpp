@@ -11,6 +11,7 @@
 
 #include "enemies/classic_enemies.h"
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
@@ -199,25 +200,36 @@ std::vector<int> SoundTicks(int sound, int ticks) {
 
 TEST(Cannon, TurretsAndGunnersFireOnFrameSevenOfTheirVolley) {
     struct Case {
-        int kind, direction, fireAnimation, sound;
+        int kind, direction, fireAnimation, sound, shotKind, shotAnimation;
     };
     const Case cases[] = {
-        {23, DIR_UP, 6, SOUND_SE_PRIZE},
-        {21, DIR_LEFT, 12, SOUND_SE_PRIZE},
-        {35, DIR_RIGHT, 16, SOUND_SE_LASER},
-        {39, DIR_DOWN, 26, SOUND_SE_LASER},
+        {23, DIR_UP, 6, SOUND_SE_PRIZE, 0, 0},
+        {21, DIR_LEFT, 12, SOUND_SE_PRIZE, 0, 0},
+        {35, DIR_RIGHT, 16, SOUND_SE_LASER, 1, 2},
+        {34, DIR_UP, 14, SOUND_SE_LASER, 2, 2},
+        {39, DIR_DOWN, 26, SOUND_SE_LASER, 4, 2},
+        {37, DIR_LEFT, 28, SOUND_SE_LASER, 3, 2},
     };
     for (const Case& c : cases) {
         StartRoom(Room(OPEN));
-        Spawn(c.kind, c.direction, 10, 11);
+        const int slot = Spawn(c.kind, c.direction, 10, 6);
         const int speed = EnemyKinds[c.kind].Speed;
         const int frameTicks = EnemyAnimFrames[c.fireAnimation][0].Wait + 1;
         // The pause counts up, the firing pose starts, the shot leaves on frame 7;
         // frame 10 ends the volley and the pause starts over.
         const int first = speed + 1 + 7 * frameTicks;
         const int period = speed + 1 + 10 * frameTicks;
-        const std::vector<int> expected = {first, first + period, first + 2 * period};
-        EXPECT_EQ(SoundTicks(c.sound, first + 2 * period + 5), expected) << c.kind;
+        EXPECT_EQ(SoundTicks(c.sound, first - 1), std::vector<int>{}) << c.kind;
+        ASSERT_EQ(ShotCount, 0);
+        EXPECT_EQ(SoundTicks(c.sound, 1), std::vector<int>{1}) << c.kind;
+        ASSERT_EQ(ShotCount, 1) << c.kind;
+        EXPECT_EQ(Shots[0].Kind, c.shotKind) << c.kind;
+        EXPECT_EQ(Shots[0].Animation, c.shotAnimation) << c.kind;
+        EXPECT_EQ(Shots[0].Owner, SHOT_OWNER_ENEMY);
+        EXPECT_EQ(Shots[0].X, Enemies[slot].X);
+        EXPECT_EQ(Shots[0].Y, Enemies[slot].Y - 16);
+        EXPECT_EQ(Shots[0].Direction, c.direction);
+        EXPECT_EQ(SoundTicks(c.sound, 2 * period), (std::vector<int>{period, 2 * period})) << c.kind;
     }
 }
 
@@ -250,6 +262,39 @@ TEST(Tracker, BreaksABlockAndWalksOnTheSameWay) {
     const int x = Enemies[slot].X;
     UpdateEnemies();
     EXPECT_EQ(Enemies[slot].X, x + 1);
+}
+
+TEST(Tracker, LandsFacingThePlayerItGoesFor) {
+    std::vector<const char*> rows = OPEN;
+    rows[8] = "#.........m........#";
+    StartRoom(Room(rows));
+    const int slot = Spawn(46, DIR_RIGHT, 10, 7);
+    UpdateEnemies();
+    DestroyBlockAt(10, 8);
+    ASSERT_GT(TicksUntil(slot, 2), 0);
+    ASSERT_GT(TicksUntil(slot, 0), 0);
+    EXPECT_EQ(Enemies[slot].Y, 11 * 32 + 31);
+    EXPECT_EQ(Enemies[slot].Direction, DIR_LEFT);   // player 1 is on its left
+}
+
+TEST(RangeTests, MeasureThePlayerTheEnemyGoesFor) {
+    StartMapStage(Room(OPEN), 2);
+    SkipToLivePlay();
+    const int slot = Spawn(8, DIR_RIGHT, 10, 11);
+    const int x = Enemies[slot].X, y = Enemies[slot].Y;
+    // Player 2 is the nearer but out of range on x; player 1 is far off but in
+    // range on x: the tests measure player 2 all the same.
+    Players[0].x = x + 20;
+    Players[0].y = y - 200;
+    Players[1].x = x + 60;
+    Players[1].y = y;
+    EXPECT_FALSE(IsPlayerInHorizontalRange(slot, 40));
+    EXPECT_TRUE(IsPlayerInHorizontalRange(slot, 60));
+    EXPECT_TRUE(IsPlayerInVerticalRange(slot, 0));
+    Players[1].lives = 0;   // player 2 out: player 1 is the target
+    EXPECT_TRUE(IsPlayerInHorizontalRange(slot, 40));
+    EXPECT_FALSE(IsPlayerInVerticalRange(slot, 199));
+    EXPECT_TRUE(IsPlayerInVerticalRange(slot, 200));
 }
 
 TEST(Jumper, JumpsAOneCellStepAndTurnsAtOnceAtAHighWall) {
