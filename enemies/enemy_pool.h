@@ -49,7 +49,7 @@ struct EnemyKind {
 };
 
 constexpr int ENEMY_KIND_COUNT = 54;
-extern const EnemyKind EnemyKinds[ENEMY_KIND_COUNT];
+extern const EnemyKind (&EnemyKinds)[ENEMY_KIND_COUNT];
 
 struct EnemySlot {
     uint8_t Active;
@@ -109,10 +109,10 @@ struct EnemyAnimFrame {
 constexpr int ENEMY_ANIMATIONS = 57;
 constexpr int ENEMY_ANIM_FRAMES = 18;
 constexpr int ENEMY_ANIM_EMPTY = 56;   // not drawn (the rival before her entrance)
-extern const EnemyAnimFrame EnemyAnimFrames[ENEMY_ANIMATIONS][ENEMY_ANIM_FRAMES];
+extern const EnemyAnimFrame (&EnemyAnimFrames)[ENEMY_ANIMATIONS][ENEMY_ANIM_FRAMES];
 
 constexpr int ICE_ANIM_FRAMES = 24;
-extern const AnimFrame IceAnimFrames[ICE_ANIM_FRAMES];
+extern const AnimFrame (&IceAnimFrames)[ICE_ANIM_FRAMES];
 
 // The start animation a kind shows when spawned facing a direction (a direction
 // outside 0..3 counts as left).
@@ -127,9 +127,11 @@ void DamageEnemy(int slot, int amount);
 void FreezeEnemy(int slot, int ticks);
 void RefreezeEnemy(int slot, int ticks);
 void RemoveEnemyFootprint(int slot);
+// One marked enemy gone; the last one opens the goal doors.
+void CountMarkedEnemyDefeat();
 // Every slot free, the count 0 (the stage build).
 void ClearEnemies();
-// The stage's enemy placements (the stage build).
+// The stage's enemy placements, and the count of the marked ones (the stage build).
 void SpawnStageEnemies();
 // The stage start's rare rolls, or the flags of the replay being played.
 void RollRareEnemies();

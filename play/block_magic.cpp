@@ -2,9 +2,14 @@
 // on the tick of the button press; the poses it sets are animated elsewhere.
 #include "play/block_magic.h"
 
+#include "enemies/direction.h"
+#include "enemies/shots.h"
+
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
+#include "play/run_state.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
 #include "platform/kit.h"
@@ -18,7 +23,7 @@ bool IsPointInCell(int px, int py, int column, int row) {
 }
 
 bool IsPartnerAlive(int p) {
-    return Players[p].lives > 0 || (CombatRules && PlayerHp[p] > 0);
+    return Players[p].lives > 0 || (AreHpRulesInForce() && PlayerHp[p] > 0);
 }
 
 // Any corner of a living partner's contact box in the cell refuses the block.
@@ -77,6 +82,8 @@ void CreateOrBreakBlock(int player, int x, int y, int facing) {
         return;
     }
     if (IsPartnerInCell(player, column, row)) return;
+    if (IsVisiblePickupInCell(column, row)) return;   // a hidden one does not refuse
+    if (IsCellHeldByShot(column, row)) return;
 
     SetCellTile(column, row, TILE_MAGIC_BLOCK);
     NudgeCaster(player, facing);
@@ -90,9 +97,14 @@ void UseSeal(int player) {
         if (p.shotCooldown != 0) return;
         p.shotCooldown = SEAL_SHOT_COOLDOWN;
         QueueSound(SOUND_SE_CB, 100);
+        // The Impact and Quick forms (kinds 78, 79) come with the equipped skills.
+        SpawnShot(14, 77, p.x, p.y - 12, p.facing == 0 ? DIR_RIGHT : DIR_LEFT, SHOT_OWNER_PLAYER, player, 0);
         return;
     }
+    // Classic rules, also in a classic-rule battle: one swing at a time.
     if (p.attacking) return;
+    if (BattleActive) p.invincibleTicks = 0;
+    else ShowHiddenPickupHint(player);
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_BLOCK);
     SetPlayerAction(player, ACT_SEAL);
@@ -103,17 +115,31 @@ void StartLowAttack(int player) {
     PlayerState& p = Players[player];
     p.actedThisTick = 1;
     if (p.attacking) return;
+    if (BattleActive) p.invincibleTicks = 0;
     p.attacking = 1;
     QueueCharacterVoice(player, VOICE_ACTION);
     SetPlayerAction(player, ACT_ATTACK_LOW);
 }
 
-void CastLightningColumn(int player) {
-    if (!CombatRules || NoAttackRule) return;
+void StartAirAttack(int player) {
+    // Marks no action for the tick, unlike the other attacks.
+    if (!BattleActive || NoAttackRule) return;
     PlayerState& p = Players[player];
     if (p.attacking) return;
-    if (p.magic < LIGHTNING_MAGIC_COST) return;
-    p.magic = static_cast<int8_t>(p.magic - LIGHTNING_MAGIC_COST);
+    p.invincibleTicks = 0;
+    p.attacking = 1;
+    QueueCharacterVoice(player, VOICE_ACTION);
+    SetPlayerAction(player, ACT_ATTACK_AIR);
+}
+
+void CastLightningColumn(int player) {
+    if (!(BattleActive || CombatRules) || NoAttackRule) return;
+    PlayerState& p = Players[player];
+    if (p.attacking) return;
+    if (p.magic >= LIGHTNING_MAGIC_COST)
+        p.magic = static_cast<int8_t>(p.magic - LIGHTNING_MAGIC_COST);
+    else if (!InfiniteMagic)
+        return;   // with infinite magic it is free
     p.skillInvulnerable = 1;
     p.attacking = 1;
     QueueSound(SOUND_SE_APPEAR, 100);
@@ -125,5 +151,6 @@ void FireLightningColumn(int player) {
     QueueSound(SOUND_SE_SHINING, 100);
     QueueSound(SOUND_SE_WING, 100);
     const int x = p.facing == 0 ? p.x + 32 : p.x - 32;
+    SpawnShot(SHOT_ANIM_EMPTY, 53, x, 224, DIR_UP, SHOT_OWNER_PLAYER, player, 0);
     for (int y = 0; y <= 416; y += 32) SpawnEffects(56, 47, x, y, 1);
 }

@@ -8,9 +8,10 @@ void CastBlockMagic(int player);
 void CreateOrBreakBlock(int player, int x, int y, int facing);
 // The seal button (outside the battle's down combinations).
 void UseSeal(int player);
-// The seal button with down on the ground during a battle.
+// Battle: the seal button with down, on the ground and in the air.
 void StartLowAttack(int player);
-// An empty skill slot's lightning column under the HP rules; the column itself
+void StartAirAttack(int player);
+// An empty skill slot's lightning column in a battle or under combat rules; the column itself
 // comes from the pose (FireLightningColumn).
 void CastLightningColumn(int player);
 void FireLightningColumn(int player);

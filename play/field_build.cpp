@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
+#include "files/progress_counters.h"
 #include "files/stage_file.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/status_strip.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
@@ -191,15 +198,18 @@ void ApplyStageRules() {
 }  // namespace
 
 void StartStage() {
-    // The effect and backdrop pools; enemies, shots, pickups and generators
-    // have no pools yet.
+    // The pools (generators have none yet).
+    ClearShots();
     EffectCount = 0;
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;
     for (BackdropSprite& sprite : BackdropSprites) sprite.active = 0;
+    ClearEnemies();
+    ClearPickups();
 
     BuildCells();
     for (int p = 0; p < PlayerCount && p < 2; ++p) GetStageStartPoint(p, &Players[p].x, &Players[p].y);
+    SpawnStagePickups();
     SpawnStageBackdrops();
     CountStageContents();
 
@@ -220,6 +230,8 @@ void StartStage() {
     PauseOpen = 0;
     PauseConfirmOpen = 0;
     ReplayTick = 0;
+    MedalsCollected = 0;
+    StageSeconds = 0;
 
     if (GameType == GAME_REPLAY) {
         // Playback starts from the lives and magic the recording started with.
@@ -239,13 +251,19 @@ void StartStage() {
         }
     }
     ApplyStageRules();
-    // HP: a full gauge for the most lives a player can have (skills change
-    // that once they are in), then lives and HP kept within their bounds;
-    // playback keeps the HP its replay recorded.
+    // The placed enemies come after the rules, so that they spawn with the hit
+    // points of this stage's rules; then the rare rolls (or a replay's flags).
+    SpawnStageEnemies();
+    RollRareEnemies();
+    // HP: a full gauge for the most lives a player can have, then lives and
+    // HP kept within their bounds; playback keeps the HP its replay recorded.
+    StageDamaged = 0;
     for (int p = 0; p < 2; ++p) {
-        const int maxLife = PLAYER_BASE_MAX_LIFE;
+        const int maxLife = GetMaxLife(p);
         PlayerHpLimit[p] = (maxLife + 1) * 25;
         if (GameType != GAME_REPLAY) PlayerHp[p] = PlayerHpLimit[p];
+        HpGaugeShown[p] = HP_GAUGE_WIDTH;
+        if (InfiniteMagic == 1) Players[p].magic = 99;
         if (Players[p].lives > maxLife) Players[p].lives = static_cast<int8_t>(maxLife);
         PlayerHp[p] = std::min({PlayerHp[p], (Players[p].lives + 1) * 25, PlayerHpLimit[p]});
     }

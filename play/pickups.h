@@ -40,7 +40,7 @@ struct PickupSlot {
 };
 
 extern PickupSlot Pickups[PICKUP_SLOTS];
-extern const AnimFrame PickupAnimFrames[PICKUP_KIND_COUNT][PICKUP_ANIM_FRAMES];
+extern const AnimFrame (&PickupAnimFrames)[PICKUP_KIND_COUNT][PICKUP_ANIM_FRAMES];
 
 // Medals taken in this stage (MedalTotal is the number placed).
 extern int32_t MedalsCollected;
@@ -66,3 +66,5 @@ void ClearPickups();
 void SpawnStagePickups();
 // Active pickups, for the dumps.
 int CountActivePickups();
+// A visible pickup's corner lies in the cell (it keeps a bomb block from growing back).
+bool IsVisiblePickupInCell(int column, int row);

@@ -2,13 +2,19 @@
 // the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
+#include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "play/block_magic.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/status_strip.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
@@ -199,7 +205,7 @@ uint8_t BuildInputByte(int p)
 void ActOnInputByte(int p, uint8_t b)
 {
     PlayerState& pl = Players[p];
-    // Reviving from the partner's lives comes with the damage rules.
+    if (IsPlayerOut(p) && (b & (INPUT_BLOCK | INPUT_SKILL | INPUT_SEAL))) RevivePartner(p);
     pl.actedThisTick = 0;
     if (IsPlayerOut(p)) return;
     if (pl.casting || pl.knockedBack || pl.lockedUntilLanding || pl.staggered || pl.attacking ||
@@ -356,21 +362,32 @@ void EndReplay()
     GameSpeed = PlaybackGameSpeedBackup;
     Difficulty = PlaybackDifficultyBackup;
     NightmareMode = PlaybackNightmareBackup;
+    BattleActive = 0;
+    QuestFlowActive = 0;
+    // The battle options a battle replay may have loaded go back to their
+    // start values, infinite magic included, so no later stage inherits them.
+    BattleLifePercent = 100;
+    InfiniteMagic = 0;
 }
 
 void RunPlaySubStep()
 {
     DrawStageMap();
+    UpdatePickups();
     UpdatePlayers();
+    UpdateEnemies();
+    UpdateShots();
     if (TransitionState == TRANSITION_NONE) {
         if (GameType == GAME_REPLAY) HandleReplayKeys();
         else ReadPlayInput();
         ApplyPlayerInput();
     }
     AnimateAndDrawPlayers();
+    DrawHud();
     UpdateEffects();
     TickSharedLoopAnim();
     UpdateBackdropSprites();
+    DrawBossGauges();
     RunStageIntro();
     RunStageClear();
 }

@@ -4,6 +4,7 @@
 // The terrain body is x - 8 .. x + 8 by y - 22 .. y whatever the pose.
 #include "play/player.h"
 
+#include "play/damage.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/replay_log.h"
@@ -104,7 +105,7 @@ void MovePlayer(int player, int dx, int dy)
             if (!IsPixelBlockingPlayer(player, x, top)) continue;
             int tile = CollisionMap[top][x].tile;
             if (tile == TILE_SPIKES_DOWN) {
-                // Hurting by hazards comes with the damage rules.
+                HurtPlayerByHazard(player, HAZARD_ABOVE);
             } else if ((tile == TILE_MAGIC_BLOCK || tile == TILE_BOMB_BLOCK) && p.fallSpeed <= -1 &&
                        p.activeSkill == PLAYER_NO_SKILL) {
                 DestroyBlockAt(x >> 5, top >> 5);
@@ -118,11 +119,17 @@ void MovePlayer(int player, int dx, int dy)
         for (int x = nx - 8; x <= nx + 8; x++)
             if (IsPixelBlockingPlayer(player, x, ny)) return;
     } else if (dx < 0) {
-        for (int y = ny - 22; y <= ny; y++)
-            if (IsPixelBlockingPlayer(player, nx - 8, y)) return;   // spikes facing right hurt here
+        for (int y = ny - 22; y <= ny; y++) {
+            if (!IsPixelBlockingPlayer(player, nx - 8, y)) continue;
+            if (CollisionMap[y][nx - 8].tile == TILE_SPIKES_RIGHT) HurtPlayerByHazard(player, HAZARD_LEFT);
+            return;
+        }
     } else if (dx > 0) {
-        for (int y = ny - 22; y <= ny; y++)
-            if (IsPixelBlockingPlayer(player, nx + 8, y)) return;   // spikes facing left hurt here
+        for (int y = ny - 22; y <= ny; y++) {
+            if (!IsPixelBlockingPlayer(player, nx + 8, y)) continue;
+            if (CollisionMap[y][nx + 8].tile == TILE_SPIKES_LEFT) HurtPlayerByHazard(player, HAZARD_RIGHT);
+            return;
+        }
     }
     p.x = nx;
     p.y = ny;

@@ -2,9 +2,11 @@
 // gravity, landing and the pose around it, the goal door.
 #include "play/player.h"
 
+#include "play/damage.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -32,11 +34,16 @@ bool SomePlayerHasLives()
 
 bool IsOutOfHp(int i)
 {
-    return CombatRules && PlayerHp[i] == 0;
+    return AreHpRulesInForce() && PlayerHp[i] == 0;
 }
 
-void ReachGoal()
+void ReachGoal(int i)
 {
+    if (BattleActive) {
+        // In a battle the door is a weapon: the other player is blown away.
+        if (!BattleRoundOver) DamagePlayer(i == 0 ? 1 : 0, 50000, DAMAGE_LAUNCH);
+        return;
+    }
     if (GameType == GAME_REPLAY) {
         // Playback keeps the simulation of the recorded run: the clear starts
         // here as it did live, and playback ends once this tick has run to
@@ -59,6 +66,7 @@ void LandPlayer(int i)
     p.lockedUntilLanding = 0;
     p.airSkillSpent = 0;
     p.airJumpState = 0;
+    if (IsPlayerOnFloorSpikes(i)) HurtPlayerByHazard(i, HAZARD_BELOW);
     switch (p.action) {
     case ACT_DYING:
     case ACT_DEAD_FALL:
@@ -97,7 +105,7 @@ void UpdateOnePlayer(int i)
 {
     PlayerState& p = Players[i];
 
-    if (IsOpenDoorUnderFeet(p) && SomePlayerHasLives()) ReachGoal();
+    if (IsOpenDoorUnderFeet(p) && SomePlayerHasLives()) ReachGoal(i);
 
     if (p.invincibleTicks >= 1) p.invincibleTicks--;
     else p.invincibleTicks = 0;
@@ -161,8 +169,8 @@ void ResetPlayersForStage()
         p.activeSkill = PLAYER_NO_SKILL;
         p.hitWidth = 8;
         p.hitHeight = 22;
-        p.lives = PLAYER_BASE_MAX_LIFE;
-        p.magic = PLAYER_BASE_MAX_MAGIC / 5;
+        p.lives = static_cast<int8_t>(GetMaxLife(i));
+        p.magic = static_cast<int8_t>(GetMaxMagic(i) / 5);
         p.resurrectionLeft = 1;
     }
     if (GameType == GAME_REPLAY) {

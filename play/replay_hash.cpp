@@ -1,8 +1,16 @@
 // The hash of the simulation state that playback must reproduce tick for tick.
+#include <cstring>
+
+#include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
+#include "files/progress_counters.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 
 namespace {
@@ -34,6 +42,49 @@ void AddPlayer(StateHash& s, const PlayerState& p)
     for (int64_t v : fields) s.Add(v);
 }
 
+void AddDouble(StateHash& s, double v)
+{
+    int64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    s.Add(bits);
+}
+
+// The ice frames follow the drawn frames, not the ticks: they are left out.
+void AddEnemy(StateHash& s, int slot, const EnemySlot& e)
+{
+    const int64_t fields[] = {
+        slot, e.Kind, e.AiState, e.StateTimer, e.X, e.Y, e.FallSpeed, e.FallCounter, e.Direction,
+        e.Animation, e.Frame, e.FrameTimer, e.Inert, e.Lifetime, e.LifetimeLeft, e.Boss, e.Hp,
+        e.AiCounter, e.Rare, e.FreezeTimer, e.Invincible, e.Marked, e.Shown, e.AiValue, e.Fading,
+        e.Alpha,
+    };
+    for (int64_t v : fields) s.Add(v);
+    AddDouble(s, e.VelocityX);
+    AddDouble(s, e.VelocityY);
+    AddDouble(s, e.RemainderX);
+    AddDouble(s, e.RemainderY);
+}
+
+void AddShots(StateHash& s)
+{
+    s.Add(ShotCount);
+    for (int i = 0; i < SHOT_SLOTS; i++) {
+        const ShotSlot& shot = Shots[i];
+        if (!shot.Active) continue;
+        const int64_t fields[] = {
+            i, shot.Direction, shot.Kind, shot.X, shot.Y, shot.Animation, shot.Frame,
+            shot.FrameTimer, shot.LifeLeft, shot.HitsLeft, shot.Started, shot.Owner,
+            shot.Mirrored, shot.CanHit, shot.HitCooldown, shot.TrailTimer, shot.OwnerIndex,
+            shot.Angle,
+        };
+        for (int64_t v : fields) s.Add(v);
+        AddDouble(s, shot.VelocityX);
+        AddDouble(s, shot.VelocityY);
+        AddDouble(s, shot.RemainderX);
+        AddDouble(s, shot.RemainderY);
+    }
+}
+
 }  // namespace
 
 uint64_t HashPlayState()
@@ -43,7 +94,10 @@ uint64_t HashPlayState()
     for (int i = 0; i < 2; i++) {
         s.Add(PlayerHp[i]);
         s.Add(PlayerHpLimit[i]);
+        s.Add(EscapeCountdown[i]);
     }
+    s.Add(StageDamaged);
+    s.Add(QuestDamageTaken);
     // Tile animation follows the drawn frames, not the ticks: only the ids count.
     for (int r = 0; r < FIELD_ROWS; r++)
         for (int c = 0; c < FIELD_COLUMNS; c++) {
@@ -53,6 +107,12 @@ uint64_t HashPlayState()
             s.Add(BombRegrowSlots[r][c].ticks);
         }
     // The occupancy grid follows from the sealed enemies; the pixel maps from the cells.
+
+    s.Add(EnemyCount);
+    for (int slot = 0; slot < ENEMY_SLOTS; slot++)
+        if (Enemies[slot].Active == 1) AddEnemy(s, slot, Enemies[slot]);
+    s.Add(CandlesLit);
+    s.Add(MarkedEnemiesDefeated);
 
     // Effects: their life and animation; where they fly may rest on random draws
     // that only change the picture.
@@ -66,6 +126,20 @@ uint64_t HashPlayState()
         s.Add(e.life);
         s.Add(e.startDelay);
     }
+
+    // Pickups, the waiting respawns included, and the stage counters they change.
+    for (const PickupSlot& p : Pickups) {
+        if (!p.active && !p.respawns) continue;
+        const int64_t fields[] = {p.active, p.kind, p.x, p.y, p.hidden, p.animTimer,
+                                  p.animFrame, p.respawns, p.escapeKey, p.respawnTicks};
+        for (int64_t v : fields) s.Add(v);
+    }
+    s.Add(MedalsCollected);
+    s.Add(MedalTotal);
+    s.Add(Sand);
+    s.Add(StageSeconds);
+
+    AddShots(s);
 
     s.Add(PlayFrozen);
     s.Add(StageIntroState);

@@ -7,7 +7,9 @@
 #include "play/block_magic.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
@@ -45,6 +47,8 @@ class BlockMagicTest : public ::testing::Test {
         SubStepsPerFrame = 1;
         CombatRules = 0;
         NoAttackRule = 0;
+        BattleActive = 0;
+        InfiniteMagic = 0;
     }
     static void PutPlayer(int p, int column, int row, int facing = 0) {
         Players[p].x = column * 32 + 16;
@@ -180,6 +184,17 @@ TEST_F(BlockMagicTest, AnEmptyCellGetsABlockUnlessALivingPartnerStandsInIt) {
     PlayerHp[1] = 0;
     CastBlockMagic(0);
     EXPECT_EQ(Tile(11, 5), TILE_MAGIC_BLOCK);
+    // A visible pickup in the cell refuses it; a hidden one does not.
+    ClearPickups();
+    SpawnPickup(PICKUP_HEART, 14 * 32, 5 * 32, 0);
+    SpawnPickup(PICKUP_MEDAL, 15 * 32, 5 * 32, 1);
+    PutPlayer(0, 13, 5);
+    CastBlockMagic(0);
+    EXPECT_EQ(Tile(14, 5), TILE_EMPTY);
+    PutPlayer(0, 14, 5);
+    CastBlockMagic(0);
+    EXPECT_EQ(Tile(15, 5), TILE_MAGIC_BLOCK);
+    ClearPickups();
     // One-player play ignores the second slot.
     PlayerCount = 1;
     Players[1].lives = 3;
@@ -268,4 +283,44 @@ TEST_F(BlockMagicTest, SealAndLightning) {
     Players[0].magic = 20;
     CastLightningColumn(0);
     EXPECT_EQ(Players[0].magic, 20);
+    EXPECT_EQ(Players[0].attacking, 0);
+    // In a battle it comes free with infinite magic.
+    BattleActive = 1;
+    InfiniteMagic = 1;
+    Players[0].magic = 2;
+    CastLightningColumn(0);
+    EXPECT_EQ(Players[0].magic, 2);
+    EXPECT_EQ(Players[0].action, ACT_LIGHTNING);
+}
+
+TEST_F(BlockMagicTest, BattleAttacks) {
+    // The air attack belongs to battles only, and marks no action for the tick.
+    StartAirAttack(0);
+    EXPECT_EQ(Players[0].attacking, 0);
+    BattleActive = 1;
+    Players[0].invincibleTicks = 50;
+    StartAirAttack(0);
+    EXPECT_EQ(Players[0].attacking, 1);
+    EXPECT_EQ(Players[0].action, ACT_ATTACK_AIR);
+    EXPECT_EQ(Players[0].invincibleTicks, 0);
+    EXPECT_EQ(Players[0].actedThisTick, 0);
+    // The low attack and the seal swing drop a battle player's invincibility too.
+    Players[1].invincibleTicks = 50;
+    StartLowAttack(1);
+    EXPECT_EQ(Players[1].action, ACT_ATTACK_LOW);
+    EXPECT_EQ(Players[1].invincibleTicks, 0);
+    EXPECT_EQ(Players[1].actedThisTick, 1);
+    Players[1].attacking = 0;
+    Players[1].invincibleTicks = 50;
+    UseSeal(1);
+    EXPECT_EQ(Players[1].action, ACT_SEAL);
+    EXPECT_EQ(Players[1].invincibleTicks, 0);
+    // In a battle a partner with HP left holds the cell, whatever the stage's rules.
+    Players[1].lives = 0;
+    PlayerHp[1] = 30;
+    PutPlayer(0, 10, 5);
+    PutPlayer(1, 11, 5);
+    CastBlockMagic(0);
+    EXPECT_EQ(Tile(11, 5), TILE_EMPTY);
+    EXPECT_TRUE(CheckFieldMapsConsistent());
 }

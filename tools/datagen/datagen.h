@@ -56,6 +56,8 @@ bool WriteFontSheets(const char* graphicFolder);
 bool DrawDigitArt(SDL_Surface* canvas, const char* name);  // the digit cells of NUM_01, ITF_01, ITF_02
 void DrawWindowFrameArt(SDL_Surface* canvas);              // ITF_02's frame columns
 void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thumbnail tiles
+// Pickup frames (ITEM), the status strip (ITF_01) and the boss gauge (ITF_02).
+void DrawPlayArt(SDL_Surface* canvas, const char* name);
 bool WriteSounds(const char* dataFolder);
 bool WriteMusic(const char* dataFolder);
 // The text maps of stagesFolder/<set>/*.txt as built-in stage files.

@@ -45,9 +45,15 @@ constexpr PictureFamily PICTURE_FAMILIES[] = {
     {"EFT_04", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"EFT_05", 0, 0, 1056, 480, 96, 96, 1, PICTURE_SHEET},
     {"EFT_%02d", 6, 8, 640, 480, 32, 32, 1, PICTURE_SHEET},
-    {"ENE_%02d", 1, 5, 640, 640, 32, 32, 1, PICTURE_SHEET},
+    // Enemy sheets: a row of frames per animation and its rare copy twenty rows
+    // down (ENE_02, 03, 05); generators on ENE_01; the rival's sheet is laid out
+    // like a character sheet.
+    {"ENE_01", 0, 0, 640, 640, 32, 32, 1, PICTURE_SHEET},
+    {"ENE_%02d", 2, 3, 640, 1280, 32, 32, 1, PICTURE_SHEET},
+    {"ENE_04", 0, 0, 672, 640, 32, 32, 1, PICTURE_SHEET},
+    {"ENE_05", 0, 0, 640, 1280, 32, 32, 1, PICTURE_SHEET},
     {"BOS_01", 0, 0, 640, 640, 64, 64, 1, PICTURE_SHEET},
-    {"ITEM", 0, 0, 320, 320, 32, 32, 1, PICTURE_SHEET},
+    {"ITEM", 0, 0, 320, 384, 32, 32, 1, PICTURE_SHEET},  // ten kinds across, twelve frames down
     {"ITF_01", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"ITF_02", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"ITF_TAB", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
@@ -176,6 +182,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   if (family.kind == PICTURE_SHEET) DrawSheet(canvas, family, name);
   else if (family.kind == PICTURE_SCENE) DrawScene(canvas, family, name);
   else DrawOverlay(canvas, family, name);
+  DrawPlayArt(canvas, name);
   if (std::strcmp(name, "ITF_02") == 0) {
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);

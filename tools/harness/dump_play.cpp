@@ -4,11 +4,17 @@
 
 #include <cstdio>
 
+#include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
+#include "files/progress_counters.h"
+#include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 
 namespace {
@@ -63,6 +69,47 @@ void WritePlayer(JsonOut& out, const PlayerState& p)
     JsonEndObject(out);
 }
 
+void WritePickups(JsonOut& out)
+{
+    JsonInt(out, "PickupCount", CountActivePickups());
+    JsonBeginArray(out, "Pickups");
+    for (int i = 0; i < PICKUP_SLOTS; i++) {
+        const PickupSlot& p = Pickups[i];
+        if (!p.active && !p.respawns) continue;   // free slots, but a respawn waits in its slot
+        JsonBeginObject(out);
+        JsonInt(out, "slot", i);
+#define PICKUP_FIELD(name) JsonInt(out, #name, p.name)
+        PICKUP_FIELD(active);
+        PICKUP_FIELD(kind);
+        PICKUP_FIELD(x);
+        PICKUP_FIELD(y);
+        PICKUP_FIELD(hidden);
+        PICKUP_FIELD(animTimer);
+        PICKUP_FIELD(animFrame);
+        PICKUP_FIELD(respawns);
+        PICKUP_FIELD(escapeKey);
+        PICKUP_FIELD(respawnTicks);
+#undef PICKUP_FIELD
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+}
+
+// The stage's counters and its clock.
+void WriteStageCounters(JsonOut& out)
+{
+    JsonInt(out, "MedalsCollected", MedalsCollected);
+    JsonInt(out, "MedalTotal", MedalTotal);
+    JsonInt(out, "QuestMedalsCollected", QuestMedalsCollected);
+    JsonInt(out, "CandleTotal", CandleTotal);
+    JsonInt(out, "CandlesLit", CandlesLit);
+    JsonInt(out, "MarkedEnemyTotal", MarkedEnemyTotal);
+    JsonInt(out, "MarkedEnemiesDefeated", MarkedEnemiesDefeated);
+    JsonInt(out, "StageSeconds", StageSeconds);
+    JsonInt(out, "QuestSeconds", QuestSeconds);
+    JsonInt(out, "Sand", Sand);
+}
+
 void WriteIntPair(JsonOut& out, const char* key, const int32_t values[2])
 {
     JsonBeginArray(out, key);
@@ -85,6 +132,62 @@ void WriteLogRow(JsonOut& out, int row)
     JsonText(out, nullptr, text);
 }
 
+// The active enemies: slot, kind and every field of the slot by name.
+void WriteEnemies(JsonOut& out)
+{
+    JsonInt(out, "EnemyCount", EnemyCount);
+    JsonBeginArray(out, "Enemies");
+    for (int slot = 0; slot < ENEMY_SLOTS; slot++) {
+        const EnemySlot& e = Enemies[slot];
+        if (e.Active != 1) continue;
+        JsonBeginObject(out);
+        JsonInt(out, "slot", slot);
+#define ENEMY_FIELD(name) JsonInt(out, #name, e.name)
+        ENEMY_FIELD(Kind);
+        ENEMY_FIELD(AiState);
+        ENEMY_FIELD(StateTimer);
+        ENEMY_FIELD(X);
+        ENEMY_FIELD(Y);
+        ENEMY_FIELD(FallSpeed);
+        ENEMY_FIELD(FallCounter);
+        ENEMY_FIELD(Direction);
+        ENEMY_FIELD(Animation);
+        ENEMY_FIELD(Frame);
+        ENEMY_FIELD(FrameTimer);
+        ENEMY_FIELD(Inert);
+        ENEMY_FIELD(Lifetime);
+        ENEMY_FIELD(LifetimeLeft);
+        ENEMY_FIELD(Boss);
+        ENEMY_FIELD(Hp);
+        ENEMY_FIELD(AiCounter);
+        ENEMY_FIELD(Rare);
+        ENEMY_FIELD(FreezeTimer);
+        ENEMY_FIELD(Frozen);
+        ENEMY_FIELD(IceFrame);
+        ENEMY_FIELD(IceFrameTimer);
+        ENEMY_FIELD(Invincible);
+        ENEMY_FIELD(Marked);
+        ENEMY_FIELD(Shown);
+        ENEMY_FIELD(AiValue);
+        ENEMY_FIELD(Fading);
+        ENEMY_FIELD(Alpha);
+#undef ENEMY_FIELD
+        JsonDouble(out, "VelocityX", e.VelocityX);
+        JsonDouble(out, "VelocityY", e.VelocityY);
+        JsonDouble(out, "RemainderX", e.RemainderX);
+        JsonDouble(out, "RemainderY", e.RemainderY);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+    JsonInt(out, "CandlesLit", CandlesLit);
+    JsonInt(out, "CandleTotal", CandleTotal);
+    JsonInt(out, "MarkedEnemiesDefeated", MarkedEnemiesDefeated);
+    JsonInt(out, "MarkedEnemyTotal", MarkedEnemyTotal);
+    JsonBeginArray(out, "BossGaugeList");
+    for (int32_t slot : BossGaugeList) JsonInt(out, nullptr, slot);
+    JsonEndArray(out);
+}
+
 }  // namespace
 
 void WritePlayDump(JsonOut& out)
@@ -101,6 +204,13 @@ void WritePlayDump(JsonOut& out)
     JsonEndArray(out);
     WriteIntPair(out, "PlayerHp", PlayerHp);
     WriteIntPair(out, "PlayerHpLimit", PlayerHpLimit);
+    // Damage and the way to game over.
+    JsonInt(out, "StageDamaged", StageDamaged);
+    JsonInt(out, "QuestDamageTaken", QuestDamageTaken);
+    WriteIntPair(out, "EscapeCountdown", EscapeCountdown);
+    JsonInt(out, "KoAutosavePending", KoAutosavePending);
+    JsonInt(out, "KoAutosaveTicks", KoAutosaveTicks);
+    JsonInt(out, "StageEnded", StageEnded);
     JsonBeginArray(out, "FieldCells");
     for (int r = 0; r < FIELD_ROWS; r++) {
         JsonBeginArray(out);
@@ -108,7 +218,24 @@ void WritePlayDump(JsonOut& out)
         JsonEndArray(out);
     }
     JsonEndArray(out);
+    WriteEnemies(out);
     JsonInt(out, "EffectCount", EffectCount);
+    WritePickups(out);
+    WriteStageCounters(out);
+    JsonInt(out, "ShotCount", ShotCount);
+    JsonBeginArray(out, "Shots");
+    for (int i = 0; i < SHOT_SLOTS; i++) {
+        const ShotSlot& s = Shots[i];
+        if (!s.Active) continue;
+        JsonBeginObject(out);
+        JsonInt(out, "slot", i);
+        JsonInt(out, "Kind", s.Kind);
+        JsonInt(out, "Owner", s.Owner);
+        JsonInt(out, "X", s.X);
+        JsonInt(out, "Y", s.Y);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
     JsonInt(out, "PauseOpen", PauseOpen);
     JsonInt(out, "ReplayTick", ReplayTick);
     WriteIntPair(out, "ReplayStartLives", ReplayStartLives);
