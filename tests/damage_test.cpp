@@ -501,6 +501,8 @@ TEST_F(DamageTest, TheEscapeKeySetsTheCarriersLimit)
     EXPECT_EQ(EscapeCountdown[0], 30 * PlayTicksPerSecond);
     EXPECT_EQ(PlayerHpLimit[0], (GetMaxLife(0) + 3) * 20);
     EXPECT_EQ(PlayerHp[0], (GetMaxLife(0) + 1) * 25);   // lowered only, never raised
+    PlayTick();   // the carrier's countdown runs
+    EXPECT_EQ(EscapeCountdown[0], 30 * PlayTicksPerSecond - 1);
 
     // Knocked out, the carrier hands the key to the other player.
     DamagePlayer(0, 100000, DAMAGE_LAUNCH);
