@@ -3,6 +3,7 @@
 #include "play/play_input.h"
 
 #include "enemies/enemy_pool.h"
+#include "files/replay_file.h"
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -388,4 +389,5 @@ void RunPlaySubStep()
     DrawBossGauges();
     RunStageIntro();
     RunStageClear();
+    UpdateReplaySavePrompt();
 }
