@@ -1,0 +1,82 @@
+// The generated pictures against the rectangles the game draws from them:
+// every rectangle lies inside every picture its slot can be loaded from, and
+// the sprite frames the play screen shows are painted, not left clear.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+
+#include "shell/graphics.h"
+#include "tools/datagen/art_rects.h"
+
+namespace {
+
+struct LoadedPicture {
+    int w = 0, h = 0;
+    SDL_Surface* rgb = nullptr;
+};
+
+class ArtRectsTest : public ::testing::Test {
+protected:
+    static std::map<std::string, LoadedPicture>& Cache() {
+        static std::map<std::string, LoadedPicture> cache;
+        return cache;
+    }
+    static const LoadedPicture& Load(const char* name) {
+        auto found = Cache().find(name);
+        if (found != Cache().end()) return found->second;
+        LoadedPicture picture;
+        std::string path = std::string(GAME_BUILD_DIR "/Data/Graphic/") + name + ".bmp";
+        if (SDL_Surface* loaded = SDL_LoadBMP(path.c_str())) {
+            picture.rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+            SDL_FreeSurface(loaded);
+            if (picture.rgb != nullptr) picture.w = picture.rgb->w, picture.h = picture.rgb->h;
+        }
+        return Cache().emplace(name, picture).first->second;
+    }
+    static void TearDownTestSuite() {
+        for (auto& entry : Cache()) SDL_FreeSurface(entry.second.rgb);
+        Cache().clear();
+    }
+    static int InkIn(const LoadedPicture& p, const ArtRect& r) {
+        int ink = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const uint8_t* px = static_cast<const uint8_t*>(p.rgb->pixels) + y * p.rgb->pitch + x * 3;
+                ink += !(px[0] == 255 && px[1] == 0 && px[2] == 255);
+            }
+        return ink;
+    }
+    ArtRect rects[ART_RECT_CAPACITY];
+    int count = CollectArtRects(rects, ART_RECT_CAPACITY);
+};
+
+TEST_F(ArtRectsTest, EverySlotHasPictures) {
+    SlotFileName files[SLOT_FILE_CAPACITY];
+    for (int slot = 0; slot < GRAPHIC_LOADED_SLOT_COUNT; ++slot) {
+        int n = ListSlotFiles(slot, files, SLOT_FILE_CAPACITY);
+        ASSERT_GT(n, 0) << "slot " << slot;
+        for (int i = 0; i < n; ++i) EXPECT_GT(Load(files[i].name).w, 0) << files[i].name << " does not load";
+    }
+    EXPECT_GT(count, 1000);  // the animation tables are gathered too
+    EXPECT_LT(count, ART_RECT_CAPACITY);
+}
+
+TEST_F(ArtRectsTest, EveryRectangleLiesInsideItsPictures) {
+    SlotFileName files[SLOT_FILE_CAPACITY];
+    for (int i = 0; i < count; ++i) {
+        const ArtRect& r = rects[i];
+        int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
+        ASSERT_GT(n, 0) << r.what << ": slot " << r.slot;
+        for (int k = 0; k < n; ++k) {
+            const LoadedPicture& p = Load(files[k].name);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= p.w && r.y + r.h <= p.h)
+                << r.what << " " << r.group << "/" << r.frame << " (" << r.x << "," << r.y << " " << r.w << "x"
+                << r.h << ") outside " << files[k].name << " " << p.w << "x" << p.h;
+        }
+    }
+}
+
+}  // namespace

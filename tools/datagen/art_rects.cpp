@@ -1,0 +1,254 @@
+// The rectangles the game draws from each picture: the interface and scene
+// rectangles as a constant table, and the sprite frames read straight from
+// the game's animation tables so the art can never drift from them.
+#include "tools/datagen/art_rects.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "enemies/enemy_pool.h"
+#include "play/effects.h"
+#include "play/field.h"
+#include "play/pickups.h"
+#include "play/player_draw.h"
+#include "play/status_strip.h"
+#include "shell/drawing.h"
+#include "shell/graphics.h"
+
+namespace {
+
+#define R(slot, x, y, w, h, kind, group, what) \
+    {GRAPHIC_##slot, x, y, w, h, ART_##kind, -1, group, 0, 1, what}
+
+}  // namespace
+
+const ArtRect STATED_ART_RECTS[] = {
+    // Status strip (ITF_01).
+    R(ITF_01, 0, 0, 640, 40, PANEL, 0, "strip two players"),
+    R(ITF_01, 0, 0, 240, 40, PANEL, 1, "strip player panel"),
+    R(ITF_01, 232, 0, 176, 40, PANEL, 2, "strip right panel"),
+    R(ITF_01, 360, 88, 8, 32, PANEL, 3, "strip divider"),
+    R(ITF_01, 504, 40, 56, 32, PANEL, 4, "strip item box"),
+    R(ITF_01, 256, 40, 8, 8, MARK, 0, "empty heart"),
+    R(ITF_01, 336, 40, HP_GAUGE_WIDTH, 24, BAR, 0, "hp bar"),
+    R(ITF_01, 336, 64, HP_GAUGE_WIDTH, 24, BAR, 1, "hp trail"),
+    R(ITF_01, 160, 40, 16, 16, MARK, 1, "separator"),
+    R(ITF_01, 280, 40, 16, 16, MARK, 2, "mark"),
+    R(ITF_01, 0, 40, 160, 48, CELL, 0, "small digits"),
+    R(ITF_01, 256, 56, 80, 32, CELL, 0, "narrow digits"),
+    // Interface pieces (ITF_02).
+    R(ITF_02, 0, 40, 160, 120, CELL, 0, "window frames"),
+    R(ITF_02, 192, 64, 240, 32, CELL, 0, "minimap tiles"),
+    R(ITF_02, 400, 48, 8, 8, MARK, 3, "start marker"),
+    R(ITF_02, 304, 472, 80, 8, CELL, 0, "tiny digits"),
+    R(ITF_02, 472, 48, 24, 16, MARK, 4, "list arrow up"),
+    R(ITF_02, 496, 48, 24, 16, MARK, 5, "list arrow down"),
+    R(ITF_02, 440, 48, 16, 24, MARK, 6, "arrow left"),
+    R(ITF_02, 456, 48, 16, 24, MARK, 7, "arrow right fast"),
+    R(ITF_02, 0, 0, 288, 40, PLATE, 0, "stage plate"),
+    R(ITF_02, 0, 352, 288, 48, PLATE, 1, "shop plate"),
+    R(ITF_02, 192, 96, 48, 64, PLATE, 2, "random stage"),
+    R(ITF_02, 288, 128, 24, 24, MARK, 8, "stage mark"),
+    R(ITF_02, 0, 288, 64, 16, PANEL, 5, "menu header 0"),
+    R(ITF_02, 64, 288, 64, 16, PANEL, 5, "menu header 1"),
+    R(ITF_02, 128, 288, 64, 16, PANEL, 5, "menu header 2"),
+    R(ITF_02, 0, 304, 64, 48, PANEL, 6, "menu footer 0"),
+    R(ITF_02, 64, 304, 64, 48, PANEL, 6, "menu footer 1"),
+    R(ITF_02, 128, 304, 64, 48, PANEL, 6, "menu footer 2"),
+    R(ITF_02, 384, 184, 128, 24, PLATE, 3, "screen title 0"),
+    R(ITF_02, 384, 208, 128, 24, PLATE, 3, "screen title 1"),
+    R(ITF_02, 384, 232, 128, 24, PLATE, 3, "screen title 2"),
+    R(ITF_02, 384, 256, 128, 24, PLATE, 3, "screen title 3"),
+    R(ITF_02, 0, 192, 64, 72, PLATE, 4, "stamp 0"),
+    R(ITF_02, 64, 192, 64, 72, PLATE, 4, "stamp 1"),
+    R(ITF_02, 128, 192, 64, 72, PLATE, 4, "stamp 2"),
+    R(ITF_02, 544, 32, 80, 32, PLATE, 5, "rank 0"),
+    R(ITF_02, 544, 64, 80, 32, PLATE, 5, "rank 1"),
+    R(ITF_02, 544, 96, 80, 32, PLATE, 5, "rank 2"),
+    R(ITF_02, 544, 128, 80, 32, PLATE, 5, "rank 3"),
+    R(ITF_02, 544, 160, 80, 32, PLATE, 5, "rank 4"),
+    // Cursors and icons (CSR_01).
+    R(CSR, 304, 24, 48, 24, MARK, 9, "marked arrow above"),
+    R(CSR, 352, 24, 48, 24, MARK, 10, "marked arrow below"),
+    R(CSR, 144, 24, 16, 16, MARK, 11, "drop marker"),
+    R(CSR, 0, 88, 320, 192, CELL, 0, "enemy icons"),
+    // Pickups on the strip (ITEM).
+    R(ITEM, 32, 0, 32, 32, PICKUP, PICKUP_HEART, "heart"),
+    R(ITEM, 128, 0, 32, 32, PICKUP, PICKUP_MEDAL, "medal"),
+    // Menus and scenes.
+    R(TIT_01, 0, 0, 640, 192, PICTURE, 0, "title"),
+    R(TIT_02, 0, 0, 272, 112, PICTURE, 0, "logo"),
+    R(ITF_03, 0, 0, 320, 655, PICTURE, 0, "portrait"),
+    R(ITF_M, 0, 0, 144, 112, PANEL, 7, "gallery cursor"),
+    R(ITF_M, 144, 0, 128, 104, PANEL, 8, "gallery locked"),
+    R(NUM, 256, 0, 8, 24, CELL, 0, "colon"),
+    R(NUM, 0, 0, 240, 72, CELL, 0, "big digits"),
+    R(ITF_I, 64, 0, 32, 32 * 27, CELL, 0, "skill icons"),
+    R(ITF_04, 0, 0, 136 * 12, 264, CELL, 0, "colour pictures"),
+    R(SUM, 0, 0, 128, 96 * 16, CELL, 0, "thumbnails"),
+    R(EFT_01, 224, 32, 32, 32, MARK, 12, "sight marker"),
+    R(EFT_07, 0, 0, 256, 96, CELL, 0, "ice"),
+    R(ENE_01, 192, 128, 320, 128, CELL, 0, "generators"),
+    R(BOS, 0, 0, 64, 64, CELL, 0, "crawler boss"),
+    R(BLOCK, 512, 128, 32, 32, TILE, TILE_BOMB_BLOCK, "regrowth ghost"),
+    R(DEM, 344, 240, 160, 32, CELL, 0, "props"),
+    R(FAC, 0, 0, 800, 640, CELL, 0, "faces"),
+    R(SUR, 0, 0, 256, 192, PICTURE, 0, "survival"),
+    R(EDL, 0, 0, 256, 192, PICTURE, 0, "endless"),
+    R(QUE, 0, 0, 256, 192, PICTURE, 0, "quest"),
+    R(TLK, 0, 0, 320, 192, PICTURE, 0, "talk"),
+    R(EBG, 0, 0, 320, 240, PICTURE, 0, "event"),
+    R(END, 0, 0, 320, 176, PICTURE, 0, "ending"),
+    R(GAL, 0, 0, 640, 480, PICTURE, 0, "gallery"),
+    R(FADE, 0, 0, 640, 480, PICTURE, 0, "fade"),
+};
+const int STATED_ART_RECT_COUNT = sizeof STATED_ART_RECTS / sizeof STATED_ART_RECTS[0];
+
+namespace {
+
+struct Collector {
+    ArtRect* out;
+    int capacity, count;
+    void Add(int slot, int x, int y, int w, int h, ArtKind kind, int set, int group, int frame, int frames,
+             const char* what) {
+        if (w <= 0 || h <= 0 || count >= capacity) return;
+        out[count++] = ArtRect{static_cast<int16_t>(slot), static_cast<int16_t>(x), static_cast<int16_t>(y),
+                               static_cast<int16_t>(w), static_cast<int16_t>(h), kind, static_cast<int8_t>(set),
+                               static_cast<int16_t>(group), static_cast<int16_t>(frame),
+                               static_cast<int16_t>(frames), what};
+    }
+};
+
+// Frames of a row up to the one that ends, loops or holds.
+template <typename Frame>
+int CountRowFrames(const Frame* row, int capacity) {
+    for (int f = 0; f < capacity; ++f)
+        if (row[f].nextFrame < 0 || row[f].nextFrame <= f) return f + 1;
+    return capacity;
+}
+
+void CollectTiles(Collector& c) {
+    for (int set = 0; set < TILE_SET_COUNT; ++set)
+        for (int kind = 1; kind < TILE_KIND_COUNT; ++kind) {
+            const TileAnimFrame* row = TileAnimFrames[set][kind];
+            int frames = CountRowFrames(row, TILE_ANIM_FRAMES);
+            for (int f = 0; f < frames; ++f)
+                c.Add(row[f].graphicSlot, row[f].srcX, row[f].srcY, row[f].width, row[f].height, ART_TILE, set, kind,
+                      f, frames, "tile");
+        }
+    for (int v = 0; v < 100; ++v) c.Add(GRAPHIC_BG, (v % 10) * 32, (v / 10) * 32, 32, 32, ART_BACKDROP, -1, v, 0, 1, "background");
+}
+
+void CollectCharacters(Collector& c) {
+    for (int a = 0; a < PLAYER_ACTION_ROWS; ++a) {
+        int frames = PlayerAnimFrameCounts[a];
+        for (int f = 0; f < frames; ++f) {
+            const PlayerAnimFrame& p = PlayerAnimFrames[a][f];
+            for (int slot : {GRAPHIC_CHR_P1, GRAPHIC_STF, GRAPHIC_ACS_P1, GRAPHIC_ENE_04})
+                c.Add(slot, p.srcX, p.srcY, p.width, p.height, ART_HEROINE, -1, a, f, frames, "character");
+            // The third character's sheet has 40-pixel rows.
+            c.Add(GRAPHIC_MEL, p.srcX, p.srcY / 32 * 40, p.width, p.height + 8, ART_HEROINE, -1, a, f, frames,
+                  "third character");
+        }
+    }
+}
+
+void CollectAnimRows(Collector& c, const AnimFrame* rows, int count, int perRow, ArtKind kind, const char* what) {
+    for (int a = 0; a < count; ++a) {
+        const AnimFrame* row = rows + a * perRow;
+        int frames = CountRowFrames(row, perRow);
+        for (int f = 0; f < frames; ++f)
+            c.Add(row[f].graphicSlot, row[f].srcX, row[f].srcY, row[f].width, row[f].height, kind, -1, a, f, frames,
+                  what);
+    }
+}
+
+// Enemy frames, their rare copies, and the ice over a frozen enemy.
+void CollectEnemies(Collector& c) {
+    for (int a = 0; a < ENEMY_ANIMATIONS; ++a) {
+        int frames = ENEMY_ANIM_FRAMES;
+        for (int f = 0; f < ENEMY_ANIM_FRAMES; ++f)
+            if (EnemyAnimFrames[a][f].Next <= f) {
+                frames = f + 1;
+                break;
+            }
+        for (int f = 0; f < frames; ++f) {
+            const EnemyAnimFrame& e = EnemyAnimFrames[a][f];
+            c.Add(e.Image, e.SrcX, e.SrcY, e.Width, e.Height, ART_CELL, -1, a, f, frames, "enemy");
+            c.Add(e.Image, e.RareSrcX, e.RareSrcY, e.Width, e.Height, ART_CELL, -1, a, f, frames, "rare enemy");
+        }
+    }
+    CollectAnimRows(c, IceAnimFrames, 1, ICE_ANIM_FRAMES, ART_EFFECT, "ice");
+}
+
+}  // namespace
+
+int CollectArtRects(ArtRect* out, int capacity) {
+    Collector c{out, capacity, 0};
+    for (int i = 0; i < STATED_ART_RECT_COUNT && c.count < capacity; ++i) out[c.count++] = STATED_ART_RECTS[i];
+    CollectTiles(c);
+    CollectCharacters(c);
+    CollectAnimRows(c, &EffectAnimFrames[0][0], EFFECT_ANIMATIONS, EFFECT_ANIM_FRAMES, ART_EFFECT, "effect");
+    CollectAnimRows(c, SharedLoopFrames, 1, SHARED_LOOP_FRAMES, ART_EFFECT, "shared loop");
+    CollectAnimRows(c, &BackdropAnimFrames[0][0], BACKDROP_KINDS, BACKDROP_ANIM_FRAMES, ART_BACKDROP_SPRITE, "backdrop");
+    CollectAnimRows(c, &PickupAnimFrames[0][0], PICKUP_KIND_COUNT, PICKUP_ANIM_FRAMES, ART_PICKUP, "pickup");
+    CollectAnimRows(c, &MenuSpriteFrames[0][0], MENU_SPRITE_COUNT, MENU_SPRITE_FRAMES, ART_MENU_SPRITE, "menu sprite");
+    CollectEnemies(c);
+    return c.count;
+}
+
+namespace {
+
+struct SlotFamily {
+    int slot;
+    const char* format;
+    int first, last;
+};
+
+// Where each slot's pictures come from; a slot may take several families
+// (the character slots take either costume, the fade picture the gallery).
+constexpr SlotFamily SLOT_FAMILIES[] = {
+    {GRAPHIC_BG, "BG_%02d", 1, 4},         {GRAPHIC_BLOCK, "BLOCK", 0, 0},
+    {GRAPHIC_CHR_P1, "CHR_%02d", 1, 12},   {GRAPHIC_CHR_P1, "SCHR_%02d", 1, 12},
+    {GRAPHIC_CHR_P2, "CHR_%02d", 1, 12},   {GRAPHIC_CHR_P2, "SCHR_%02d", 1, 12},
+    {GRAPHIC_CHR, "CHR_01", 0, 0},         {GRAPHIC_ACS_P1, "ACS_%02d", 1, 18},
+    {GRAPHIC_ACS_P2, "ACS_%02d", 1, 18},   {GRAPHIC_MEL, "MEL_01", 0, 0},
+    {GRAPHIC_STF, "STF_01", 0, 0},         {GRAPHIC_EFT_01, "EFT_01", 0, 0},
+    {GRAPHIC_EFT_02, "EFT_02", 0, 0},      {GRAPHIC_EFT_03, "EFT_03", 0, 0},
+    {GRAPHIC_EFT_04, "EFT_04", 0, 0},      {GRAPHIC_EFT_05, "EFT_05", 0, 0},
+    {GRAPHIC_EFT_06, "EFT_06", 0, 0},      {GRAPHIC_EFT_07, "EFT_07", 0, 0},
+    {GRAPHIC_EFT_08, "EFT_08", 0, 0},      {GRAPHIC_ENE_01, "ENE_01", 0, 0},
+    {GRAPHIC_ENE_02, "ENE_02", 0, 0},      {GRAPHIC_ENE_03, "ENE_03", 0, 0},
+    {GRAPHIC_ENE_04, "ENE_04", 0, 0},      {GRAPHIC_ENE_05, "ENE_05", 0, 0},
+    {GRAPHIC_BOS, "BOS_01", 0, 0},         {GRAPHIC_ITEM, "ITEM", 0, 0},
+    {GRAPHIC_ITF_01, "ITF_01", 0, 0},      {GRAPHIC_ITF_02, "ITF_02", 0, 0},
+    {GRAPHIC_ITF_TAB, "ITF_TAB", 0, 0},    {GRAPHIC_CSR, "CSR_01", 0, 0},
+    {GRAPHIC_TIT_01, "TIT_01", 0, 0},      {GRAPHIC_TIT_02, "TIT_02", 0, 0},
+    {GRAPHIC_ITF_03, "ITF_03", 0, 0},      {GRAPHIC_ENV, "ENV_01", 0, 0},
+    {GRAPHIC_SWITCH, "SWITCH", 0, 0},      {GRAPHIC_ITF_I, "ITF_I", 0, 0},
+    {GRAPHIC_ITF_04, "ITF_04", 0, 0},      {GRAPHIC_ITF_S, "ITF_S", 0, 0},
+    {GRAPHIC_ITF_M, "ITF_M", 0, 0},        {GRAPHIC_NUM, "NUM_01", 0, 0},
+    {GRAPHIC_END, "END_%02d", 1, 2},       {GRAPHIC_SUR, "SUR_%02d", 1, 4},
+    {GRAPHIC_EDL, "EDL_%02d", 1, 4},       {GRAPHIC_QUE, "QUE_%02d", 1, 9},
+    {GRAPHIC_QUE, "QUE_SP", 0, 0},         {GRAPHIC_TIL_01, "TIL_01", 0, 0},
+    {GRAPHIC_TIL_02, "TIL_02", 0, 0},      {GRAPHIC_TIL_03, "TIL_03", 0, 0},
+    {GRAPHIC_TIL_04, "TIL_04", 0, 0},      {GRAPHIC_TIL_05, "TIL_05", 0, 0},
+    {GRAPHIC_TIL_06, "TIL_06", 0, 0},      {GRAPHIC_FONT_B, "FONT_B", 0, 0},
+    {GRAPHIC_FONT_P, "FONT_P", 0, 0},      {GRAPHIC_DEM, "DEM_01", 0, 0},
+    {GRAPHIC_FAC, "FAC_01", 0, 0},         {GRAPHIC_EBG, "EBG_%02d", 1, 5},
+    {GRAPHIC_TLK, "TLK_%02d", 1, 12},      {GRAPHIC_SUM, "SUM_01", 0, 0},
+    {GRAPHIC_GAL, "GAL_%02d", 1, 14},      {GRAPHIC_GAL, "END_%02d", 1, 2},
+    {GRAPHIC_FADE, "FAD_%02d", 1, 8},      {GRAPHIC_FADE, "GAL_%02d", 1, 14},
+};
+
+}  // namespace
+
+int ListSlotFiles(int slot, SlotFileName* out, int capacity) {
+    int count = 0;
+    for (const SlotFamily& family : SLOT_FAMILIES) {
+        if (family.slot != slot) continue;
+        for (int n = family.first; n <= family.last && count < capacity; ++n)
+            std::snprintf(out[count++].name, sizeof out[0].name, family.format, n);
+    }
+    return count;
+}
