@@ -198,8 +198,7 @@ void ApplyStageRules() {
 }  // namespace
 
 void StartStage() {
-    // The effect, backdrop and shot pools; enemies, pickups and generators
-    // have no pools yet.
+    // The pools (generators have none yet).
     ClearShots();
     EffectCount = 0;
     BackdropSpriteCount = 0;

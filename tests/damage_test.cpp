@@ -4,6 +4,8 @@
 #include <climits>
 #include <vector>
 
+#include "enemies/direction.h"
+#include "enemies/shots.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/pickups.h"
@@ -297,6 +299,13 @@ TEST_F(DamageTest, AGuardTakesAnEighthAndHoldsItsGround)
     EXPECT_EQ(p.activeSkill, PLAYER_NO_SKILL);
     EXPECT_TRUE(Requested(SOUND_SE_PRIZE));
     EXPECT_FALSE(Requested(SOUND_SE_DAMAGE));
+    // The counter shot leaves in front of the player, the player's own.
+    int counters = 0;
+    for (const ShotSlot& shot : Shots)
+        if (shot.Active && shot.Kind == 45 && shot.Direction == DIR_RIGHT && shot.Owner == SHOT_OWNER_PLAYER &&
+            shot.X == x + 8)
+            counters++;
+    EXPECT_EQ(counters, 1);
     EXPECT_EQ(StageDamaged, 0);
     // The guard pose still running guards the next hit as well.
     DamagePlayer(0, 16, DAMAGE_LAUNCH);
@@ -492,6 +501,8 @@ TEST_F(DamageTest, TheEscapeKeySetsTheCarriersLimit)
     EXPECT_EQ(EscapeCountdown[0], 30 * PlayTicksPerSecond);
     EXPECT_EQ(PlayerHpLimit[0], (GetMaxLife(0) + 3) * 20);
     EXPECT_EQ(PlayerHp[0], (GetMaxLife(0) + 1) * 25);   // lowered only, never raised
+    PlayTick();   // the carrier's countdown runs
+    EXPECT_EQ(EscapeCountdown[0], 30 * PlayTicksPerSecond - 1);
 
     // Knocked out, the carrier hands the key to the other player.
     DamagePlayer(0, 100000, DAMAGE_LAUNCH);
