@@ -60,3 +60,5 @@ void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thu
 void DrawPlayArt(SDL_Surface* canvas, const char* name);
 bool WriteSounds(const char* dataFolder);
 bool WriteMusic(const char* dataFolder);
+// The text maps of stagesFolder/<set>/*.txt as built-in stage files.
+bool WriteStages(const char* dataFolder, const char* stagesFolder);
