@@ -6,9 +6,11 @@
 
 #include "enemies/classic_enemies.h"
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
+#include "play/targeting.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
@@ -178,8 +180,7 @@ void RunCannon(int slot, int fireAction, int idleAction, int shotAnimation, int 
     }
     SetEnemyAction(slot, fireAction);
     if (e.Frame == 7 && e.FrameTimer == 0) {
-        (void)shotAnimation;
-        (void)shotKind;
+        SpawnShot(shotAnimation, shotKind, e.X, e.Y - 16, e.Direction, SHOT_OWNER_ENEMY, -1, 0);
         QueueSound(sound, 100);
     }
     if (e.Frame == 10) {
@@ -199,6 +200,18 @@ void StepEnemyGravity(int slot) {
         ++e.FallCounter;
     }
     if (e.FallSpeed > 5) e.FallSpeed = 5;
+}
+
+bool IsPlayerInHorizontalRange(int slot, int range) {
+    const EnemySlot& e = SlotOf(slot);
+    const PlayerState& p = Players[IsSecondPlayerTarget(e.X, e.Y) ? 1 : 0];
+    return e.X - range <= p.x && p.x <= e.X + range;
+}
+
+bool IsPlayerInVerticalRange(int slot, int range) {
+    const EnemySlot& e = SlotOf(slot);
+    const PlayerState& p = Players[IsSecondPlayerTarget(e.X, e.Y) ? 1 : 0];
+    return e.Y - range <= p.y && p.y <= e.Y + range;
 }
 
 void CrawlEnemyAlongWalls(int slot) {
@@ -435,7 +448,12 @@ void RunTrackerAiClassic(int slot) {
     } else if (e.AiState == 2) {
         HoldAnimation(e);
         StepEnemyGravity(slot);
-        if (FallBySpeed(slot)) e.AiState = 0;
+        if (FallBySpeed(slot)) {
+            // Landed: it turns toward the player it goes for.
+            e.AiState = 0;
+            const PlayerState& p = Players[IsSecondPlayerTarget(e.X, e.Y + 16) ? 1 : 0];
+            e.Direction = p.x <= e.X ? DIR_LEFT : DIR_RIGHT;
+        }
     } else if (e.AiState == 3) {
         HoldAnimation(e);
         if (WaitUntil(e, 16)) {

@@ -16,3 +16,6 @@ void RunGunnerAiClassic(int slot);
 
 // The fall speed grows by 1 every fourth call, up to 5.
 void StepEnemyGravity(int slot);
+// Range tests on the player the enemy goes for (the combat behaviours use them).
+bool IsPlayerInHorizontalRange(int slot, int range);
+bool IsPlayerInVerticalRange(int slot, int range);

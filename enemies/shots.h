@@ -71,7 +71,7 @@ struct ShotKind {
 };
 
 constexpr int SHOT_KIND_COUNT = 101;
-extern const ShotKind ShotKinds[SHOT_KIND_COUNT];
+extern const ShotKind (&ShotKinds)[SHOT_KIND_COUNT];
 
 struct ShotSlot {
     uint8_t Active;
@@ -105,7 +105,7 @@ extern int32_t ShotCount;
 constexpr int SHOT_ANIMATIONS = 15;
 constexpr int SHOT_ANIM_FRAMES = 18;
 constexpr int SHOT_ANIM_EMPTY = 2;   // one empty held frame: seen only through a trail
-extern const AnimFrame ShotAnimFrames[SHOT_ANIMATIONS][SHOT_ANIM_FRAMES];
+extern const AnimFrame (&ShotAnimFrames)[SHOT_ANIMATIONS][SHOT_ANIM_FRAMES];
 
 // Puts a shot into the lowest free slot; nothing when the pool is full or the
 // kind or animation names no table row.
@@ -113,6 +113,8 @@ void SpawnShot(int animation, int kind, int x, int y, int direction, uint8_t own
                int ownerIndex, uint8_t mirrored);
 // Frees an active slot; nothing for a free slot or an index outside the pool.
 void RemoveShot(int shot);
+// Active and not removed during its own running tick.
+bool IsShotLive(int shot);
 // Every slot free, the count 0 (the stage build).
 void ClearShots();
 // Once per play sub-step, after UpdateEnemies.
@@ -132,6 +134,9 @@ bool DoesShotHitEnemy(int shot, int slot);
 // True when an active shot that block magic may not pass has a corner of its
 // wall box in the cell.
 bool IsCellHeldByShot(int column, int row);
+// The same for shots that do not stop at walls (they keep a bomb block from
+// growing back).
+bool IsCellTakenByPassingShot(int column, int row);
 
 // ---- Movers (one per ShotMovement) and their support ----------------------------
 void UpdateStraightShot(int shot);

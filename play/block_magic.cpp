@@ -2,6 +2,9 @@
 // on the tick of the button press; the poses it sets are animated elsewhere.
 #include "play/block_magic.h"
 
+#include "enemies/direction.h"
+#include "enemies/shots.h"
+
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
@@ -80,6 +83,7 @@ void CreateOrBreakBlock(int player, int x, int y, int facing) {
     }
     if (IsPartnerInCell(player, column, row)) return;
     if (IsVisiblePickupInCell(column, row)) return;   // a hidden one does not refuse
+    if (IsCellHeldByShot(column, row)) return;
 
     SetCellTile(column, row, TILE_MAGIC_BLOCK);
     NudgeCaster(player, facing);
@@ -93,6 +97,8 @@ void UseSeal(int player) {
         if (p.shotCooldown != 0) return;
         p.shotCooldown = SEAL_SHOT_COOLDOWN;
         QueueSound(SOUND_SE_CB, 100);
+        // The Impact and Quick forms (kinds 78, 79) come with the equipped skills.
+        SpawnShot(14, 77, p.x, p.y - 12, p.facing == 0 ? DIR_RIGHT : DIR_LEFT, SHOT_OWNER_PLAYER, player, 0);
         return;
     }
     // Classic rules, also in a classic-rule battle: one swing at a time.
@@ -145,5 +151,6 @@ void FireLightningColumn(int player) {
     QueueSound(SOUND_SE_SHINING, 100);
     QueueSound(SOUND_SE_WING, 100);
     const int x = p.facing == 0 ? p.x + 32 : p.x - 32;
+    SpawnShot(SHOT_ANIM_EMPTY, 53, x, 224, DIR_UP, SHOT_OWNER_PLAYER, player, 0);
     for (int y = 0; y <= 416; y += 32) SpawnEffects(56, 47, x, y, 1);
 }

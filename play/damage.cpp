@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
+#include "enemies/direction.h"
+#include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "platform/kit.h"
@@ -186,10 +189,12 @@ void DamagePlayer(int i, int amount, int kind)
     if (p.guardReady) SetPlayerAction(i, ACT_GUARD);
     int64_t hp = PlayerHp[i];
     if (p.action == ACT_GUARD) {
-        // A guarded hit costs an eighth; the guard's counter shot comes with the shots.
+        // A guarded hit costs an eighth and fires a counter shot.
         hp -= amount >> 3;
         QueueSound(SOUND_SE_PRIZE, 100);
         SpawnEffects(11, 9, p.facing == 0 ? p.x + 16 : p.x - 16, p.y - 16, 1);
+        SpawnShot(SHOT_ANIM_EMPTY, 45, p.facing == 0 ? p.x + 8 : p.x - 8, p.y - 12,
+                  p.facing == 0 ? DIR_RIGHT : DIR_LEFT, SHOT_OWNER_PLAYER, i, 0);
     } else if (!p.knockedBack) {
         // A running reaction takes no further damage.
         hp -= amount;
@@ -466,6 +471,13 @@ void TakeEscapeKey(int i)
     SpawnEffects(14, 12, p.x, p.y + 48, 1);
     p.hasKey = 1;
     EscapeCountdown[i] = ToI32(static_cast<int64_t>(BattleEscapeTime) * PlayTicksPerSecond);
+    // The key leaves the field while someone carries it.
+    for (PickupSlot& k : Pickups) {
+        if (!k.active || k.kind != PICKUP_KEY) continue;
+        k.active = 0;
+        SpawnEffects(11, 9, k.x + 16, k.y + 16, 1);
+        SpawnEffects(7, 6, k.x + 16, k.y + 16, 8);
+    }
     // The carrier's skill slots 1-3 are emptied once the equipment exists.
     // The life setting comes from replay files: worked in 64 bits and kept
     // within 0..INT32_MAX, so no setting makes the limit wrap or go negative.

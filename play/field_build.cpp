@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "files/progress_counters.h"
 #include "files/stage_file.h"
 #include "play/damage.h"
@@ -197,8 +198,8 @@ void ApplyStageRules() {
 }  // namespace
 
 void StartStage() {
-    // The effect and backdrop pools; enemies, shots, pickups and generators
-    // have no pools yet.
+    // The pools (generators have none yet).
+    ClearShots();
     EffectCount = 0;
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;
@@ -267,8 +268,7 @@ void StartStage() {
         PlayerHp[p] = std::min({PlayerHp[p], (Players[p].lives + 1) * 25, PlayerHpLimit[p]});
     }
     StageEnded = 0;
-    ReplayPromptPending = 0;
-    ReplayPromptChoice = 0;
+    ReplayPromptPending = 0;   // the prompt's answer is kept for the next one
 
     const int set = StageTileSet();
     LoadBgmTrack(CurrentStageHeader.bgm);

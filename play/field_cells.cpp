@@ -2,6 +2,9 @@
 // 32 x 32 collision pixels in the same step.
 #include <cstring>
 
+#include "enemies/direction.h"
+#include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
@@ -108,6 +111,16 @@ bool IsCellWall(int column, int row) {
            (tile >= TILE_WALL_B && tile <= TILE_INVISIBLE_WALL);
 }
 
+// A broken bomb block sets off a blast one cell beyond each side, also
+// outside the field (where it vanishes at once).
+static void FireBombBlasts(int column, int row) {
+    const int x = column * CELL_SIZE, y = row * CELL_SIZE;
+    SpawnShot(SHOT_ANIM_EMPTY, 5, x + 48, y + 16, DIR_RIGHT, SHOT_OWNER_NEUTRAL, -1, 0);
+    SpawnShot(SHOT_ANIM_EMPTY, 5, x + 16, y - 16, DIR_UP, SHOT_OWNER_NEUTRAL, -1, 0);
+    SpawnShot(SHOT_ANIM_EMPTY, 5, x - 16, y + 16, DIR_LEFT, SHOT_OWNER_NEUTRAL, -1, 0);
+    SpawnShot(SHOT_ANIM_EMPTY, 5, x + 16, y + 48, DIR_DOWN, SHOT_OWNER_NEUTRAL, -1, 0);
+}
+
 void DestroyBlockAt(int column, int row) {
     if (!InField(column, row)) return;
     switch (FieldCells[row][column].tile) {
@@ -118,12 +131,12 @@ void DestroyBlockAt(int column, int row) {
         RevealPickupsAtCell(column, row);
         break;
     case TILE_BOMB_BLOCK:
-        // The four blasts beyond each side come with the shots.
         QueueSound(SOUND_SE_BREAK, 100);
         SpawnEffects(20, 18, CellCentre(column), CellCentre(row), 1);
         SpawnEffects(24, 20, column * CELL_SIZE, CellCentre(row), 4);
         SetCellTile(column, row, TILE_EMPTY);
         RevealPickupsAtCell(column, row);
+        FireBombBlasts(column, row);
         break;
     case TILE_SWITCH1_A:
     case TILE_SWITCH1_B:
@@ -146,7 +159,9 @@ bool TryRegrowBombBlock(int column, int row) {
     if (!InField(column, row) || FieldCells[row][column].tile != TILE_EMPTY) return false;
     for (int p = 0; p < 2 && p < PlayerCount; ++p)
         if (IsPlayerInCell(p, column, row)) return false;
+    if (IsEnemyInCell(column, row)) return false;
     if (IsVisiblePickupInCell(column, row)) return false;
+    if (IsCellTakenByPassingShot(column, row)) return false;
     PutCellTile(column, row, TILE_BOMB_BLOCK);
     QueueSound(SOUND_SE_CB, 100);
     SpawnEffects(0, 1, CellCentre(column), CellCentre(row), 1);

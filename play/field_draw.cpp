@@ -12,7 +12,8 @@ namespace {
 void DrawAnimatedTile(FieldCell& cell, int set, int x, int y) {
     if (cell.animFrame < 0 || cell.animFrame >= TILE_ANIM_FRAMES) cell.animFrame = 0;
     const TileAnimFrame* row = TileAnimFrames[set][cell.tile];
-    if (PlayFrozen == PLAY_RUNNING) {
+    // A frame of duration 255 holds for good, however long the stage runs.
+    if (PlayFrozen == PLAY_RUNNING && row[cell.animFrame].duration != 255) {
         if (cell.animTimer < row[cell.animFrame].duration) {
             ++cell.animTimer;
         } else {

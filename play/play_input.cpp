@@ -3,6 +3,8 @@
 #include "play/play_input.h"
 
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
+#include "files/replay_file.h"
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -375,6 +377,7 @@ void RunPlaySubStep()
     UpdatePickups();
     UpdatePlayers();
     UpdateEnemies();
+    UpdateShots();
     if (TransitionState == TRANSITION_NONE) {
         if (GameType == GAME_REPLAY) HandleReplayKeys();
         else ReadPlayInput();
@@ -388,4 +391,5 @@ void RunPlaySubStep()
     DrawBossGauges();
     RunStageIntro();
     RunStageClear();
+    UpdateReplaySavePrompt();
 }

@@ -1,6 +1,8 @@
 // Player animation and drawing.
 #include "play/player_draw.h"
 
+#include "enemies/direction.h"
+#include "enemies/shots.h"
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/field.h"
@@ -10,6 +12,7 @@
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
+#include "shell/sound.h"
 
 namespace {
 
@@ -138,6 +141,43 @@ void GetUpAfter(int p, int ticks)
     SetPlayerAction(p, ACT_STAND);
 }
 
+// The shot a swing or attack fires on its frame: x +- dx by facing.
+void FireAttackShot(int p, int kind, int dx, int dy, int direction) {
+    const PlayerState& pl = Players[p];
+    SpawnShot(SHOT_ANIM_EMPTY, kind, pl.facing == 0 ? pl.x + dx : pl.x - dx, pl.y + dy, direction,
+              SHOT_OWNER_PLAYER, p, 0);
+}
+
+void FireSwingShot(int p) {
+    const PlayerState& pl = Players[p];
+    if (pl.animTimer != 0) return;
+    const int sideways = pl.facing == 0 ? DIR_RIGHT : DIR_LEFT;
+    switch (pl.action) {
+    case ACT_SEAL:
+        if (BattleActive) {
+            if (pl.animFrame == 5) FireAttackShot(p, 22, 18, -21, sideways);
+        } else if (pl.animFrame == 2) {
+            FireAttackShot(p, 20, 24, -16, sideways);
+        }
+        break;
+    case ACT_ATTACK_LOW:
+        if (pl.animFrame == 11) {
+            QueueSound(SOUND_SE_PRIZE, 100);
+            FireAttackShot(p, 23, 18, -10, sideways);
+        }
+        break;
+    case ACT_ATTACK_AIR:
+    case ACT_SKILL_E:
+        if (pl.animFrame == 9) {
+            QueueSound(SOUND_SE_SKILL, 100);
+            FireAttackShot(p, pl.action == ACT_ATTACK_AIR ? 24 : 25, 20, -8, DIR_DOWN);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void AnimatePlayer(int p)
 {
     PlayerState& pl = Players[p];
@@ -196,7 +236,7 @@ void AnimatePlayer(int p)
     case ACT_ATTACK_LOW:
     case ACT_ATTACK_AIR:
     case ACT_SKILL_E:
-        // The shots these swings fire come with the shot pool.
+        FireSwingShot(p);
         if (last) pl.attacking = 0;
         break;
     case ACT_LIGHTNING:

@@ -2,9 +2,10 @@
 #include <cstring>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
+#include "files/progress_counters.h"
 #include "play/damage.h"
 #include "play/effects.h"
-#include "files/progress_counters.h"
 #include "play/field.h"
 #include "play/pickups.h"
 #include "play/player.h"
@@ -64,6 +65,26 @@ void AddEnemy(StateHash& s, int slot, const EnemySlot& e)
     AddDouble(s, e.RemainderY);
 }
 
+void AddShots(StateHash& s)
+{
+    s.Add(ShotCount);
+    for (int i = 0; i < SHOT_SLOTS; i++) {
+        const ShotSlot& shot = Shots[i];
+        if (!shot.Active) continue;
+        const int64_t fields[] = {
+            i, shot.Direction, shot.Kind, shot.X, shot.Y, shot.Animation, shot.Frame,
+            shot.FrameTimer, shot.LifeLeft, shot.HitsLeft, shot.Started, shot.Owner,
+            shot.Mirrored, shot.CanHit, shot.HitCooldown, shot.TrailTimer, shot.OwnerIndex,
+            shot.Angle,
+        };
+        for (int64_t v : fields) s.Add(v);
+        AddDouble(s, shot.VelocityX);
+        AddDouble(s, shot.VelocityY);
+        AddDouble(s, shot.RemainderX);
+        AddDouble(s, shot.RemainderY);
+    }
+}
+
 }  // namespace
 
 uint64_t HashPlayState()
@@ -117,6 +138,8 @@ uint64_t HashPlayState()
     s.Add(MedalTotal);
     s.Add(Sand);
     s.Add(StageSeconds);
+
+    AddShots(s);
 
     s.Add(PlayFrozen);
     s.Add(StageIntroState);

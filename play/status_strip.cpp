@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "enemies/enemy_pool.h"
 #include "files/progress_counters.h"
 #include "platform/kit.h"
 #include "play/damage.h"
@@ -133,11 +134,17 @@ void DrawBossGauges() {
     const int x0 = 272 - 64 * (count - 1);
     for (int i = 0; i < count && i < BOSS_GAUGES; ++i) {
         const int slot = BossGaugeList[i];
-        if (slot < 0 || slot >= 128) continue;
+        if (slot < 0 || slot >= ENEMY_SLOTS) continue;
+        const EnemySlot& e = Enemies[slot];
+        const int64_t full = (e.Kind >= 0 && e.Kind < ENEMY_KIND_COUNT) ? EnemyKinds[e.Kind].Hp : 0;
         const int x = x0 + 128 * i;
         SetBlendMode(BLEND_ALPHA, 200);
         DrawPart(GRAPHIC_ITF_02, x, 416, 480, 392, 96, 24);
         SetBlendMode(BLEND_NONE, 0);
         DrawPart(GRAPHIC_ITF_02, x + 7, 412, 480, 416, 40, 24);
+        // "At most a quarter" and "at most half" of the kind's full HP, in whole numbers.
+        const int64_t hp = e.Hp;
+        const int style = hp * 4 <= full ? NUMBER_SMALL_C : hp * 2 <= full ? NUMBER_SMALL_B : NUMBER_SMALL_A;
+        DrawCentredNumber(hp, x + 68, 417, style);
     }
 }

@@ -2,11 +2,16 @@
 // recorded run with every family on the field that plays back the same at one
 // and at thirty-two sub-steps per frame.
 #include <algorithm>
+#include <map>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "enemies/classic_enemies.h"
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
@@ -195,25 +200,36 @@ std::vector<int> SoundTicks(int sound, int ticks) {
 
 TEST(Cannon, TurretsAndGunnersFireOnFrameSevenOfTheirVolley) {
     struct Case {
-        int kind, direction, fireAnimation, sound;
+        int kind, direction, fireAnimation, sound, shotKind, shotAnimation;
     };
     const Case cases[] = {
-        {23, DIR_UP, 6, SOUND_SE_PRIZE},
-        {21, DIR_LEFT, 12, SOUND_SE_PRIZE},
-        {35, DIR_RIGHT, 16, SOUND_SE_LASER},
-        {39, DIR_DOWN, 26, SOUND_SE_LASER},
+        {23, DIR_UP, 6, SOUND_SE_PRIZE, 0, 0},
+        {21, DIR_LEFT, 12, SOUND_SE_PRIZE, 0, 0},
+        {35, DIR_RIGHT, 16, SOUND_SE_LASER, 1, 2},
+        {34, DIR_UP, 14, SOUND_SE_LASER, 2, 2},
+        {39, DIR_DOWN, 26, SOUND_SE_LASER, 4, 2},
+        {37, DIR_LEFT, 28, SOUND_SE_LASER, 3, 2},
     };
     for (const Case& c : cases) {
         StartRoom(Room(OPEN));
-        Spawn(c.kind, c.direction, 10, 11);
+        const int slot = Spawn(c.kind, c.direction, 10, 6);
         const int speed = EnemyKinds[c.kind].Speed;
         const int frameTicks = EnemyAnimFrames[c.fireAnimation][0].Wait + 1;
         // The pause counts up, the firing pose starts, the shot leaves on frame 7;
         // frame 10 ends the volley and the pause starts over.
         const int first = speed + 1 + 7 * frameTicks;
         const int period = speed + 1 + 10 * frameTicks;
-        const std::vector<int> expected = {first, first + period, first + 2 * period};
-        EXPECT_EQ(SoundTicks(c.sound, first + 2 * period + 5), expected) << c.kind;
+        EXPECT_EQ(SoundTicks(c.sound, first - 1), std::vector<int>{}) << c.kind;
+        ASSERT_EQ(ShotCount, 0);
+        EXPECT_EQ(SoundTicks(c.sound, 1), std::vector<int>{1}) << c.kind;
+        ASSERT_EQ(ShotCount, 1) << c.kind;
+        EXPECT_EQ(Shots[0].Kind, c.shotKind) << c.kind;
+        EXPECT_EQ(Shots[0].Animation, c.shotAnimation) << c.kind;
+        EXPECT_EQ(Shots[0].Owner, SHOT_OWNER_ENEMY);
+        EXPECT_EQ(Shots[0].X, Enemies[slot].X);
+        EXPECT_EQ(Shots[0].Y, Enemies[slot].Y - 16);
+        EXPECT_EQ(Shots[0].Direction, c.direction);
+        EXPECT_EQ(SoundTicks(c.sound, 2 * period), (std::vector<int>{period, 2 * period})) << c.kind;
     }
 }
 
@@ -246,6 +262,39 @@ TEST(Tracker, BreaksABlockAndWalksOnTheSameWay) {
     const int x = Enemies[slot].X;
     UpdateEnemies();
     EXPECT_EQ(Enemies[slot].X, x + 1);
+}
+
+TEST(Tracker, LandsFacingThePlayerItGoesFor) {
+    std::vector<const char*> rows = OPEN;
+    rows[8] = "#.........m........#";
+    StartRoom(Room(rows));
+    const int slot = Spawn(46, DIR_RIGHT, 10, 7);
+    UpdateEnemies();
+    DestroyBlockAt(10, 8);
+    ASSERT_GT(TicksUntil(slot, 2), 0);
+    ASSERT_GT(TicksUntil(slot, 0), 0);
+    EXPECT_EQ(Enemies[slot].Y, 11 * 32 + 31);
+    EXPECT_EQ(Enemies[slot].Direction, DIR_LEFT);   // player 1 is on its left
+}
+
+TEST(RangeTests, MeasureThePlayerTheEnemyGoesFor) {
+    StartMapStage(Room(OPEN), 2);
+    SkipToLivePlay();
+    const int slot = Spawn(8, DIR_RIGHT, 10, 11);
+    const int x = Enemies[slot].X, y = Enemies[slot].Y;
+    // Player 2 is the nearer but out of range on x; player 1 is far off but in
+    // range on x: the tests measure player 2 all the same.
+    Players[0].x = x + 20;
+    Players[0].y = y - 200;
+    Players[1].x = x + 60;
+    Players[1].y = y;
+    EXPECT_FALSE(IsPlayerInHorizontalRange(slot, 40));
+    EXPECT_TRUE(IsPlayerInHorizontalRange(slot, 60));
+    EXPECT_TRUE(IsPlayerInVerticalRange(slot, 0));
+    Players[1].lives = 0;   // player 2 out: player 1 is the target
+    EXPECT_TRUE(IsPlayerInHorizontalRange(slot, 40));
+    EXPECT_FALSE(IsPlayerInVerticalRange(slot, 199));
+    EXPECT_TRUE(IsPlayerInVerticalRange(slot, 200));
 }
 
 TEST(Jumper, JumpsAOneCellStepAndTurnsAtOnceAtAHighWall) {
@@ -324,20 +373,13 @@ TEST(Faller, DropsWhenTheBlockUnderItBreaksAndStopsOnTheFloor) {
 
 // ---- A recorded run with every classic family ------------------------------------
 
-std::string ReplayMap() {
-    std::string map = Room({
-        "####################", "#..c...............#", "#.....mmm.....#....#", "#..................#",
-        "#....#.......m.....#", "#..................#", "#.........#........#", "#..m...........m...#",
-        "#...........####...#", "#..................#", "#....m.....m.......#", "#1.......c.....2...#",
-    });
-    const char* enemies[] = {
-        "enemy 3 3 0 1", "enemy 12 5 5 0", "enemy 6 11 8 1 0 1", "enemy 14 11 9 3", "enemy 7 9 12 1",
-        "enemy 16 4 16 2", "enemy 2 7 21 1", "enemy 17 11 34 0", "enemy 9 3 24 1", "enemy 12 7 45 3",
-        "enemy 4 11 28 1", "enemy 8 5 40 1", "enemy 10 9 41 1", "enemy 15 3 43 2 0 1",
-        "enemy 5 1 42 0 0 1 1",
-    };
-    for (const char* e : enemies) map += std::string(e) + "\n";
-    return map;
+const char* FAMILIES_STAGE = GAME_SOURCE_DIR "/tests/stages/enemy_families.txt";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 std::vector<uint8_t> Script(int ticks) {
@@ -379,7 +421,7 @@ TEST(ClassicReplay, ARunWithEveryFamilyPlaysBackTheSameAtOneAndThirtyTwoSubSteps
     SeedRandom(3);
     TransitionState = TRANSITION_NONE;
     GameSpeed = 1;
-    StartMapStage(ReplayMap());
+    StartMapStage(ReadText(FAMILIES_STAGE));
     ASSERT_EQ(EnemyCount, 15);
     const std::vector<uint64_t> live = RunFrames(700, &script);
     const int ticks = static_cast<int>(live.size());
@@ -408,6 +450,51 @@ TEST(ClassicReplay, ARunWithEveryFamilyPlaysBackTheSameAtOneAndThirtyTwoSubSteps
         ASSERT_GE(back.size(), live.size());
         for (int t = 0; t < ticks; ++t) ASSERT_EQ(back[t], live[t]) << "tick " << t;
     }
+}
+
+// The numbers of each object in the dump's "Enemies" array, by field name.
+std::vector<std::map<std::string, long>> ReadEnemies(const std::string& json) {
+    std::vector<std::map<std::string, long>> enemies;
+    size_t at = json.find("\"Enemies\":[");
+    if (at == std::string::npos) return enemies;
+    const size_t end = json.find(']', at);
+    for (at = json.find('{', at); at < end; at = json.find('{', at + 1)) {
+        std::map<std::string, long> fields;
+        const size_t close = json.find('}', at);
+        for (size_t q = json.find('"', at); q < close; q = json.find('"', q + 1)) {
+            const size_t q2 = json.find('"', q + 1);
+            fields[json.substr(q + 1, q2 - q - 1)] = std::strtol(json.c_str() + q2 + 2, nullptr, 10);
+            q = json.find_first_of(",}", q2);
+        }
+        enemies.push_back(fields);
+    }
+    return enemies;
+}
+
+TEST(ClassicHarness, TheFamiliesStagePlaysInTheHarnessWithItsEnemiesInTheDump) {
+    const std::string dir = GAME_BUILD_DIR;
+    const std::string stagePath = dir + "/enemy_families.qxsd";
+    const std::string early = dir + "/enemy_families_100.json", late = dir + "/enemy_families_400.json";
+    char error[256] = {};
+    ASSERT_TRUE(ConvertStageMapFile(FAMILIES_STAGE, stagePath.c_str(), error, sizeof error)) << error;
+    std::remove(early.c_str());
+    std::remove(late.c_str());
+    const std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath +
+                                " --frames 401 --dump 100:" + early + " --dump 400:" + late + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto before = ReadEnemies(ReadText(early)), after = ReadEnemies(ReadText(late));
+    ASSERT_EQ(before.size(), 15u);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(before[0].at("slot"), 0);
+    EXPECT_EQ(before[0].at("Kind"), 0);
+    EXPECT_EQ(before[2].at("Invincible"), 1);
+    EXPECT_EQ(before[14].at("Marked"), 1);
+    // Live play began between the dumps: the crawler, walkers and drifters moved.
+    int moved = 0;
+    for (const auto& a : after)
+        for (const auto& b : before)
+            if (a.at("slot") == b.at("slot") && (a.at("X") != b.at("X") || a.at("Y") != b.at("Y"))) ++moved;
+    EXPECT_GE(moved, 6);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "enemies/enemy_pool.h"
 #include "play/effects.h"
 #include "play_support.h"
-#include "shell/graphics.h"
 #include "shell/sound.h"
 
 namespace {
@@ -51,22 +50,14 @@ int Spawn(int kind, int direction, int column, int row, uint8_t invincible = 0, 
     return slot;
 }
 
-TEST(EnemyTables, FramesStayInsideTheirRowsAndSheets) {
-    EnsurePlayKit();
+// (That every frame lies inside its sheet is checked with all the game's art.)
+TEST(EnemyTables, EveryNextFrameStaysInItsRow) {
     for (int a = 0; a < ENEMY_ANIMATIONS; ++a)
         for (int f = 0; f < ENEMY_ANIM_FRAMES; ++f) {
-            const EnemyAnimFrame& frame = EnemyAnimFrames[a][f];
-            ASSERT_GE(frame.Next, 0) << a << ":" << f;
-            ASSERT_LT(frame.Next, ENEMY_ANIM_FRAMES) << a << ":" << f;
-            if (frame.Width == 0) continue;
-            int w = 0, h = 0;
-            ASSERT_EQ(GetGraphicSize(GraphicSlots[frame.Image], &w, &h), 0) << a;
-            EXPECT_LE(frame.SrcX + frame.Width, w) << a << ":" << f;
-            EXPECT_LE(frame.SrcY + frame.Height, h) << a << ":" << f;
-            EXPECT_LE(frame.RareSrcY + frame.Height, h) << a << ":" << f;
+            ASSERT_GE(EnemyAnimFrames[a][f].Next, 0) << a << ":" << f;
+            ASSERT_LT(EnemyAnimFrames[a][f].Next, ENEMY_ANIM_FRAMES) << a << ":" << f;
         }
     EXPECT_EQ(EnemyAnimFrames[ENEMY_ANIM_EMPTY][0].Width, 0);
-    EXPECT_EQ(EnemyAnimFrames[ENEMY_ANIM_EMPTY][0].Next, 0);
 }
 
 // Follows an animation from frame 0: the frames it shows, in order.
@@ -415,6 +406,26 @@ TEST(EnemyContact, WhoHurtsByTouchUnderEachRuleSet) {
         EXPECT_EQ(Enemies[slot].Active == 0, c.gone) << int(c.combat) << " kind " << c.kind;
         CombatRules = 0;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyPool, ABombBlockDoesNotGrowBackOverAnEnemy) {
+    StartRoom(
+        "regrowth 1\nmap\n####################\n#..................#\n#..................#\n#..................#\n"
+        "#..................#\n#..................#\n#..................#\n#..................#\n"
+        "#..................#\n#..................#\n#..................#\n#1........b........#\n"
+        "####################\n####################\n");
+    DestroyBlockAt(10, 11);
+    ASSERT_EQ(FieldCells[11][10].tile, TILE_EMPTY);
+    // A walker whose body reaches into the cell from the left keeps it empty.
+    const int slot = Spawn(8, DIR_LEFT, 9, 11);
+    Enemies[slot].X = 10 * 32 - 4;
+    EXPECT_FALSE(TryRegrowBombBlock(10, 11));
+    KillEnemy(slot);
+    EXPECT_TRUE(TryRegrowBombBlock(10, 11));
 }
 
 }  // namespace

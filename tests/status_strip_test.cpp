@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "enemies/enemy_pool.h"
 #include "files/progress_counters.h"
 #include "play/pickups.h"
 #include "play/run_state.h"
@@ -155,4 +156,46 @@ TEST(StatusStrip, BossGaugesAreCentredAsAGroup) {
     DrawBossGauges();
     std::vector<uint32_t> p = ReadBackBuffer();
     EXPECT_EQ(Pixel(p, 272 + 90, 430) & 0xffffff, 0u);
+}
+
+TEST(StatusStrip, BossHpTurnsGoldAtHalfAndRedAtAQuarter) {
+    StartMapStage(PLAIN_MAP);
+    SubStepsPerFrame = 1;
+    SubStepIndex = 0;
+    int kind = -1;
+    for (int k = 0; k < ENEMY_KIND_COUNT && kind < 0; ++k)
+        if (EnemyKinds[k].Hp >= 8) kind = k;
+    ASSERT_GE(kind, 0);
+    const int full = EnemyKinds[kind].Hp;
+    // Body colours of the three small digit styles on the placeholder sheet.
+    const uint32_t white = 0xf8f8f8, gold = 0xffdc60, red = 0xff7868;
+    struct Case {
+        int hp;
+        uint32_t colour;
+    };
+    const Case cases[] = {{full, white}, {full / 2 + 1, white}, {full / 2, gold},
+                          {full / 4 + 1, gold}, {full / 4, red}, {0, red}};
+    for (int32_t& g : BossGaugeList) g = -1;
+    BossGaugeList[0] = 0;
+    for (const Case& c : cases) {
+        Enemies[0] = EnemySlot{};
+        Enemies[0].Active = 1;
+        Enemies[0].Kind = kind;
+        Enemies[0].Hp = c.hp;
+        ClearDrawTarget();
+        DrawBossGauges();
+        std::vector<uint32_t> p = ReadBackBuffer();
+        int counts[3] = {};
+        for (int y = 417; y < 433; ++y)
+            for (int x = 272 + 40; x < 272 + 100; ++x) {
+                const uint32_t v = Pixel(p, x, y) & 0xffffff;
+                counts[0] += v == white;
+                counts[1] += v == gold;
+                counts[2] += v == red;
+            }
+        const int want = c.colour == white ? 0 : c.colour == gold ? 1 : 2;
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(counts[s] > 0, s == want) << c.hp << " of " << full;
+    }
+    Enemies[0] = EnemySlot{};
+    for (int32_t& g : BossGaugeList) g = -1;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "enemies/enemy_pool.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
@@ -162,6 +163,24 @@ void CollectAnimRows(Collector& c, const AnimFrame* rows, int count, int perRow,
     }
 }
 
+// Enemy frames, their rare copies, and the ice over a frozen enemy.
+void CollectEnemies(Collector& c) {
+    for (int a = 0; a < ENEMY_ANIMATIONS; ++a) {
+        int frames = ENEMY_ANIM_FRAMES;
+        for (int f = 0; f < ENEMY_ANIM_FRAMES; ++f)
+            if (EnemyAnimFrames[a][f].Next <= f) {
+                frames = f + 1;
+                break;
+            }
+        for (int f = 0; f < frames; ++f) {
+            const EnemyAnimFrame& e = EnemyAnimFrames[a][f];
+            c.Add(e.Image, e.SrcX, e.SrcY, e.Width, e.Height, ART_CELL, -1, a, f, frames, "enemy");
+            c.Add(e.Image, e.RareSrcX, e.RareSrcY, e.Width, e.Height, ART_CELL, -1, a, f, frames, "rare enemy");
+        }
+    }
+    CollectAnimRows(c, IceAnimFrames, 1, ICE_ANIM_FRAMES, ART_EFFECT, "ice");
+}
+
 }  // namespace
 
 int CollectArtRects(ArtRect* out, int capacity) {
@@ -174,6 +193,7 @@ int CollectArtRects(ArtRect* out, int capacity) {
     CollectAnimRows(c, &BackdropAnimFrames[0][0], BACKDROP_KINDS, BACKDROP_ANIM_FRAMES, ART_BACKDROP_SPRITE, "backdrop");
     CollectAnimRows(c, &PickupAnimFrames[0][0], PICKUP_KIND_COUNT, PICKUP_ANIM_FRAMES, ART_PICKUP, "pickup");
     CollectAnimRows(c, &MenuSpriteFrames[0][0], MENU_SPRITE_COUNT, MENU_SPRITE_FRAMES, ART_MENU_SPRITE, "menu sprite");
+    CollectEnemies(c);
     return c.count;
 }
 

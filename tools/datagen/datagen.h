@@ -62,3 +62,5 @@ bool WriteSounds(const char* dataFolder);
 bool WriteMusic(const char* dataFolder);
 // BUILD_DIR/contact_sheet.png: every graphic slot at a glance (beside Data, not in it).
 bool WriteContactSheet(const char* buildFolder, const char* dataFolder);
+// The text maps of stagesFolder/<set>/*.txt as built-in stage files.
+bool WriteStages(const char* dataFolder, const char* stagesFolder);

@@ -1,7 +1,7 @@
 // datagen BUILD_DIR STAGES_DIR: writes the game's data folder, BUILD_DIR/Data,
 // with every picture, sound effect, voice and music track the game loads.
-// The built-in stages come from STAGES_DIR once there are any; an empty or
-// missing folder is fine.
+// The built-in stages come from the text maps of STAGES_DIR, a folder per
+// set; a set whose folder is missing is skipped.
 #include <SDL.h>
 
 #include <cstdio>
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   char dataFolder[1024];
   if (!BuildFilePath(dataFolder, sizeof dataFolder, argv[1], "Data", "") || !MakeFolders(dataFolder)) return 1;
   bool ok = WritePictures(dataFolder) && WriteContactSheet(argv[1], dataFolder) && WriteSounds(dataFolder) &&
-            WriteMusic(dataFolder);
+            WriteMusic(dataFolder) && WriteStages(dataFolder, argv[2]);
   SDL_Quit();
   return ok ? 0 : 1;
 }

@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
+#include "files/progress_counters.h"
 #include "play/damage.h"
 #include "play/effects.h"
-#include "files/progress_counters.h"
 #include "play/field.h"
 #include "play/pickups.h"
 #include "play/play_input.h"
@@ -221,6 +222,20 @@ void WritePlayDump(JsonOut& out)
     JsonInt(out, "EffectCount", EffectCount);
     WritePickups(out);
     WriteStageCounters(out);
+    JsonInt(out, "ShotCount", ShotCount);
+    JsonBeginArray(out, "Shots");
+    for (int i = 0; i < SHOT_SLOTS; i++) {
+        const ShotSlot& s = Shots[i];
+        if (!s.Active) continue;
+        JsonBeginObject(out);
+        JsonInt(out, "slot", i);
+        JsonInt(out, "Kind", s.Kind);
+        JsonInt(out, "Owner", s.Owner);
+        JsonInt(out, "X", s.X);
+        JsonInt(out, "Y", s.Y);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
     JsonInt(out, "PauseOpen", PauseOpen);
     JsonInt(out, "ReplayTick", ReplayTick);
     WriteIntPair(out, "ReplayStartLives", ReplayStartLives);

@@ -1,0 +1,185 @@
+// Shot ticks with the pool full (512 shots of every mover) over 128 enemies,
+// on the headless platform: CPU time of UpdateShots without and with drawing,
+// of a whole crowded play tick, and of a 32-sub-step fast-forward frame.
+// Usage: bench_shot_tick [PROGRAM_FOLDER]   (the folder holding Data\)
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "enemies/direction.h"
+#include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
+#include "files/stage_file.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
+#include "play/effects.h"
+#include "play/field.h"
+#include "play/play_input.h"
+#include "play/player.h"
+#include "play/stage_flow.h"
+#include "shell/frame_loop.h"
+
+namespace {
+
+double CpuMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+std::string ProgramFolder(int argc, char** argv) {
+    if (argc > 1) return argv[1];
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0) return ".";
+    std::string path(self, static_cast<size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
+
+const char* const BENCH_MAP[FIELD_ROWS] = {
+    "####################", "#..................#", "#...m.....m.....m..#", "#..................#",
+    "#.....#......#.....#", "#..................#", "#..m.....//.....m..#", "#..................#",
+    "#.....#......#.....#", "#..................#", "#...m.....m.....m..#", "#..................#",
+    "#..................#", "####################",
+};
+
+void LoadBenchStage() {
+    StageData stage;
+    std::memset(&stage, 0, sizeof stage);
+    std::strcpy(stage.header.name, "shots");
+    stage.header.startX[0] = 1;
+    stage.header.startY[0] = 12;
+    stage.header.startX[1] = 18;
+    stage.header.startY[1] = 12;
+    stage.header.targetTime = 60;
+    for (int k = 0; k < 4; ++k) stage.header.forcedSkills[k] = 254;
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLUMNS; ++c) {
+            const char ch = BENCH_MAP[r][c];
+            stage.blockLayer.cells[r * FIELD_COLUMNS + c] =
+                ch == '#' ? TILE_WALL : ch == 'm' ? TILE_MAGIC_BLOCK : ch == '/' ? TILE_MIRROR : TILE_EMPTY;
+        }
+    SetCurrentStage(stage);
+}
+
+// Kinds of every mover but the followers, fired by players and enemies alike.
+struct BenchShot {
+    int animation, kind;
+    uint8_t owner;
+};
+const BenchShot MIX[] = {
+    {0, 0, SHOT_OWNER_ENEMY},   {8, 81, SHOT_OWNER_ENEMY},  {11, 85, SHOT_OWNER_ENEMY},
+    {8, 87, SHOT_OWNER_ENEMY},  {2, 1, SHOT_OWNER_ENEMY},   {2, 94, SHOT_OWNER_PLAYER},
+    {14, 77, SHOT_OWNER_PLAYER}, {2, 20, SHOT_OWNER_PLAYER}, {2, 5, SHOT_OWNER_NEUTRAL},
+    {9, 93, SHOT_OWNER_ENEMY},
+};
+constexpr int MIX_SIZE = sizeof MIX / sizeof MIX[0];
+
+long Tick = 0;
+
+void TopUp() {
+    int k = static_cast<int>(Tick % MIX_SIZE);
+    for (int i = 0; ShotCount < SHOT_SLOTS && i < SHOT_SLOTS; ++i) {
+        const BenchShot& s = MIX[k];
+        const int n = ShotCount;
+        const int direction = s.kind == 85 || s.kind == 87 ? (n * 29) % 360 : n % 4;
+        SpawnShot(s.animation, s.kind, 48 + (n * 37) % 544, 40 + (n * 53) % 360, direction, s.owner,
+                  s.owner == SHOT_OWNER_PLAYER ? n % 2 : -1, 0);
+        k = (k + 1) % MIX_SIZE;
+    }
+    for (int i = 0; EnemyCount < ENEMY_SLOTS && i < ENEMY_SLOTS; ++i) {
+        const int n = EnemyCount;
+        SpawnEnemy(8 + n % 4, n % 2 ? DIR_RIGHT : DIR_LEFT, 32 * (1 + n % 18), 32 * (1 + (n / 18) % 11), 0,
+                   1, 0, -1, 0);   // invincible: the crowd stays
+    }
+    // The players take no part: keep them from being knocked about.
+    for (PlayerState& p : Players) p.invincibleTicks = 1000;
+}
+
+void RunCrowdedTick() {
+    TopUp();
+    DrawStageMap();
+    UpdatePlayers();
+    UpdateEnemies();
+    UpdateShots();
+    UpdateEffects();
+    ++Tick;
+}
+
+double TimeShotsOnly(int ticks) {
+    double total = 0;
+    for (int i = 0; i < ticks; ++i) {
+        TopUp();
+        const double start = CpuMilliseconds();
+        UpdateShots();
+        total += CpuMilliseconds() - start;
+        RemoveAllEffects();
+        ++Tick;
+    }
+    return total / ticks;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = ProgramFolder(argc, argv);
+    if (chdir(folder.c_str()) != 0) {
+        fprintf(stderr, "bench_shot_tick: cannot enter %s\n", folder.c_str());
+        return 2;
+    }
+    UseHeadlessPlatform(true);
+    UseVirtualClock(true);
+    if (StartProgram() != 0) return 1;
+    ScreenMode = SCREEN_PLAY;
+    GameType = GAME_SIMPLE;
+    PlayerCount = 2;
+    LoadBenchStage();
+    ResetPlayersForStage();
+    StartStage();
+    StageIntroState = INTRO_PLAYING;
+    PlayFrozen = PLAY_RUNNING;
+    SetDrawTarget(DRAW_TARGET_BACK);
+
+    SubStepsPerFrame = 2;   // never the drawing sub-step
+    SubStepIndex = 0;
+    const double shotsMs = TimeShotsOnly(2000);
+    SubStepsPerFrame = 1;   // every sub-step draws
+    const double shotsDrawnMs = TimeShotsOnly(1000);
+
+    SubStepsPerFrame = 2;
+    SubStepIndex = 0;
+    double start = CpuMilliseconds();
+    for (int i = 0; i < 1000; ++i) RunCrowdedTick();
+    const double tickMs = (CpuMilliseconds() - start) / 1000;
+
+    SubStepsPerFrame = 1;
+    SubStepIndex = 0;
+    start = CpuMilliseconds();
+    for (int i = 0; i < 500; ++i) {
+        ClearDrawTarget();
+        RunCrowdedTick();
+    }
+    const double tickDrawnMs = (CpuMilliseconds() - start) / 500;
+
+    SubStepsPerFrame = 32;
+    const int frames = 50;
+    start = CpuMilliseconds();
+    for (int f = 0; f < frames; ++f) {
+        ClearDrawTarget();
+        for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; ++SubStepIndex) RunCrowdedTick();
+    }
+    const double fastMs = (CpuMilliseconds() - start) / frames;
+
+    printf("UpdateShots, %d shots over %d enemies, no drawing: %.4f ms CPU (%.0f per second)\n", SHOT_SLOTS,
+           ENEMY_SLOTS, shotsMs, shotsMs > 0 ? 1000.0 / shotsMs : 0.0);
+    printf("UpdateShots drawn: %.4f ms CPU\n", shotsDrawnMs);
+    printf("crowded play tick (enemies, shots, effects), no drawing: %.4f ms CPU (%.0f ticks per second)\n",
+           tickMs, tickMs > 0 ? 1000.0 / tickMs : 0.0);
+    printf("crowded play tick drawn: %.4f ms CPU (goal: under 1 ms)\n", tickDrawnMs);
+    printf("32-sub-step fast-forward frame: %.3f ms CPU (goal: under 25 ms)\n", fastMs);
+    printf("(at the end: %d shots, %d enemies, %d effects)\n", ShotCount, EnemyCount, EffectCount);
+    return EndProgram();
+}

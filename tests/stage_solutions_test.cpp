@@ -1,0 +1,112 @@
+// The shipped solutions of the first simple stages, played by the harness
+// through the real game from the stage's intro: each ends in the clear with
+// the heroine standing in an open door.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play_support.h"
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The frame of the script's last command.
+long LastScriptFrame(const std::string& script)
+{
+    long last = -1;
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        long frame = std::strtol(line.c_str(), nullptr, 10);
+        if (frame > last) last = frame;
+    }
+    return last;
+}
+
+long JsonNumber(const std::string& json, const std::string& key, size_t from = 0)
+{
+    size_t at = json.find("\"" + key + "\":", from);
+    if (at == std::string::npos) return -999;
+    return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+// The tile ids of FieldCells, row by row.
+std::vector<long> JsonFieldCells(const std::string& json)
+{
+    std::vector<long> cells;
+    size_t at = json.find("\"FieldCells\":[");
+    if (at == std::string::npos) return cells;
+    const char* p = json.c_str() + at + 14;
+    for (int depth = 1; *p && depth > 0;) {
+        if (*p == '[' || *p == ']') {
+            depth += *p == '[' ? 1 : -1;
+            p++;
+            continue;
+        }
+        char* end = nullptr;
+        long v = std::strtol(p, &end, 10);
+        if (end == p) {
+            p++;
+            continue;
+        }
+        cells.push_back(v);
+        p = end;
+    }
+    return cells;
+}
+
+}  // namespace
+
+TEST(StageSolutions, EachShippedSolutionClearsItsStage)
+{
+    const std::string dir = GAME_BUILD_DIR;
+    constexpr int STAGES = 10;
+    // The runs are independent: start them all, then read their dumps.
+    std::string batch;
+    std::string dumps[STAGES], codes[STAGES];
+    for (int stage = 0; stage < STAGES; stage++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "simple%03d", stage);
+        std::string scriptPath = std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + name + ".txt";
+        long last = LastScriptFrame(ReadText(scriptPath));
+        ASSERT_GT(last, 0) << name;
+        long frames = last + 100;   // the clear comes soon after the last key
+        dumps[stage] = dir + "/solution_" + name + ".json";
+        codes[stage] = dir + "/solution_" + name + ".code";
+        std::remove(dumps[stage].c_str());
+        std::remove(codes[stage].c_str());
+        batch += "( " + dir + "/harness --dir " + dir + " --stage " + dir + "/Data/Simple/" + name + ".qxsd" +
+                 " --script " + scriptPath + " --frames " + std::to_string(frames) + " --dump " +
+                 std::to_string(frames - 1) + ":" + dumps[stage] + " >/dev/null 2>&1; echo $? >" + codes[stage] +
+                 " ) & ";
+    }
+    batch += "wait";
+    ASSERT_EQ(std::system(batch.c_str()), 0);
+    for (int stage = 0; stage < STAGES; stage++) {
+        SCOPED_TRACE(dumps[stage]);
+        EXPECT_EQ(std::strtol(ReadText(codes[stage]).c_str(), nullptr, 10), 0);
+        std::string json = ReadText(dumps[stage]);
+        ASSERT_FALSE(json.empty());
+        EXPECT_GE(JsonNumber(json, "StageEndState"), CLEAR_CELEBRATE);
+        size_t player = json.find("\"Players\":[{");
+        ASSERT_NE(player, std::string::npos);
+        long x = JsonNumber(json, "x", player), y = JsonNumber(json, "y", player);
+        std::vector<long> cells = JsonFieldCells(json);
+        ASSERT_EQ(cells.size(), static_cast<size_t>(FIELD_ROWS * FIELD_COLUMNS));
+        ASSERT_TRUE(x >= 0 && x < FIELD_WIDTH && y >= 0 && y < FIELD_HEIGHT);
+        EXPECT_EQ(cells[(y >> 5) * FIELD_COLUMNS + (x >> 5)], TILE_DOOR_OPEN);
+        std::remove(dumps[stage].c_str());
+        std::remove(codes[stage].c_str());
+    }
+}
