@@ -595,9 +595,10 @@ bool MatchesSlotFile(const char* name, int slot) {
 
 }  // namespace
 
+// The pickups and the status strip have their own art (strip_art.cpp).
 bool HasFittedArt(const char* name) {
     static const char* const PREFIXES[] = {"BG_", "BLOCK", "SWITCH", "CHR_", "SCHR_", "ACS_", "MEL_", "STF_",
-                                           "EFT_", "ENE_", "BOS_", "ITEM", "ITF_01", "ITF_02", "CSR_", "ENV_",
+                                           "EFT_", "ENE_", "BOS_", "ITF_02", "CSR_", "ENV_",
                                            "TIT_02", "ITF_M"};
     for (const char* prefix : PREFIXES)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
