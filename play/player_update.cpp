@@ -2,6 +2,7 @@
 // gravity, landing and the pose around it, the goal door.
 #include "play/player.h"
 
+#include "files/replay_file.h"
 #include "play/damage.h"
 #include "play/field.h"
 #include "play/play_input.h"
@@ -207,6 +208,7 @@ void UpdatePlayers()
             KoAutosavePending = 0;
             KoAutosaveTicks = 0;
             StageEndRequest = 1;
+            SaveAutomaticReplay();
         } else {
             KoAutosaveTicks++;
         }
