@@ -196,6 +196,7 @@ TEST_F(DamageTest, TheLastHeartFellsThePlayerAndStopsTheMusic)
 {
     Start();
     PlaySoundHandle(SoundSlots[SOUND_BGM], PLAY_LOOP, 1);
+    ASSERT_EQ(IsSoundPlaying(SoundSlots[SOUND_BGM]), 1);
     Players[0].lives = 1;
     ClearSoundRequests();
     HitPlayer(0);
@@ -212,6 +213,7 @@ TEST_F(DamageTest, AFallenPartnerCountsAsHoldingTheKey)
 {
     Start(2);
     PlaySoundHandle(SoundSlots[SOUND_BGM], PLAY_LOOP, 1);
+    ASSERT_EQ(IsSoundPlaying(SoundSlots[SOUND_BGM]), 1);
     Players[1].hasKey = 1;
     Players[0].lives = 1;
     HitPlayer(0);
@@ -382,6 +384,7 @@ TEST_F(DamageTest, TheLastHpFellsThePlayer)
 {
     Start(1, 1);
     PlaySoundHandle(SoundSlots[SOUND_BGM], PLAY_LOOP, 1);
+    ASSERT_EQ(IsSoundPlaying(SoundSlots[SOUND_BGM]), 1);
     DamagePlayer(0, 5000, DAMAGE_LAUNCH);
     EXPECT_EQ(PlayerHp[0], 0);
     EXPECT_EQ(Players[0].action, ACT_DYING);
