@@ -120,6 +120,23 @@ int WriteFileData(int handle, const void* data, size_t size);  // 1 ok, 0 failur
 int EndFileWrite(int handle);                    // 1 written, 0 failed (old file intact)
 void AbortFileWrite(int handle);
 
+// ---- File dialogs ----------------------------------------------------------------
+// A modal picker drawn in the window over the current screen: a folder listing
+// (folders, then the files that match the pattern), keyboard or pad 1 to move,
+// Enter (pad button 1) to choose or open a folder, Esc (pad button 2) to cancel;
+// the save picker also takes a typed name. On 1 the buffer holds the chosen file's
+// full path (Shift-JIS, '\' separators), the default extension added to a typed
+// name without one; on 0 (cancelled, or the window closing) it is unchanged.
+// Afterwards Esc reads as up until it has been released.
+constexpr int OFN_OVERWRITEPROMPT = 0x0002;   // save: ask before replacing a file
+constexpr int OFN_HIDEREADONLY = 0x0004;
+constexpr int OFN_PATHMUSTEXIST = 0x0800;
+constexpr int OFN_FILEMUSTEXIST = 0x1000;     // open: only existing files (a save may name a new one)
+int GetOpenFileNameA(void* owner, const char* filterLabel, const char* filterPattern, char* fileName,
+                     int fileNameSize, const char* defaultExtension, const char* title, int flags);
+int GetSaveFileNameA(void* owner, const char* filterLabel, const char* filterPattern, char* fileName,
+                     int fileNameSize, const char* defaultExtension, const char* title, int flags);
+
 // ---- Folders, time, random numbers ------------------------------------------------
 int GetCurrentDirectoryA(int length, char* buffer);   // Shift-JIS, '\' separators; returns the length
 int SetCurrentDirectoryA(const char* path);           // 1 ok, 0 failure

@@ -29,3 +29,8 @@ struct PlayedSound {
 int GetPlayedSoundCount();
 const PlayedSound* GetPlayedSound(int index);
 void ClearPlayedSounds();
+// While a modal dialog of the platform (file picker) runs its own loop, the hook
+// is called after each frame it presents, before it reads the input again, so a
+// test or the harness can count those frames and script keys for them.
+// nullptr removes it.
+void SetModalFrameHook(void (*hook)(void* context), void* context);

@@ -268,8 +268,7 @@ void StartStage() {
         PlayerHp[p] = std::min({PlayerHp[p], (Players[p].lives + 1) * 25, PlayerHpLimit[p]});
     }
     StageEnded = 0;
-    ReplayPromptPending = 0;
-    ReplayPromptChoice = 0;
+    ReplayPromptPending = 0;   // the prompt's answer is kept for the next one
 
     const int set = StageTileSet();
     LoadBgmTrack(CurrentStageHeader.bgm);

@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
+#include "files/replay_file.h"
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -390,4 +391,5 @@ void RunPlaySubStep()
     DrawBossGauges();
     RunStageIntro();
     RunStageClear();
+    UpdateReplaySavePrompt();
 }

@@ -2,12 +2,14 @@
 // gravity, landing and the pose around it, the goal door.
 #include "play/player.h"
 
+#include "files/replay_file.h"
 #include "play/damage.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
@@ -110,6 +112,15 @@ void UpdateOnePlayer(int i)
     if (p.invincibleTicks >= 1) p.invincibleTicks--;
     else p.invincibleTicks = 0;
 
+    // The escape key's carrier counts down, the seconds shown under its feet.
+    // (Holding out to 0 wins the round; that comes with the battle rounds.)
+    if (BattleActive && BattleRule == BATTLE_RULE_ESCAPE && !BattleRoundOver && p.hasKey &&
+        EscapeCountdown[i] >= 1) {
+        EscapeCountdown[i]--;
+        if (SubStepIndex >= SubStepsPerFrame - 1 && PlayTicksPerSecond > 0)
+            DrawNumber(EscapeCountdown[i] / PlayTicksPerSecond, p.x - 8, p.y + 8, 5, ALIGN_CENTRE, 0);
+    }
+
     if (CombatRules && p.shotCooldown > 0) p.shotCooldown--;
     if (p.hazardGuardTicks >= 1) p.hazardGuardTicks--;
 
@@ -197,6 +208,7 @@ void UpdatePlayers()
             KoAutosavePending = 0;
             KoAutosaveTicks = 0;
             StageEndRequest = 1;
+            SaveAutomaticReplay();
         } else {
             KoAutosaveTicks++;
         }

@@ -409,3 +409,23 @@ TEST(EnemyContact, WhoHurtsByTouchUnderEachRuleSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EnemyPool, ABombBlockDoesNotGrowBackOverAnEnemy) {
+    StartRoom(
+        "regrowth 1\nmap\n####################\n#..................#\n#..................#\n#..................#\n"
+        "#..................#\n#..................#\n#..................#\n#..................#\n"
+        "#..................#\n#..................#\n#..................#\n#1........b........#\n"
+        "####################\n####################\n");
+    DestroyBlockAt(10, 11);
+    ASSERT_EQ(FieldCells[11][10].tile, TILE_EMPTY);
+    // A walker whose body reaches into the cell from the left keeps it empty.
+    const int slot = Spawn(8, DIR_LEFT, 9, 11);
+    Enemies[slot].X = 10 * 32 - 4;
+    EXPECT_FALSE(TryRegrowBombBlock(10, 11));
+    KillEnemy(slot);
+    EXPECT_TRUE(TryRegrowBombBlock(10, 11));
+}
+
+}  // namespace

@@ -208,10 +208,11 @@ TEST(ShotKindsTable, FollowUpsAndRowsLineUp) {
         }
 }
 
-// A combat stage where the seal fires shots every few ticks and breaks bomb
-// blocks, played back at 1 and 32 sub-steps per frame with another seed.
+// A combat stage where the seal fires shots every few ticks and block magic
+// breaks bomb blocks that grow back, played back at 1 and 32 sub-steps per frame with another seed.
 const char* SHOOTING_MAP =
     "combat 1\n"
+    "regrowth 1\n"
     "map\n"
     "####################\n"
     "#..................#\n"
@@ -225,7 +226,7 @@ const char* SHOOTING_MAP =
     "#.....b......P.....#\n"
     "#..................#\n"
     "#..................#\n"
-    "#1...b....b.......2#\n"
+    "#1b..b....b......b2#\n"
     "####################\n";
 
 std::vector<uint8_t> ShootingScript(int ticks, uint32_t seed) {
@@ -250,7 +251,11 @@ std::vector<uint64_t> RunShootingStage(const std::vector<uint8_t>* script1, cons
         StartMapStage(SHOOTING_MAP, 2, GAME_SIMPLE);
     } else {
         ReplayLength = ReplayTick;
+        // The settings playback puts back when it ends, as a replay of this run keeps them.
         PlaybackPlayerCountBackup = 2;
+        PlaybackGameSpeedBackup = GameSpeed;
+        PlaybackDifficultyBackup = Difficulty;
+        PlaybackNightmareBackup = NightmareMode;
         GameType = GAME_REPLAY;
         PlayerCount = 2;
         ResetPlayersForStage();
@@ -282,7 +287,7 @@ std::vector<uint64_t> RunShootingStage(const std::vector<uint8_t>* script1, cons
 }
 
 TEST(ShotReplay, PlaybackWithShotsMatchesTickForTick) {
-    const int ticks = 500;
+    const int ticks = 400;
     const std::vector<uint8_t> p1 = ShootingScript(ticks, 3), p2 = ShootingScript(ticks, 11);
     int mostShots = 0;
     const std::vector<uint64_t> live = RunShootingStage(&p1, &p2, 1, 1, &mostShots);

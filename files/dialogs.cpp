@@ -1,0 +1,45 @@
+// The dialogs every file command shares: a zeroed name buffer, the picker with
+// its filter, extension and title, and the command's action only on a
+// confirmed name. Cancelling changes nothing.
+#include "files/dialogs.h"
+
+#include <cstring>
+
+#include "files/stage_file.h"
+#include "platform/kit.h"
+#include "shell/input.h"
+
+bool RunFileDialog(bool save, const char* filterLabel, const char* filterPattern, const char* defaultExtension,
+                   const char* title, char name[DIALOG_NAME_BYTES])
+{
+    std::memset(name, 0, DIALOG_NAME_BYTES);
+    SetDialogSurfaceMode(1);
+    ShowMouseCursor(1);
+    int flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    int confirmed = save ? GetSaveFileNameA(GetMainWindow(), filterLabel, filterPattern, name, DIALOG_NAME_BYTES,
+                                            defaultExtension, title, flags | OFN_OVERWRITEPROMPT)
+                         : GetOpenFileNameA(GetMainWindow(), filterLabel, filterPattern, name, DIALOG_NAME_BYTES,
+                                            defaultExtension, title, flags);
+    SetDialogSurfaceMode(0);
+    ShowMouseCursor(0);
+    // The keys that closed the dialog are still down: they must not act again.
+    LockActionInputs();
+    LockSystemKeys();
+    return confirmed == 1;
+}
+
+void OpenStageFileDialog()
+{
+    char name[DIALOG_NAME_BYTES];
+    if (!RunFileDialog(false, "ステージファイル(*.qxsd)", "*.qxsd", "qxsd", "ファイルを開く", name)) return;
+    // Only custom stages open: the path is taken once the file opens, the
+    // stage only when it is whole and signed as a custom stage.
+    LoadStageFile(name, STAGE_FILE_CUSTOM, true);
+}
+
+void SaveStageFileDialog()
+{
+    char name[DIALOG_NAME_BYTES];
+    if (!RunFileDialog(true, "ステージファイル(*.qxsd)", "*.qxsd", "qxsd", "ファイルを保存", name)) return;
+    SaveStageFile(name);
+}

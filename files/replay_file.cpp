@@ -1,0 +1,491 @@
+// Replay files and the prompt that saves them.
+//
+// Layout (little-endian): the 32-byte signature area, an 11-byte version tag,
+// the stage (3,136 bytes), the settings, start values, mode flags, log counts,
+// rare rolls and battle options up to offset 3,390, then the input log (N + 1
+// pairs), the spawn log (M + 1 entries of 4 bytes), the endless flags and counts
+// and the endless row (K + 1 of 8 bytes) and item (J + 1 of 2 bytes) logs.
+// Untagged files of the first release have no tag and no endless part.
+//
+// Survival, endless play, the equipment, the battle stage choice, the battle
+// enemy level and spike damage have no live state in the game yet: a saved
+// replay carries their program-start values (survival and endless off, empty
+// logs, equipment as for a new game, stage 0, level 0, spike damage 100), and a
+// loaded one keeps what the file holds only in the replay copies
+// (ReplayEquipment, the counts) or not at all (the logs, the survival and
+// endless flags, the endless variant, the three battle options).
+#include "files/replay_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "files/dialogs.h"
+#include "platform/kit.h"
+#include "play/field.h"
+#include "play/replay_log.h"
+#include "play/run_state.h"
+#include "play/stage_flow.h"
+#include "shell/drawing.h"
+#include "shell/frame_loop.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+
+StageData ReplayStageSnapshot;
+uint8_t ReplayEquipment[2][EQUIPMENT_SET_BYTES] = {
+    {255, 255, 255, 255, 19, 255, 0},
+    {255, 255, 255, 255, 19, 255, 0},
+};
+int32_t ReplaySpawnCount = 0;
+int32_t ReplayRowCount = 0;
+int32_t ReplayItemCount = 0;
+
+namespace {
+
+const char TAG_CURRENT[11] = "QXRP_V0100";
+const char TAG_PREVIOUS[11] = "QXRPLY0107";
+constexpr size_t TAG_BYTES = 11;
+constexpr int SPAWN_ENTRY_BYTES = 4;
+constexpr int ROW_ENTRY_BYTES = 8;
+constexpr int ITEM_ENTRY_BYTES = 2;
+constexpr uint32_t INPUT_CAPACITY = REPLAY_LOG_TICKS;
+constexpr uint32_t DRAW_CAPACITY = REPLAY_DRAW_LOG_ENTRIES;
+// The largest file the layout allows: full logs everywhere.
+constexpr size_t REPLAY_MAX_FILE_BYTES = REPLAY_LOGS_OFFSET + 2 * (INPUT_CAPACITY + 1) +
+                                         SPAWN_ENTRY_BYTES * (DRAW_CAPACITY + 1) + 13 +
+                                         ROW_ENTRY_BYTES * (DRAW_CAPACITY + 1) +
+                                         ITEM_ENTRY_BYTES * (DRAW_CAPACITY + 1);
+
+// Program-start values of the battle options that have no live state yet.
+constexpr int32_t START_BATTLE_STAGE = 0;
+constexpr uint8_t START_BATTLE_ENEMY_LEVEL = 0;
+constexpr uint8_t START_BATTLE_SPIKE_DAMAGE = 100;
+
+const char AUTOMATIC_REPLAY_NAME[] = "リプレイ自動保存.qxrp";
+
+// Everything one replay file holds, parsed before any of it is taken.
+struct ReplayFileRecord {
+    uint8_t oldFormat;
+    uint8_t version;
+    StageData stage;
+    uint8_t difficulty;
+    uint8_t gameSpeed;
+    uint8_t equipment[2][EQUIPMENT_SET_BYTES];
+    uint8_t nightmare;
+    uint8_t playerCount;
+    int32_t startLives[2];
+    int32_t startMagic[2];
+    uint8_t survivalActive;
+    uint8_t questFlowActive;
+    uint8_t battleActive;
+    uint8_t combatRules;
+    int32_t startHp[2];
+    int32_t length;
+    int32_t spawnCount;
+    uint8_t rareEnemyFlags[128];
+    uint8_t rareGeneratorFlags[16];
+    int32_t battleStage;
+    uint8_t battleRule;
+    int32_t battleLifePercent;
+    uint8_t infiniteMagic;
+    uint8_t battleEnemyLevel;
+    uint8_t battleSpikeDamage;
+    uint8_t battleHearts;
+    uint8_t input[2][REPLAY_LOG_TICKS];
+    uint8_t spawnLog[REPLAY_DRAW_LOG_ENTRIES][SPAWN_ENTRY_BYTES];
+    uint8_t endlessActive;
+    int32_t endlessVariant;
+    int32_t rowCount;
+    int32_t itemCount;
+    uint8_t rowLog[REPLAY_DRAW_LOG_ENTRIES][ROW_ENTRY_BYTES];
+    uint8_t itemLog[REPLAY_DRAW_LOG_ENTRIES][ITEM_ENTRY_BYTES];
+};
+
+// Kept off the stack: a whole input log is 288 KB.
+ReplayFileRecord Parsed;
+uint8_t FileImage[REPLAY_MAX_FILE_BYTES];
+
+// ---- Writing -----------------------------------------------------------------------
+
+struct ReplayWriter {
+    int handle;
+    bool ok;
+    uint8_t buffer[4096];
+    size_t used;
+
+    void Flush()
+    {
+        if (used > 0 && ok) ok = WriteFileData(handle, buffer, used) == 1;
+        used = 0;
+    }
+    void Bytes(const void* data, size_t size)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        while (size > 0) {
+            if (used == sizeof buffer) Flush();
+            size_t n = sizeof buffer - used < size ? sizeof buffer - used : size;
+            std::memcpy(buffer + used, p, n);
+            used += n;
+            p += n;
+            size -= n;
+        }
+    }
+    void U8(uint8_t v) { Bytes(&v, 1); }
+    void I32(int32_t v)
+    {
+        const uint32_t u = static_cast<uint32_t>(v);
+        const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+                              static_cast<uint8_t>(u >> 24)};
+        Bytes(b, 4);
+    }
+    void Zeros(size_t size)
+    {
+        static const uint8_t zero[64] = {};
+        while (size > 0) {
+            size_t n = size < sizeof zero ? size : sizeof zero;
+            Bytes(zero, n);
+            size -= n;
+        }
+    }
+};
+
+ReplayWriter Writer;
+
+// A log's count as stored: entries 0 .. count follow, the one at the
+// capacity (a full log) written as zero bytes.
+void WriteEmptyDrawLog(ReplayWriter& w, int32_t count, int entryBytes)
+{
+    uint32_t entries = static_cast<uint32_t>(count) + 1;
+    w.Zeros(static_cast<size_t>(entries) * entryBytes);
+}
+
+void CopyLiveStateIntoReplayCopies()
+{
+    CopyCurrentStage(&ReplayStageSnapshot);
+    ReplayDifficulty = Difficulty;
+    ReplayGameSpeed = GameSpeed;
+    ReplayNightmare = NightmareMode;
+    ReplayPlayerCount = PlayerCount;
+    ReplayLength = ReplayTick;
+    // The survival and endless logs stay empty until those modes record into them.
+    ReplaySpawnCount = 0;
+    ReplayRowCount = 0;
+    ReplayItemCount = 0;
+}
+
+// ---- Reading -----------------------------------------------------------------------
+
+struct ReplayReader {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+    bool ok;
+
+    const uint8_t* Take(size_t n)
+    {
+        if (!ok || size - at < n) {
+            ok = false;
+            return nullptr;
+        }
+        const uint8_t* p = data + at;
+        at += n;
+        return p;
+    }
+    void Bytes(void* out, size_t n)
+    {
+        if (const uint8_t* p = Take(n)) std::memcpy(out, p, n);
+    }
+    uint8_t U8()
+    {
+        const uint8_t* p = Take(1);
+        return p ? p[0] : 0;
+    }
+    int32_t I32()
+    {
+        const uint8_t* p = Take(4);
+        if (!p) return 0;
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    }
+    // Entries 0 .. count of a log; the one at the capacity has no place and is dropped.
+    void Log(uint8_t* out, uint32_t count, uint32_t capacity, size_t entryBytes)
+    {
+        for (uint32_t i = 0; i <= count && ok; ++i) {
+            const uint8_t* p = Take(entryBytes);
+            if (p && i < capacity) std::memcpy(out + static_cast<size_t>(i) * entryBytes, p, entryBytes);
+        }
+    }
+};
+
+size_t ReadWholeFile(const char* path, uint8_t* out, size_t capacity, bool* opened)
+{
+    *opened = false;
+    int handle = OpenDataFile(path);
+    if (handle == 0) return 0;
+    *opened = true;
+    size_t total = 0;
+    while (total < capacity) {
+        size_t got = ReadDataFile(out + total, capacity - total, handle);
+        if (got == 0) break;
+        total += got;
+    }
+    CloseDataFile(handle);
+    return total;
+}
+
+// True when the file is a whole replay whose counts fit the logs.
+bool ParseReplayImage(const uint8_t* data, size_t size, ReplayFileRecord* r)
+{
+    ReplayReader in{data, size, 0, true};
+    if (size < SIGNATURE_BYTES) return false;
+    if (std::memcmp(data, REPLAY_SIGNATURE, std::strlen(REPLAY_SIGNATURE) + 1) != 0) return false;
+    in.at = SIGNATURE_BYTES;
+    const uint8_t* tag = in.Take(TAG_BYTES);
+    if (!tag) return false;
+    r->oldFormat = 0;
+    r->version = ReplayVersion;
+    if (std::memcmp(tag, TAG_CURRENT, TAG_BYTES) == 0) {
+        r->version = 104;
+    } else if (std::memcmp(tag, TAG_PREVIOUS, TAG_BYTES) == 0) {
+        r->version = 0;
+    } else {
+        in.at = SIGNATURE_BYTES;   // no tag: the stage follows the signature
+        r->oldFormat = 1;
+    }
+    const uint8_t* stage = in.Take(STAGE_DATA_BYTES);
+    if (!stage) return false;
+    DecodeStageData(stage, &r->stage);
+    r->difficulty = in.U8();
+    r->gameSpeed = in.U8();
+    in.Bytes(r->equipment, sizeof r->equipment);
+    r->nightmare = in.U8();
+    r->playerCount = in.U8();
+    for (int32_t& v : r->startLives) v = in.I32();
+    for (int32_t& v : r->startMagic) v = in.I32();
+    r->survivalActive = in.U8();
+    r->questFlowActive = in.U8();
+    r->battleActive = in.U8();
+    r->combatRules = in.U8();
+    for (int32_t& v : r->startHp) v = in.I32();
+    r->length = in.I32();
+    r->spawnCount = in.I32();
+    if (!in.ok) return false;
+    // Counts are compared unsigned, so a negative one is refused too.
+    const uint32_t n = static_cast<uint32_t>(r->length), m = static_cast<uint32_t>(r->spawnCount);
+    if (n > INPUT_CAPACITY || m > DRAW_CAPACITY) return false;
+    in.Bytes(r->rareEnemyFlags, sizeof r->rareEnemyFlags);
+    in.Bytes(r->rareGeneratorFlags, sizeof r->rareGeneratorFlags);
+    r->battleStage = in.I32();
+    r->battleRule = in.U8();
+    r->battleLifePercent = in.I32();
+    r->infiniteMagic = in.U8();
+    r->battleEnemyLevel = in.U8();
+    r->battleSpikeDamage = in.U8();
+    r->battleHearts = in.U8();
+    std::memset(r->input, 0, sizeof r->input);
+    for (uint32_t i = 0; i <= n && in.ok; ++i) {
+        const uint8_t* pair = in.Take(2);
+        if (pair && i < INPUT_CAPACITY) {
+            r->input[0][i] = pair[0];
+            r->input[1][i] = pair[1];
+        }
+    }
+    std::memset(r->spawnLog, 0, sizeof r->spawnLog);
+    in.Log(&r->spawnLog[0][0], m, DRAW_CAPACITY, SPAWN_ENTRY_BYTES);
+    r->endlessActive = 0;
+    r->endlessVariant = 0;
+    r->rowCount = 0;
+    r->itemCount = 0;
+    std::memset(r->rowLog, 0, sizeof r->rowLog);
+    std::memset(r->itemLog, 0, sizeof r->itemLog);
+    if (r->oldFormat == 0) {
+        r->endlessActive = in.U8();
+        r->endlessVariant = in.I32();
+        r->rowCount = in.I32();
+        r->itemCount = in.I32();
+        if (!in.ok) return false;
+        const uint32_t k = static_cast<uint32_t>(r->rowCount), j = static_cast<uint32_t>(r->itemCount);
+        if (k > DRAW_CAPACITY || j > DRAW_CAPACITY) return false;
+        in.Log(&r->rowLog[0][0], k, DRAW_CAPACITY, ROW_ENTRY_BYTES);
+        in.Log(&r->itemLog[0][0], j, DRAW_CAPACITY, ITEM_ENTRY_BYTES);
+    }
+    return in.ok;
+}
+
+// Settings from a file take their start value when they are out of range.
+uint8_t SettingInRange(uint8_t value, uint8_t highest, uint8_t fallback)
+{
+    return value <= highest ? value : fallback;
+}
+
+void CommitReplay(const ReplayFileRecord& r)
+{
+    ReplayOldFormat = r.oldFormat;
+    ReplayVersion = r.version;
+    ReplayStageSnapshot = r.stage;
+    ReplayDifficulty = r.difficulty;
+    ReplayGameSpeed = r.gameSpeed;
+    std::memcpy(ReplayEquipment, r.equipment, sizeof ReplayEquipment);
+    ReplayNightmare = r.nightmare;
+    ReplayPlayerCount = r.playerCount;
+    for (int p = 0; p < 2; ++p) {
+        ReplayStartLives[p] = r.startLives[p];
+        ReplayStartMagic[p] = r.startMagic[p];
+        ReplayStartHp[p] = r.startHp[p];
+    }
+    QuestFlowActive = r.questFlowActive;
+    BattleActive = r.battleActive;
+    CombatRules = r.combatRules;
+    ReplayLength = r.length;
+    ReplaySpawnCount = r.spawnCount;
+    std::memcpy(RareEnemyFlags, r.rareEnemyFlags, sizeof RareEnemyFlags);
+    std::memcpy(RareGeneratorFlags, r.rareGeneratorFlags, sizeof RareGeneratorFlags);
+    BattleRule = SettingInRange(r.battleRule, BATTLE_RULE_ESCAPE, BATTLE_RULE_LIFE);
+    BattleLifePercent = r.battleLifePercent;
+    InfiniteMagic = r.infiniteMagic;
+    BattleHeartsOn = r.battleHearts;
+    std::memcpy(ReplayInputLog, r.input, sizeof ReplayInputLog);
+    ReplayRowCount = r.rowCount;
+    ReplayItemCount = r.itemCount;
+
+    SetCurrentStage(r.stage);
+    Difficulty = SettingInRange(r.difficulty, 2, 0);
+    GameSpeed = SettingInRange(r.gameSpeed, 3, 1);
+    NightmareMode = SettingInRange(r.nightmare, 1, 0);
+    PlayerCount = r.playerCount == 2 ? 2 : 1;
+}
+
+// ---- The prompt ----------------------------------------------------------------------
+
+void DrawReplayPrompt()
+{
+    DrawWindowFrame(80, 136, 57, 20, WINDOW_BROWN);
+    SetDefaultFontSize(16);
+    DrawFormattedText(136, 184, MakeColorValue(255, 255, 255), "%s", "今のプレイをリプレイデータとして保存しますか？");
+    const int bob = BobOffsets[UiBobIndex & 15];
+    const bool yes = ReplayPromptChoice == 1;
+    DrawBitmapText(248, 232 + (yes ? bob : 0), GraphicSlots[yes ? GRAPHIC_FONT_P : GRAPHIC_FONT_B], "する",
+                   ALIGN_CENTRE, 255, -1);
+    DrawBitmapText(392, 232 + (yes ? 0 : bob), GraphicSlots[yes ? GRAPHIC_FONT_B : GRAPHIC_FONT_P], "しない",
+                   ALIGN_CENTRE, 255, -1);
+}
+
+}  // namespace
+
+void SaveReplayFile(const char* path)
+{
+    CopyLiveStateIntoReplayCopies();
+    ReplayWriter& w = Writer;
+    w.handle = BeginFileWrite(path);
+    if (w.handle == 0) return;
+    w.ok = true;
+    w.used = 0;
+
+    PutSignature(REPLAY_SIGNATURE);
+    w.Bytes(FileSignature, SIGNATURE_BYTES);
+    w.Bytes(TAG_CURRENT, TAG_BYTES);
+    uint8_t stage[STAGE_DATA_BYTES];
+    EncodeStageData(ReplayStageSnapshot, stage);
+    w.Bytes(stage, sizeof stage);
+    w.U8(ReplayDifficulty);
+    w.U8(ReplayGameSpeed);
+    w.Bytes(ReplayEquipment, sizeof ReplayEquipment);
+    w.U8(ReplayNightmare);
+    w.U8(ReplayPlayerCount);
+    for (int32_t v : ReplayStartLives) w.I32(v);
+    for (int32_t v : ReplayStartMagic) w.I32(v);
+    w.U8(0);   // survival
+    w.U8(QuestFlowActive);
+    w.U8(BattleActive);
+    w.U8(CombatRules);
+    for (int32_t v : ReplayStartHp) w.I32(v);
+    w.I32(ReplayLength);
+    w.I32(ReplaySpawnCount);
+    w.Bytes(RareEnemyFlags, sizeof RareEnemyFlags);
+    w.Bytes(RareGeneratorFlags, sizeof RareGeneratorFlags);
+    w.I32(START_BATTLE_STAGE);
+    w.U8(BattleRule);
+    w.I32(BattleLifePercent);
+    w.U8(InfiniteMagic);
+    w.U8(START_BATTLE_ENEMY_LEVEL);
+    w.U8(START_BATTLE_SPIKE_DAMAGE);
+    w.U8(BattleHeartsOn);
+
+    const int32_t n = ReplayLength < 0 ? 0 : (ReplayLength > REPLAY_LOG_TICKS ? REPLAY_LOG_TICKS : ReplayLength);
+    for (int32_t i = 0; i <= n; ++i) {
+        const bool held = i < REPLAY_LOG_TICKS;
+        w.U8(held ? ReplayInputLog[0][i] : 0);
+        w.U8(held ? ReplayInputLog[1][i] : 0);
+    }
+    WriteEmptyDrawLog(w, ReplaySpawnCount, SPAWN_ENTRY_BYTES);
+    w.U8(0);    // endless
+    w.I32(0);   // endless variant
+    w.I32(ReplayRowCount);
+    w.I32(ReplayItemCount);
+    WriteEmptyDrawLog(w, ReplayRowCount, ROW_ENTRY_BYTES);
+    WriteEmptyDrawLog(w, ReplayItemCount, ITEM_ENTRY_BYTES);
+    w.Flush();
+    if (!w.ok) {
+        AbortFileWrite(w.handle);
+        return;
+    }
+    EndFileWrite(w.handle);
+}
+
+bool LoadReplayFile(const char* path)
+{
+    bool opened = false;
+    size_t size = ReadWholeFile(path, FileImage, sizeof FileImage, &opened);
+    if (!opened) return false;
+    if (!ParseReplayImage(FileImage, size, &Parsed)) return false;
+    std::memcpy(FileSignature, FileImage, SIGNATURE_BYTES);
+    CommitReplay(Parsed);
+    return true;
+}
+
+void SaveAutomaticReplay()
+{
+    // Playing a replay back never replaces the player's own recording.
+    if (GameType == GAME_REPLAY) return;
+    char path[PROGRAM_DIRECTORY_SIZE + sizeof AUTOMATIC_REPLAY_NAME + 1];
+    int length = std::snprintf(path, sizeof path, "%s\\%s", ProgramDirectory, AUTOMATIC_REPLAY_NAME);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path) return;
+    SaveReplayFile(path);
+}
+
+void SaveReplayFileDialog()
+{
+    char name[DIALOG_NAME_BYTES];
+    if (!RunFileDialog(true, "リプレイファイル(*.qxrp)", "*.qxrp", "qxrp", "ファイルを保存", name)) return;
+    SaveReplayFile(name);
+}
+
+bool OpenReplayFileDialog()
+{
+    char name[DIALOG_NAME_BYTES];
+    if (!RunFileDialog(false, "リプレイファイル(*.qxrp)", "*.qxrp", "qxrp", "ファイルを開く", name)) return false;
+    return LoadReplayFile(name);
+}
+
+void UpdateReplaySavePrompt()
+{
+    if (ReplayPromptPending != 1 || StageEnded != 0) return;
+    // A replay being watched is not offered for saving: its copy would carry
+    // the current tag whatever release it was recorded with.
+    if (GameType == GAME_REPLAY) return;
+    if (SubStepIndex >= SubStepsPerFrame - 1) DrawReplayPrompt();
+    const bool left = ReadActionInput(0, CONTROL_LEFT, KeyRepeatInterval, KeyRepeatDelay);
+    const bool right = ReadActionInput(0, CONTROL_RIGHT, KeyRepeatInterval, KeyRepeatDelay);
+    if (left || right) {
+        ReplayPromptChoice = ReplayPromptChoice == 1 ? 0 : 1;
+        QueueSound(SOUND_SE_SELECT2, 100);
+    }
+    if (!ReadActionInput(0, CONTROL_BLOCK, -1, 0)) return;
+    if (ReplayPromptChoice == 1) {
+        QueueSound(SOUND_SE_DECIDE, 100);
+        SaveReplayFileDialog();
+    } else {
+        QueueSound(SOUND_SE_CANCEL, 100);
+    }
+    StageEnded = 1;
+}
