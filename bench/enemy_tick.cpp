@@ -1,6 +1,7 @@
 // CPU time of the enemy walk with a full pool of 128 enemies of every classic
-// family on a field of walls and blocks: ticks per second with and without
-// drawing, on the headless software renderer.
+// family on a field of walls and blocks, alone and with 512 enemy bullets
+// flying: ticks per second with and without drawing, on the headless software
+// renderer. (bench_shot_tick measures the shots of every mover.)
 // Usage: bench_enemy_tick [PROGRAM_FOLDER] [TICKS]   (the folder holding Data\)
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "files/stage_file.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -54,6 +56,14 @@ void FillPool() {
     }
 }
 
+// Turret bullets from all over the field, in the four directions.
+void FillShots() {
+    for (int i = 0; ShotCount < SHOT_SLOTS && i < SHOT_SLOTS; ++i) {
+        const int n = ShotCount;
+        SpawnShot(0, 0, 48 + (n * 37) % 544, 40 + (n * 53) % 360, n % 4, SHOT_OWNER_ENEMY, -1, 0);
+    }
+}
+
 void Report(const char* what, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     double sum = 0;
@@ -87,22 +97,30 @@ int main(int argc, char** argv) {
     Players[0].x = -1000;   // out of reach: no contact
     SetDrawTarget(DRAW_TARGET_BACK);
 
-    std::vector<double> quiet, drawn;
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<double>& ms = pass == 0 ? quiet : drawn;
-        SubStepsPerFrame = pass == 0 ? 32 : 1;
-        SubStepIndex = 0;   // the last sub-step only when one sub-step a frame
+    // Passes: enemies alone, then with the shot pool full; each without and
+    // with drawing (a non-drawing sub-step of a fast-forwarded frame, then the
+    // drawing one of a plain frame).
+    std::vector<double> results[4];
+    for (int pass = 0; pass < 4; ++pass) {
+        const bool shots = pass >= 2, drawing = pass % 2 == 1;
+        SubStepsPerFrame = drawing ? 1 : 32;
+        SubStepIndex = 0;
         for (int t = 0; t < ticks; ++t) {
             FillPool();
+            if (shots) FillShots();
             const double start = CpuMilliseconds();
             UpdateEnemies();
-            ms.push_back(CpuMilliseconds() - start);
+            if (shots) UpdateShots();
+            results[pass].push_back(CpuMilliseconds() - start);
         }
     }
     std::printf("enemy tick: %d enemies alive, classic rules\n", EnemyCount);
-    Report("without drawing", quiet);
-    Report("with drawing", drawn);
-    const double median = drawn[drawn.size() / 2];
+    Report("without drawing", results[0]);
+    Report("with drawing", results[1]);
+    std::printf("enemy and shot ticks: %d enemies and %d shots alive\n", EnemyCount, ShotCount);
+    Report("without drawing", results[2]);
+    Report("with drawing", results[3]);
+    const double median = results[3][results[3].size() / 2];
     std::printf("goal: a drawn full-pool tick under 1 ms -> %s\n", median < 1.0 ? "met (median)" : "NOT met");
     return EndProgram();
 }

@@ -300,6 +300,19 @@ bool IsEnemyNearPlayer(int slot, int player, int distance) {
     return std::abs(e.X - p.x) + std::abs(ey - p.y) <= distance;
 }
 
+bool IsEnemyInCell(int column, int row) {
+    for (const EnemySlot& e : Enemies) {
+        if (e.Active != 1) continue;
+        const EnemyKind& k = KindOf(e);
+        const int xs[3] = {e.X, e.X - k.HalfWidth, e.X + k.HalfWidth};
+        const int ys[2] = {e.Y, e.Y - k.Height};
+        for (int x : xs)
+            for (int y : ys)
+                if ((x >> 5) == column && (y >> 5) == row) return true;
+    }
+    return false;
+}
+
 void FaceEnemyToPlayer(int slot, int player) {
     if (!IsPlayerIndex(player) || slot < 0 || slot >= ENEMY_SLOTS) return;
     Enemies[slot].Direction = Players[player].x <= Enemies[slot].X ? DIR_LEFT : DIR_RIGHT;

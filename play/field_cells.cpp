@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "enemies/direction.h"
+#include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -158,6 +159,7 @@ bool TryRegrowBombBlock(int column, int row) {
     if (!InField(column, row) || FieldCells[row][column].tile != TILE_EMPTY) return false;
     for (int p = 0; p < 2 && p < PlayerCount; ++p)
         if (IsPlayerInCell(p, column, row)) return false;
+    if (IsEnemyInCell(column, row)) return false;
     if (IsVisiblePickupInCell(column, row)) return false;
     if (IsCellTakenByPassingShot(column, row)) return false;
     PutCellTile(column, row, TILE_BOMB_BLOCK);

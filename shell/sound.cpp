@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "enemies/enemy_pool.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 
@@ -147,6 +148,16 @@ void PlaySceneFile(int32_t slot, const char* path) {
     PlaySoundHandle(SoundSlots[slot], PLAY_ONCE, 1);
 }
 
+// Five walkers on the field make the heroine say her third start line.
+int32_t CountActiveWalkers() {
+    int32_t walkers = 0;
+    for (const EnemySlot& enemy : Enemies) {
+        if (enemy.Active == 0 || enemy.Kind < 0 || enemy.Kind >= ENEMY_KIND_COUNT) continue;
+        if (EnemyKinds[enemy.Kind].Category == ENEMY_CAT_WALKER) walkers++;
+    }
+    return walkers;
+}
+
 void ChooseStartVoice(const char* path, int32_t ticks) {
     LoadSoundQuietly(SOUND_VO_ZERIN_START, path);
     QueueSound(SOUND_VO_ZERIN_START, 100);
@@ -257,8 +268,8 @@ void QueueCharacterVoice(int32_t player, int32_t line) {
     if (slot >= 0) QueueSound(slot, 100);
 }
 
-// The heroine's rules that count walkers, warpers and trackers on the field and
-// read the talk stories are left to the enemy pool and the museum.
+// The heroine's line for warpers and trackers needs the talk stories read, which
+// the game does not record yet.
 void ChooseStageStartVoice(int32_t character1, int32_t character2) {
     int32_t speakerCharacter = character1;
     if (PlayerCount == 2) {
@@ -271,7 +282,9 @@ void ChooseStageStartVoice(int32_t character1, int32_t character2) {
     }
     switch (speakerCharacter) {
         case 0:
-            if (GetRandom(1) == 1) {
+            if (CountActiveWalkers() >= 5) {
+                ChooseStartVoice("Data\\Voice\\VO_ZERIN_START03.wav", 110);
+            } else if (GetRandom(1) == 1) {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START02.wav", 55);
             } else {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START01.wav", 40);

@@ -2,6 +2,10 @@
 // knock-back against walls, the partner's revival, the small life and magic
 // operations, the escape key, and the way from the last heart to game over.
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "enemies/direction.h"
@@ -192,6 +196,7 @@ TEST_F(DamageTest, TheLastHeartFellsThePlayerAndStopsTheMusic)
 {
     Start();
     PlaySoundHandle(SoundSlots[SOUND_BGM], PLAY_LOOP, 1);
+    ASSERT_EQ(IsSoundPlaying(SoundSlots[SOUND_BGM]), 1);
     Players[0].lives = 1;
     ClearSoundRequests();
     HitPlayer(0);
@@ -208,6 +213,7 @@ TEST_F(DamageTest, AFallenPartnerCountsAsHoldingTheKey)
 {
     Start(2);
     PlaySoundHandle(SoundSlots[SOUND_BGM], PLAY_LOOP, 1);
+    ASSERT_EQ(IsSoundPlaying(SoundSlots[SOUND_BGM]), 1);
     Players[1].hasKey = 1;
     Players[0].lives = 1;
     HitPlayer(0);
@@ -378,6 +384,7 @@ TEST_F(DamageTest, TheLastHpFellsThePlayer)
 {
     Start(1, 1);
     PlaySoundHandle(SoundSlots[SOUND_BGM], PLAY_LOOP, 1);
+    ASSERT_EQ(IsSoundPlaying(SoundSlots[SOUND_BGM]), 1);
     DamagePlayer(0, 5000, DAMAGE_LAUNCH);
     EXPECT_EQ(PlayerHp[0], 0);
     EXPECT_EQ(Players[0].action, ACT_DYING);
@@ -658,6 +665,42 @@ TEST_F(DamageTest, ARunEndingInGameOverReplaysTickForTick)
         for (size_t t = 0; t < live.size(); t++) ASSERT_EQ(back[t], live[t]) << "tick " << t;
         EXPECT_EQ(StageEndRequest, 1);
     }
+}
+
+// The number after "key": in a dump; -999 when it is missing.
+long ReadDumpNumber(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return -999;
+    return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+TEST(DamageEndToEnd, TheHarnessPlaysAStageToGameOver)
+{
+    const std::string dir = GAME_BUILD_DIR;
+    const std::string stagePath = dir + "/e2e_spikes.qxsd", dumpPath = dir + "/e2e_spikes_end.json";
+    StageData stage;
+    char error[256] = {};
+    ASSERT_TRUE(ParseStageMap(SPIKE_START_MAP, &stage, error, sizeof error)) << error;
+    ASSERT_EQ(WriteStageMapStage(stage, stagePath.c_str()), FILE_OK);
+    std::remove(dumpPath.c_str());
+    const std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath +
+                                " --frames 600 --dump 599:" + dumpPath + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dumpPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string dump = text.str();
+    ASSERT_FALSE(dump.empty());
+    // Three hearts lost on the spikes, the player down, play stopped for the
+    // replay-save prompt with the game over requested.
+    EXPECT_EQ(ReadDumpNumber(dump, "ScreenMode"), SCREEN_PLAY);
+    EXPECT_EQ(ReadDumpNumber(dump, "StageEndRequest"), 1);
+    EXPECT_EQ(ReadDumpNumber(dump, "PlayFrozen"), PLAY_STOPPED);
+    EXPECT_EQ(ReadDumpNumber(dump, "StageEndState"), CLEAR_PLAYING);
+    EXPECT_EQ(ReadDumpNumber(dump, "StageDamaged"), 1);
+    EXPECT_EQ(ReadDumpNumber(dump, "lives"), 0);
+    EXPECT_EQ(ReadDumpNumber(dump, "action"), ACT_KO);
 }
 
 }  // namespace

@@ -137,6 +137,22 @@ TEST(ShotAngles, VectorAngleDegreesAlongTheAxes) {
     EXPECT_EQ(VectorAngleDegrees(0, 0), 0.0);
 }
 
+TEST_F(ShotMovers, CrawlingShotThatTurnsToFaceLeftMovesTwiceInThatStep) {
+    // A ball crawling up (wall on its right-hand side) meets the wall at (8, 4)
+    // overhead: it turns left and steps twice, then once in each later step.
+    SpawnShot(0, 7, 272, 164, DIR_UP, SHOT_OWNER_PLAYER, 0, 0);
+    Tick();
+    EXPECT_EQ(Shots[0].Direction, DIR_LEFT);
+    EXPECT_EQ(Shots[0].X, 272 - 2 - 3);
+    EXPECT_EQ(Shots[0].Y, 164);
+    // In the open it keeps straight on.
+    ClearShots();
+    SpawnShot(0, 8, 400, 300, DIR_DOWN, SHOT_OWNER_PLAYER, 0, 0);
+    Tick();
+    EXPECT_EQ(Shots[0].Y, 304);
+    EXPECT_EQ(Shots[0].X, 400);
+}
+
 TEST_F(ShotMovers, AngledFallingShotFliesLevelForFiveTicksThenSinks) {
     SpawnShot(0, 85, 100, 200, 0, SHOT_OWNER_PLAYER, 0, 0);
     int ys[9];

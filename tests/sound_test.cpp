@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "enemies/enemy_pool.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
@@ -254,6 +255,37 @@ TEST_F(SoundTest, StageStartVoiceChoosesByCharactersAndDraws) {
     fs::remove(SystemPath(folder, "Data\\Voice\\VO_BOSS_ATTACK3.wav"));
     ChooseStageStartVoice(2, 0);
     EXPECT_EQ(SoundSlots[SOUND_VO_ZERIN_START], -1);
+}
+
+TEST_F(SoundTest, FiveWalkersOnTheFieldGiveTheHeroinesThirdStartLine) {
+    LoadSoundTable();
+    int walker = -1;
+    for (int kind = 0; kind < ENEMY_KIND_COUNT && walker < 0; kind++)
+        if (EnemyKinds[kind].Category == ENEMY_CAT_WALKER) walker = kind;
+    ASSERT_GE(walker, 0);
+    PlayerCount = 1;
+    for (int walkers : {4, 5}) {
+        ClearEnemies();
+        for (int i = 0; i < walkers; i++) {
+            Enemies[i].Active = 1;
+            Enemies[i].Kind = walker;
+        }
+        Enemies[walkers].Active = 0;   // an inactive walker does not count
+        Enemies[walkers].Kind = walker;
+        for (uint32_t seed = 0; seed < 8; seed++) {
+            SeedRandom(seed);
+            ClearPlayedSounds();
+            ChooseStageStartVoice(0, 0);
+            PlaySoundRequests();
+            ASSERT_EQ(GetPlayedSoundCount(), 1);
+            bool third = std::string(GetPlayedSound(0)->path) == "Data\\Voice\\VO_ZERIN_START03.wav";
+            EXPECT_EQ(third, walkers == 5) << walkers;
+            if (walkers == 5) {
+                EXPECT_EQ(IntroVoiceTicks, 110);
+            }
+        }
+    }
+    ClearEnemies();
 }
 
 TEST_F(SoundTest, MusicOutsideTheTracksOrMissingIsSilent) {

@@ -1,6 +1,6 @@
-// The shipped solutions of the first simple stages, played by the harness
-// through the real game from the stage's intro: each ends in the clear with
-// the heroine standing in an open door.
+// The shipped solutions of the simple stages (every stage of the first ten
+// has one), played by the harness through the real game from the stage's
+// intro: each ends in the clear with the heroine standing in an open door.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -71,15 +71,18 @@ std::vector<long> JsonFieldCells(const std::string& json)
 TEST(StageSolutions, EachShippedSolutionClearsItsStage)
 {
     const std::string dir = GAME_BUILD_DIR;
-    constexpr int STAGES = 10;
-    // The runs are independent: start them all, then read their dumps.
+    constexpr int STAGES = 60;
+    // The runs are independent: start them six at a time, then read their dumps.
     std::string batch;
+    int launched = 0;
     std::string dumps[STAGES], codes[STAGES];
     for (int stage = 0; stage < STAGES; stage++) {
         char name[32];
         std::snprintf(name, sizeof name, "simple%03d", stage);
         std::string scriptPath = std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + name + ".txt";
-        long last = LastScriptFrame(ReadText(scriptPath));
+        std::string script = ReadText(scriptPath);
+        if (stage >= 10 && script.empty()) continue;   // later stages may have none yet
+        long last = LastScriptFrame(script);
         ASSERT_GT(last, 0) << name;
         long frames = last + 100;   // the clear comes soon after the last key
         dumps[stage] = dir + "/solution_" + name + ".json";
@@ -90,10 +93,12 @@ TEST(StageSolutions, EachShippedSolutionClearsItsStage)
                  " --script " + scriptPath + " --frames " + std::to_string(frames) + " --dump " +
                  std::to_string(frames - 1) + ":" + dumps[stage] + " >/dev/null 2>&1; echo $? >" + codes[stage] +
                  " ) & ";
+        if (++launched % 6 == 0) batch += "wait; ";
     }
     batch += "wait";
     ASSERT_EQ(std::system(batch.c_str()), 0);
     for (int stage = 0; stage < STAGES; stage++) {
+        if (dumps[stage].empty()) continue;
         SCOPED_TRACE(dumps[stage]);
         EXPECT_EQ(std::strtol(ReadText(codes[stage]).c_str(), nullptr, 10), 0);
         std::string json = ReadText(dumps[stage]);
