@@ -27,7 +27,9 @@ protected:
     void SetUp() override
     {
         EnsurePlayKit();
-        folder = std::string(GAME_BUILD_DIR) + "/dialog_fixture";
+        // One folder per test: the tests may run side by side.
+        folder = std::string(GAME_BUILD_DIR) + "/dialog_fixture_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + folder + "'").c_str());
         ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
         for (const char* sub : {"b_dir", "A_dir", ".hidden", "d.qxrp"}) mkdir((folder + "/" + sub).c_str(), 0755);
