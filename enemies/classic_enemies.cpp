@@ -163,6 +163,7 @@ void WalkWarperLike(int slot) {
 }
 
 // Counts a wait state up to limit, then runs the end of the wait; true at the end.
+// A state entered in a tick starts counting on the next, so a wait to 20 lasts 21 ticks.
 bool WaitUntil(EnemySlot& e, int limit) {
     if (e.StateTimer < limit) {
         ++e.StateTimer;
@@ -174,6 +175,7 @@ bool WaitUntil(EnemySlot& e, int limit) {
 // Turrets and gunners: the pause, then the firing animation, the shot on frame 7.
 void RunCannon(int slot, int fireAction, int idleAction, int shotAnimation, int shotKind, int sound) {
     EnemySlot& e = SlotOf(slot);
+    // The tick the pause reaches Speed still only counts; the firing pose starts on the next.
     if (e.StateTimer < KindOf(slot).Speed) {
         ++e.StateTimer;
         return;

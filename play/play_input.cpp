@@ -279,7 +279,13 @@ void ReadPlayInput()
         if (IsKeyDown(KEY_LEFT_CTRL) && KeyJustPressed(KEY_R)) RestartStageFromAppearance();
         if (IsKeyDown(KEY_LEFT_CTRL) && ReadSystemKey(SYSKEY_Q, -1, KeyRepeatDelay)) LockActionInputs();
     }
-    if (ReadActionInput(0, CONTROL_PAUSE, -1, KeyRepeatDelay)) TogglePause();
+    // Thirty idle seconds open the pause menu. It opens here, where the pause
+    // key opens it, so the interrupted tick is split the same way and playback
+    // (which never pauses) runs the very same steps.
+    const bool idle = PlayFrozen == PLAY_RUNNING && !PauseOpen && StageIntroState == INTRO_PLAYING &&
+                      IdleTicks >= IDLE_PAUSE_SECONDS * PlayTicksPerSecond;
+    const bool key = ReadActionInput(0, CONTROL_PAUSE, -1, KeyRepeatDelay);
+    if (key || idle) TogglePause();
     if (PauseOpen) {
         RunPauseMenu();
         return;
@@ -319,7 +325,6 @@ void ApplyPlayerInput()
         for (int p = 0; p < ActivePlayerCount(); p++)
             if (Players[p].actedThisTick) acted = true;
         IdleTicks = acted ? 0 : IdleTicks + 1;
-        if (IdleTicks >= IDLE_PAUSE_SECONDS * PlayTicksPerSecond) TogglePause();
     }
 }
 

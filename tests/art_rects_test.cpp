@@ -79,4 +79,21 @@ TEST_F(ArtRectsTest, EveryRectangleLiesInsideItsPictures) {
     }
 }
 
+// The sprites of the play screen each carry art in every frame.
+TEST_F(ArtRectsTest, PlayScreenFramesArePainted) {
+    SlotFileName files[SLOT_FILE_CAPACITY];
+    for (int i = 0; i < count; ++i) {
+        const ArtRect& r = rects[i];
+        bool playSprite = r.kind == ART_TILE || r.kind == ART_PICKUP || r.kind == ART_BACKDROP_SPRITE ||
+                          (r.kind == ART_HEROINE && r.slot == GRAPHIC_CHR_P1);
+        if (!playSprite) continue;
+        int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
+        for (int k = 0; k < n; ++k) {
+            const LoadedPicture& p = Load(files[k].name);
+            if (p.rgb == nullptr || r.x + r.w > p.w || r.y + r.h > p.h) continue;
+            EXPECT_GT(InkIn(p, r), 0) << r.what << " " << r.group << "/" << r.frame << " in " << files[k].name;
+        }
+    }
+}
+
 }  // namespace

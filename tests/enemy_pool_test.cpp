@@ -1,6 +1,7 @@
 // The enemy pool: kinds and animation tables, spawning into a full pool,
 // freezing with its footprint, the lifetime fade, kills, marked enemies,
 // candles, the steps per tick and the gauge list.
+#include <algorithm>
 #include <cstring>
 
 #include "enemies/enemy_pool.h"
@@ -426,6 +427,42 @@ TEST(EnemyPool, ABombBlockDoesNotGrowBackOverAnEnemy) {
     EXPECT_FALSE(TryRegrowBombBlock(10, 11));
     KillEnemy(slot);
     EXPECT_TRUE(TryRegrowBombBlock(10, 11));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyPool, RareRollsAreKeptForReplaysAndSkipKindsThatCannotBeRare) {
+    StartRoom();
+    for (int i = 0; i < 64; ++i) Spawn(0, DIR_UP, 1 + i % 18, 1 + i / 18);    // crawlers may be rare
+    for (int i = 0; i < 64; ++i) Spawn(41, 0, 1 + i % 18, 5 + i / 18);       // drifters never
+    SeedRandom(17);
+    int rare = 0;
+    const int seen = RareMonstersSeen;
+    for (int roll = 0; roll < 100; ++roll) {
+        RollRareEnemies();
+        for (int i = 0; i < ENEMY_SLOTS; ++i) {
+            ASSERT_EQ(RareEnemyFlags[i], Enemies[i].Rare) << i;
+            if (i >= 64) {
+                ASSERT_EQ(Enemies[i].Rare, 0) << i;
+            }
+            rare += Enemies[i].Rare;
+        }
+    }
+    EXPECT_GT(rare, 0);
+    EXPECT_EQ(RareMonstersSeen, std::min(seen + rare, 9999));
+
+    // Playback takes the recorded flags and draws nothing.
+    std::memset(RareEnemyFlags, 0, sizeof RareEnemyFlags);
+    RareEnemyFlags[3] = 1;
+    GameType = GAME_REPLAY;
+    RollRareEnemies();
+    for (int i = 0; i < ENEMY_SLOTS; ++i) EXPECT_EQ(Enemies[i].Rare, i == 3 ? 1 : 0) << i;
+    GameType = GAME_SURVIVAL;
+    RollRareEnemies();
+    for (int i = 0; i < ENEMY_SLOTS; ++i) EXPECT_EQ(Enemies[i].Rare, 0) << i;
+    GameType = GAME_SIMPLE;
 }
 
 }  // namespace

@@ -214,6 +214,9 @@ TEST(PlayInput, ThirtyIdleSecondsOpenThePauseMenu)
     PlayIdleTicks(limit - 1);
     EXPECT_EQ(PauseOpen, 0);
     PlayTick();
+    EXPECT_EQ(PauseOpen, 0);   // the count is full; the menu opens at the next input step
+    EXPECT_EQ(IdleTicks, limit);
+    PlayTick();
     EXPECT_EQ(PauseOpen, 1);
     EXPECT_EQ(PlayFrozen, PLAY_STOPPED);
 }

@@ -151,6 +151,53 @@ TEST_F(ShotHits, WhomEachOwnerHurts) {
     }
 }
 
+TEST_F(ShotHits, HazardShotsAndTheGuardTime) {
+    // Under the classic rules a running guard time keeps a hazard shot off; on a
+    // combat stage it is cleared first, so only a real shield would stop it.
+    for (bool combat : {false, true}) {
+        SCOPED_TRACE(combat);
+        Start(combat);
+        Players[0].invincibleTicks = 0;
+        Players[0].hazardGuardTicks = 5;
+        const int lives = Players[0].lives, hp = PlayerHp[0];
+        SpawnShot(0, 0, Players[0].x, Players[0].y - 10, DIR_UP, SHOT_OWNER_ENEMY, -1, 0);
+        UpdateShots();
+        EXPECT_EQ(combat ? PlayerHp[0] < hp : Players[0].lives < lives, combat);
+    }
+}
+
+TEST_F(ShotHits, InABattleShotsSpareOnlyTheirOwnPlayer) {
+    StartMapStage(ROOM_MAP, 2);
+    SkipToLivePlay();
+    ClearShots();
+    BattleActive = 1;
+    struct Case {
+        uint8_t owner;
+        int ownerIndex;
+        bool hurts0, hurts1;
+    };
+    // An enemy shot's owner index is an enemy slot: it hurts both players.
+    const Case cases[] = {{SHOT_OWNER_PLAYER, 0, false, true}, {SHOT_OWNER_PLAYER, 1, true, false},
+                          {SHOT_OWNER_ENEMY, 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.owner) << " " << c.ownerIndex);
+        for (int p = 0; p < 2; ++p) {
+            Players[p] = Players[0];
+            Players[p].invincibleTicks = 0;
+            Players[p].knockedBack = 0;
+            PlayerHp[p] = 100;
+        }
+        Players[1].x = Players[0].x;
+        SpawnShot(0, 96, Players[0].x, Players[0].y - 10, DIR_UP, c.owner, c.ownerIndex, 0);
+        Shots[0].HitsLeft = -1;   // one shot over both players
+        UpdateShots();
+        ClearShots();
+        EXPECT_EQ(PlayerHp[0] < 100, c.hurts0);
+        EXPECT_EQ(PlayerHp[1] < 100, c.hurts1);
+    }
+    BattleActive = 0;
+}
+
 TEST_F(ShotHits, ShotsFlipSwitchesAndHoldCellsAgainstBlockMagic) {
     // A turret bullet entering the switch at column 9 flips it and ends there.
     SpawnShot(0, 0, 9 * 32 + 16, 11 * 32 + 10, DIR_DOWN, SHOT_OWNER_ENEMY, -1, 0);
