@@ -553,6 +553,54 @@ void PaintMenuSprite(SDL_Surface* c, const ArtRect& r) {
     DrawMagicBlock(c, r.x, r.y, SET_PALETTES[r.group % TILE_SET_COUNT].magic, 0.2f + 0.8f * t);
 }
 
+// ---- Portraits and icons --------------------------------------------------------
+
+// Face n of the portrait sheet: five characters of four expressions each.
+void PaintFace(SDL_Surface* c, int x, int y, int n) {
+    static const Rgb HAIR[5] = {{236, 170, 60}, {70, 40, 100}, {120, 200, 240}, {200, 200, 210}, {150, 60, 40}};
+    static const Rgb IRIS[5] = {{60, 110, 220}, {220, 40, 40}, {60, 160, 90}, {120, 80, 160}, {200, 130, 40}};
+    int who = (n / 4) % 5, mood = n % 4;
+    float cx = x + 80.0f, cy = y + 84.0f;
+    Rgb skin = {252, 214, 180}, hair = HAIR[who];
+    FillBox(c, x, y, 160, 160, KEY_MAGENTA);
+    FillDisc(c, cx, cy - 6, 58, hair);
+    if (who == 0) FillTriangle(c, cx - 50, cy - 20, cx - 74, cy + 60, cx - 30, cy + 40, hair);
+    FillEllipse(c, cx + 4, cy + 10, 42, 46, skin);
+    FillBox(c, static_cast<int>(cx) - 40, static_cast<int>(cy) - 44, 86, 22, hair);  // fringe
+    for (int side = 0; side < 2; ++side) {
+        float ex = cx - 14 + 34 * side, ey = cy + 8;
+        if (mood == 3) {  // eyes shut, smiling
+            DrawThickLine(c, ex - 8, ey, ex + 8, ey - 3, 3, OUTLINE);
+            continue;
+        }
+        FillEllipse(c, ex, ey, 8, 11, WHITE);
+        FillEllipse(c, ex + 1, ey + 1, 5.5f, 8, IRIS[who]);
+        FillDisc(c, ex + 1, ey + 2, 2.5f, OUTLINE);
+        FillDisc(c, ex - 2, ey - 3, 2, WHITE);
+        if (mood == 2) DrawThickLine(c, ex - 9, ey - 16 + 6 * side, ex + 9, ey - 10 - 6 * side + 12 * side, 2.5f, ShadeColour(hair, 60));
+    }
+    float my = cy + 36;
+    if (mood == 0 || mood == 3) DrawThickLine(c, cx - 6, my, cx + 10, my, 2.5f, Rgb{180, 70, 80});
+    else if (mood == 1) FillEllipse(c, cx + 2, my, 6, 7, Rgb{150, 40, 60});
+    else DrawThickLine(c, cx - 6, my + 3, cx + 10, my - 1, 2.5f, Rgb{180, 70, 80});
+    FillEllipse(c, cx - 26, cy + 26, 6, 3, Rgb{250, 170, 170});
+    FillEllipse(c, cx + 36, cy + 26, 6, 3, Rgb{250, 170, 170});
+    OutlineInk(c, x, y, 160, 160, KEY_MAGENTA, OUTLINE);
+}
+
+void PaintCell(SDL_Surface* c, const ArtRect& r) {
+    if (std::strcmp(r.what, "enemy icons") == 0) {
+        FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
+        for (int k = 0; k < 60; ++k) {
+            int x = r.x + (k % 10) * 32, y = r.y + (k / 10) * 32;
+            DrawCreature(c, x, y, 32, (k * 3 + k / 8) % 8, 0, (k * 37) % 360, 0);
+            OutlineInk(c, x, y, 32, 32, KEY_MAGENTA, OUTLINE);
+        }
+    } else if (std::strcmp(r.what, "faces") == 0) {
+        for (int n = 0; n < 20; ++n) PaintFace(c, r.x + (n % 5) * 160, r.y + (n / 5) * 160, n);
+    }
+}
+
 // ---- Scenes ------------------------------------------------------------------
 
 int NameHue(const char* name) {
@@ -599,7 +647,7 @@ bool MatchesSlotFile(const char* name, int slot) {
 bool HasFittedArt(const char* name) {
     static const char* const PREFIXES[] = {"BG_", "BLOCK", "SWITCH", "CHR_", "SCHR_", "ACS_", "MEL_", "STF_",
                                            "EFT_", "ENE_", "BOS_", "ITF_02", "CSR_", "ENV_",
-                                           "TIT_02", "ITF_M"};
+                                           "TIT_02", "ITF_M", "FAC_", "TIL_"};
     for (const char* prefix : PREFIXES)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
     return IsScenePicture(name);
@@ -613,6 +661,13 @@ bool PaintFittedScene(SDL_Surface* canvas, const char* name) {
             ArtRect r{GRAPHIC_BG, static_cast<int16_t>((v % 10) * 32), static_cast<int16_t>((v / 10) * 32), 32, 32, ART_BACKDROP, static_cast<int8_t>(set), static_cast<int16_t>(v), 0, 1, "background"};
             PaintBackdropTile(canvas, r, set);
         }
+        return true;
+    }
+    if (std::strncmp(name, "TIL_", 4) == 0) {  // scrolling menu backgrounds: soft diagonal stripes
+        int hue = NameHue(name);
+        for (int y = 0; y < canvas->h; ++y)
+            for (int x = 0; x < canvas->w; ++x)
+                PutPixel(canvas, x, y, MakeHueColour(hue, 45, ((x + y) / 8) % 2 ? 42 : 50));
         return true;
     }
     if (!IsScenePicture(name)) return false;
@@ -646,6 +701,7 @@ void PaintFittedArt(SDL_Surface* canvas, const char* name, Rgb key, const ArtRec
             case ART_PICTURE:
                 if (r.slot == GRAPHIC_TIT_02 || r.slot == GRAPHIC_ITF_03) PaintLandscape(canvas, r.x, r.y, r.w, r.h, name);
                 break;
+            case ART_CELL: PaintCell(canvas, r); break;
             default: break;  // cells drawn exactly elsewhere (digits, frames) or left as placeholders
         }
     }
