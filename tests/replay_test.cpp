@@ -100,6 +100,7 @@ TickHashes PlayBack(int subSteps, uint32_t seed)
     SeedRandom(seed);
     ReplayLength = ReplayTick;
     PlaybackPlayerCountBackup = 2;
+    PlaybackGameSpeedBackup = GameSpeed;   // ending a playback puts the speed back
     GameType = GAME_REPLAY;
     PlayerCount = 2;
     ResetPlayersForStage();
