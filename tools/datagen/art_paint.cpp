@@ -344,6 +344,16 @@ void PaintEffect(SDL_Surface* c, const ArtRect& r) {
         PaintPlate(c, r.x, r.y, r.w, r.h, text != nullptr ? text : "", r.group * 37);
         return;
     }
+    if (std::strncmp(r.what, "shot", 4) == 0) {
+        // A glowing bolt with its tail behind; the mirrored copy flies the other way.
+        int back = std::strcmp(r.what, "shot mirrored") == 0 ? 1 : -1;
+        Rgb core = MakeHueColour(r.group * 41 + 10, 30, 100), glow = MakeHueColour(r.group * 41 + 10, 85, 85);
+        float cx = r.x + r.w / 2.0f, cy = r.y + r.h / 2.0f, rad = r.h * 0.3f;
+        for (int k = 3; k >= 1; --k) FillDisc(c, cx + back * k * rad * 0.6f, cy, rad * (1 - 0.2f * k), ShadeColour(glow, 100 - 15 * k));
+        FillDisc(c, cx, cy, rad + (r.frame % 2), glow);
+        FillDisc(c, cx, cy, rad * 0.55f, core);
+        return;
+    }
     PaintBurst(c, r, r.group * 53 + 20);
 }
 
@@ -588,8 +598,46 @@ void PaintFace(SDL_Surface* c, int x, int y, int n) {
     OutlineInk(c, x, y, 160, 160, KEY_MAGENTA, OUTLINE);
 }
 
+// The creature shape of each enemy animation, so a kind looks the same in
+// every animation it plays: crawler, walker, turrets, gunners, warper,
+// tracker, patrols, jumper, faller, drifter, then the bosses.
+int CreatureOfAnimation(int a) {
+    if (a == 0 || a == 54 || a == 55) return 0;
+    if (a <= 4) return 1;
+    if (a <= 12) return 2;
+    if (a <= 28) return 5;
+    if (a <= 32) return 4;
+    if (a <= 36) return 3;
+    if (a == 37) return 6;
+    if (a <= 39) return 7;
+    if (a <= 41) return 6;
+    if (a <= 43) return 3;
+    return a % 2 ? 5 : 4;
+}
+
+void PaintEnemyFrame(SDL_Surface* c, const ArtRect& r) {
+    FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
+    int rare = std::strcmp(r.what, "rare enemy") == 0;
+    int size = r.w < r.h ? r.w : r.h;
+    int x = r.x + (r.w - size) / 2, y = r.y + r.h - size;
+    int creature = CreatureOfAnimation(r.group);
+    int hue = (creature * 45 + (r.group >= 44 ? 180 : 0) + (r.group >= 13 && r.group <= 20 ? 0 : r.group >= 21 && r.group <= 28 ? 60 : 0) + (rare ? 150 : 0)) % 360;
+    DrawCreature(c, x, y, size, creature, r.frame, hue, rare);
+    // Turrets and gunners flash at the muzzle on their firing frame.
+    if (r.group >= 5 && r.group <= 28 && r.group % 2 == 0 && r.frame == 7) DrawStar(c, x + size * 0.85f, y + size * 0.5f, size * 0.2f, Rgb{255, 250, 160});
+    // Fading trackers lose rows as they go.
+    if (r.group == 35 || r.group == 36) {
+        int gone = r.group == 35 ? r.frame * 4 / (r.frames > 0 ? r.frames : 1) : 3 - r.frame * 4 / (r.frames > 0 ? r.frames : 1);
+        for (int row = 0; row < r.h; ++row)
+            if (row % 4 < gone) FillBox(c, r.x, r.y + row, r.w, 1, KEY_MAGENTA);
+    }
+    OutlineInk(c, r.x, r.y, r.w, r.h, KEY_MAGENTA, OUTLINE);
+}
+
 void PaintCell(SDL_Surface* c, const ArtRect& r) {
-    if (std::strcmp(r.what, "enemy icons") == 0) {
+    if (std::strcmp(r.what, "enemy") == 0 || std::strcmp(r.what, "rare enemy") == 0) {
+        PaintEnemyFrame(c, r);
+    } else if (std::strcmp(r.what, "enemy icons") == 0) {
         FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
         for (int k = 0; k < 60; ++k) {
             int x = r.x + (k % 10) * 32, y = r.y + (k / 10) * 32;
