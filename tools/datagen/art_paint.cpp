@@ -563,6 +563,8 @@ void PaintMenuSprite(SDL_Surface* c, const ArtRect& r) {
     DrawMagicBlock(c, r.x, r.y, SET_PALETTES[r.group % TILE_SET_COUNT].magic, 0.2f + 0.8f * t);
 }
 
+void PaintLandscape(SDL_Surface* c, int x, int y, int w, int h, const char* name);
+
 // ---- Portraits and icons --------------------------------------------------------
 
 // Face n of the portrait sheet: five characters of four expressions each.
@@ -644,6 +646,22 @@ void PaintCell(SDL_Surface* c, const ArtRect& r) {
             DrawCreature(c, x, y, 32, (k * 3 + k / 8) % 8, 0, (k * 37) % 360, 0);
             OutlineInk(c, x, y, 32, 32, KEY_MAGENTA, OUTLINE);
         }
+    } else if (std::strcmp(r.what, "colour pictures") == 0) {
+        // Column 0 is the plain costume, column c + 1 colour c: the sheet CHR_(c + 2).
+        for (int column = 0; column < r.w / 136; ++column) {
+            char look[16];
+            std::snprintf(look, sizeof look, "CHR_%02d", column + 1);
+            int x = r.x + column * 136;
+            FillGradient(c, x, r.y, 136, r.h, Rgb{60, 60, 96}, Rgb{24, 24, 40});
+            OutlineBox(c, x, r.y, 136, r.h, Rgb{220, 180, 90});
+            PaintHeroinePortrait(c, look, x + 4, r.y + 8, 128, r.h - 12);
+        }
+    } else if (std::strcmp(r.what, "thumbnails") == 0) {
+        for (int k = 0; k < r.h / 96; ++k) {
+            char label[16];
+            std::snprintf(label, sizeof label, "ART %d", k);
+            PaintLandscape(c, r.x, r.y + 96 * k, 128, 96, label);
+        }
     } else if (std::strcmp(r.what, "faces") == 0) {
         for (int n = 0; n < 20; ++n) PaintFace(c, r.x + (n % 5) * 160, r.y + (n / 5) * 160, n);
     }
@@ -695,7 +713,7 @@ bool MatchesSlotFile(const char* name, int slot) {
 bool HasFittedArt(const char* name) {
     static const char* const PREFIXES[] = {"BG_", "BLOCK", "SWITCH", "CHR_", "SCHR_", "ACS_", "MEL_", "STF_",
                                            "EFT_", "ENE_", "BOS_", "ITF_02", "CSR_", "ENV_",
-                                           "TIT_02", "ITF_M", "FAC_", "TIL_"};
+                                           "TIT_02", "ITF_M", "FAC_", "TIL_", "ITF_03", "ITF_04", "SUM_"};
     for (const char* prefix : PREFIXES)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
     return IsScenePicture(name);
@@ -747,7 +765,11 @@ void PaintFittedArt(SDL_Surface* canvas, const char* name, Rgb key, const ArtRec
             case ART_MARK: PaintMark(canvas, r); break;
             case ART_PLATE: PaintPlate(canvas, r.x, r.y, r.w, r.h, r.what, NameHue(r.what)); break;
             case ART_PICTURE:
-                if (r.slot == GRAPHIC_TIT_02 || r.slot == GRAPHIC_ITF_03) PaintLandscape(canvas, r.x, r.y, r.w, r.h, name);
+                if (r.slot == GRAPHIC_TIT_02) PaintLandscape(canvas, r.x, r.y, r.w, r.h, name);
+                if (r.slot == GRAPHIC_ITF_03) {
+                    FillBox(canvas, r.x, r.y, r.w, r.h, key);
+                    PaintHeroinePortrait(canvas, "CHR_01", r.x, r.y, r.w, r.h);
+                }
                 break;
             case ART_CELL: PaintCell(canvas, r); break;
             default: break;  // cells drawn exactly elsewhere (digits, frames) or left as placeholders
