@@ -84,6 +84,7 @@ const ArtRect STATED_ART_RECTS[] = {
     R(ITF_M, 144, 0, 128, 104, PANEL, 8, "gallery locked"),
     R(NUM, 256, 0, 8, 24, CELL, 0, "colon"),
     R(NUM, 0, 0, 240, 72, CELL, 0, "big digits"),
+    R(ITF_I, 0, 0, 320, 896, CELL, 0, "item icons"),  // column: category, row: slot
     R(ITF_I, 64, 0, 32, 32 * 27, CELL, 0, "skill icons"),
     R(ITF_04, 0, 0, 136 * 12, 264, CELL, 0, "colour pictures"),
     R(SUM, 0, 0, 128, 96 * 16, CELL, 0, "thumbnails"),
