@@ -223,7 +223,13 @@ void ActOnInputByte(int p, uint8_t b)
     } else if (b & INPUT_BLOCK) {
         if (!NoBlockRule) CastBlockMagic(p);
     } else if (b & INPUT_SEAL) {
-        UseSeal(p);
+        // In a battle, down with the seal button attacks low (or from the air).
+        if (BattleActive && (b & INPUT_DOWN)) {
+            if (pl.airborne) StartAirAttack(p);
+            else StartLowAttack(p);
+        } else {
+            UseSeal(p);
+        }
     } else if (b & INPUT_RIGHT) {
         WalkPlayer(p, 1);
     } else if (b & INPUT_LEFT) {
@@ -260,6 +266,7 @@ void TogglePause()
     }
     if (StageIntroState != INTRO_PLAYING || StageEndState != CLEAR_PLAYING) return;
     if (AreAllPlayersOutOfLives()) return;
+    if (BattleActive && BattleRoundOver) return;   // the round's result is on its way
     PauseConfirmOpen = 0;
     QueueSound(SOUND_SE_PAUSE, 100);
     if (!PauseOpen) {
@@ -373,6 +380,7 @@ void EndReplay()
     // The battle options a battle replay may have loaded go back to their
     // start values, infinite magic included, so no later stage inherits them.
     BattleLifePercent = 100;
+    BattleHeartsOn = 1;
     InfiniteMagic = 0;
 }
 

@@ -416,4 +416,45 @@ TEST(ReplayPrompt, YesSavesThroughTheDialogAndTheFilePlaysBackToTheSameState)
     EXPECT_EQ(back, live);
 }
 
+TEST(ReplayPrompt, ALostRunIsSavedAutomaticallyInTheProgramFolder)
+{
+    EnsurePlayKit();
+    // A folder of this test's own stands in for the program folder.
+    const std::string folder = TestPath("autosave_fixture");
+    std::system(("rm -rf '" + folder + "'").c_str());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(GAME_BUILD_DIR "/Data", (folder + "/Data").c_str()), 0);   // pictures load from there
+    char programDirectory[PROGRAM_DIRECTORY_SIZE];
+    std::memcpy(programDirectory, ProgramDirectory, sizeof programDirectory);
+    std::string gameFolder = folder;
+    for (char& c : gameFolder)
+        if (c == '/') c = '\\';
+    std::snprintf(ProgramDirectory, sizeof ProgramDirectory, "%s", gameFolder.c_str());
+    const std::string saved = gameFolder + "\\リプレイ自動保存.qxrp";
+
+    for (int gameType : {GAME_REPLAY, GAME_SIMPLE}) {
+        SCOPED_TRACE(gameType);
+        ReplayLength = 1000;
+        StartMapStage(DOOR_MAP, 1, gameType);
+        SkipToLivePlay();
+        PlayTicks(10);
+        const int ticks = ReplayTick;
+        KoAutosavePending = 1;   // every player down for 80 ticks
+        KoAutosaveTicks = 80;
+        PlayTick();
+        EXPECT_EQ(StageEndRequest, 1);
+        if (gameType == GAME_REPLAY) {
+            // Watching a replay never replaces the player's own recording.
+            EXPECT_FALSE(LoadReplayFile(saved.c_str()));
+            EXPECT_EQ(ReplayLength, 1000);
+        } else {
+            ASSERT_TRUE(LoadReplayFile(saved.c_str()));
+            EXPECT_EQ(ReplayLength, ticks);
+        }
+    }
+    std::memcpy(ProgramDirectory, programDirectory, sizeof programDirectory);
+    ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
+    GameType = GAME_SIMPLE;
+}
+
 }  // namespace

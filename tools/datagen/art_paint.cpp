@@ -225,58 +225,10 @@ void PaintBackdropTile(SDL_Surface* c, const ArtRect& r, int set) {
     }
 }
 
-// ---- Pickups -----------------------------------------------------------------
-
 void DrawHeart(SDL_Surface* c, float cx, float cy, float s, Rgb colour) {
     FillDisc(c, cx - s * 0.5f, cy - s * 0.2f, s * 0.55f, colour);
     FillDisc(c, cx + s * 0.5f, cy - s * 0.2f, s * 0.55f, colour);
     FillTriangle(c, cx - s * 1.05f, cy, cx + s * 1.05f, cy, cx, cy + s * 1.1f, colour);
-}
-
-void PaintPickup(SDL_Surface* c, const ArtRect& r) {
-    FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
-    float cx = r.x + 16, cy = r.y + 16, t = r.frames > 1 ? static_cast<float>(r.frame) / (r.frames - 1) : 0;
-    int glint = r.frame > 0 && r.frames > 8 && r.frame < r.frames - 1;
-    switch (r.group) {
-        case PICKUP_KEY:
-            FillRing(c, cx - 6, cy - 5, 6, 3, Rgb{250, 210, 60});
-            FillBox(c, static_cast<int>(cx) - 2, static_cast<int>(cy) - 6, 14, 3, Rgb{250, 210, 60});
-            FillBox(c, static_cast<int>(cx) + 7, static_cast<int>(cy) - 4, 3, 6, Rgb{250, 210, 60});
-            FillBox(c, static_cast<int>(cx) + 2, static_cast<int>(cy) - 4, 3, 5, Rgb{250, 210, 60});
-            break;
-        case PICKUP_HEART: case PICKUP_HEART_RESPAWN:
-            DrawHeart(c, cx, cy - 2, 9, Rgb{235, 50, 80});
-            FillDisc(c, cx - 5, cy - 6, 2, Rgb{255, 190, 200});
-            break;
-        case PICKUP_BLUE_ORB: case PICKUP_BLUE_ORB_RESPAWN:
-            FillDisc(c, cx, cy, 10, Rgb{60, 110, 240});
-            FillDisc(c, cx - 3, cy - 3, 4, Rgb{170, 200, 255});
-            break;
-        case PICKUP_PURPLE_ORB: case PICKUP_PURPLE_ORB_RESPAWN:
-            FillDisc(c, cx, cy, 10, Rgb{150, 60, 220});
-            FillDisc(c, cx - 3, cy - 3, 4, Rgb{220, 180, 255});
-            break;
-        case PICKUP_MEDAL: case PICKUP_MEDAL_RESPAWN: {
-            float turn = std::fabs(std::cos(r.frame * PI / 8));
-            FillEllipse(c, cx, cy, 1.5f + 9.5f * turn, 11, Rgb{230, 170, 40});
-            FillEllipse(c, cx, cy, 1.0f + 6.5f * turn, 7.5f, Rgb{255, 220, 90});
-            if (turn > 0.5f) DrawStar(c, cx, cy, 4, Rgb{200, 130, 30});
-            break;
-        }
-        case PICKUP_SAND:
-            FillBox(c, static_cast<int>(cx) - 9, static_cast<int>(cy) - 13, 18, 3, Rgb{150, 100, 50});
-            FillBox(c, static_cast<int>(cx) - 9, static_cast<int>(cy) + 10, 18, 3, Rgb{150, 100, 50});
-            FillTriangle(c, cx - 7, cy - 10, cx + 7, cy - 10, cx, cy, Rgb{200, 230, 250});
-            FillTriangle(c, cx - 7, cy + 10, cx + 7, cy + 10, cx, cy, Rgb{200, 230, 250});
-            FillTriangle(c, cx - 4, cy - 7, cx + 4, cy - 7, cx, cy - 1, Rgb{240, 200, 100});
-            FillTriangle(c, cx - 6, cy + 10, cx + 6, cy + 10, cx, cy + 5, Rgb{240, 200, 100});
-            break;
-        default:
-            FillDisc(c, cx, cy, 8, Rgb{200, 200, 200});
-            break;
-    }
-    OutlineInk(c, r.x, r.y, r.w, r.h, KEY_MAGENTA, OUTLINE);
-    if (glint) DrawStar(c, r.x + 6 + 20 * t, r.y + 8 + 6 * t, 4, WHITE);
 }
 
 // ---- Effects -----------------------------------------------------------------
@@ -342,6 +294,16 @@ void PaintEffect(SDL_Surface* c, const ArtRect& r) {
         if (r.group >= 57 && r.group <= 64) std::snprintf(combo, sizeof combo, "X%d", 5 * (r.group - 56)), text = combo;
         if (r.group == 53) text = "HINT";
         PaintPlate(c, r.x, r.y, r.w, r.h, text != nullptr ? text : "", r.group * 37);
+        return;
+    }
+    if (std::strncmp(r.what, "shot", 4) == 0) {
+        // A glowing bolt with its tail behind; the mirrored copy flies the other way.
+        int back = std::strcmp(r.what, "shot mirrored") == 0 ? 1 : -1;
+        Rgb core = MakeHueColour(r.group * 41 + 10, 30, 100), glow = MakeHueColour(r.group * 41 + 10, 85, 85);
+        float cx = r.x + r.w / 2.0f, cy = r.y + r.h / 2.0f, rad = r.h * 0.3f;
+        for (int k = 3; k >= 1; --k) FillDisc(c, cx + back * k * rad * 0.6f, cy, rad * (1 - 0.2f * k), ShadeColour(glow, 100 - 15 * k));
+        FillDisc(c, cx, cy, rad + (r.frame % 2), glow);
+        FillDisc(c, cx, cy, rad * 0.55f, core);
         return;
     }
     PaintBurst(c, r, r.group * 53 + 20);
@@ -498,14 +460,6 @@ void PaintPanel(SDL_Surface* c, const ArtRect& r) {
     }
 }
 
-void PaintBar(SDL_Surface* c, const ArtRect& r) {
-    Rgb top = r.group == 0 ? Rgb{140, 250, 120} : Rgb{255, 140, 60};
-    Rgb bottom = r.group == 0 ? Rgb{30, 140, 50} : Rgb{170, 40, 30};
-    FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
-    FillGradient(c, r.x, r.y + 4, r.w, r.h - 8, top, bottom);
-    FillBox(c, r.x, r.y + 5, r.w, 1, ShadeColour(top, 130));
-}
-
 void DrawArrow(SDL_Surface* c, int x, int y, int w, int h, int direction, Rgb colour) {
     // direction 0 up, 1 right, 2 down, 3 left
     float l = x + 1.0f, t = y + 1.0f, rr = x + w - 1.0f, b = y + h - 1.0f, mx = x + w / 2.0f, my = y + h / 2.0f;
@@ -553,6 +507,8 @@ void PaintMenuSprite(SDL_Surface* c, const ArtRect& r) {
     DrawMagicBlock(c, r.x, r.y, SET_PALETTES[r.group % TILE_SET_COUNT].magic, 0.2f + 0.8f * t);
 }
 
+void PaintLandscape(SDL_Surface* c, int x, int y, int w, int h, const char* name);
+
 // ---- Portraits and icons --------------------------------------------------------
 
 // Face n of the portrait sheet: five characters of four expressions each.
@@ -588,13 +544,89 @@ void PaintFace(SDL_Surface* c, int x, int y, int n) {
     OutlineInk(c, x, y, 160, 160, KEY_MAGENTA, OUTLINE);
 }
 
+// The creature shape of each enemy animation, so a kind looks the same in
+// every animation it plays: crawler, walker, turrets, gunners, warper,
+// tracker, patrols, jumper, faller, drifter, then the bosses.
+int CreatureOfAnimation(int a) {
+    if (a == 0 || a == 54 || a == 55) return 0;
+    if (a <= 4) return 1;
+    if (a <= 12) return 2;
+    if (a <= 28) return 5;
+    if (a <= 32) return 4;
+    if (a <= 36) return 3;
+    if (a == 37) return 6;
+    if (a <= 39) return 7;
+    if (a <= 41) return 6;
+    if (a <= 43) return 3;
+    return a % 2 ? 5 : 4;
+}
+
+void PaintEnemyFrame(SDL_Surface* c, const ArtRect& r) {
+    FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
+    int rare = std::strcmp(r.what, "rare enemy") == 0;
+    int size = r.w < r.h ? r.w : r.h;
+    int x = r.x + (r.w - size) / 2, y = r.y + r.h - size;
+    int creature = CreatureOfAnimation(r.group);
+    int hue = (creature * 45 + (r.group >= 44 ? 180 : 0) + (r.group >= 13 && r.group <= 20 ? 0 : r.group >= 21 && r.group <= 28 ? 60 : 0) + (rare ? 150 : 0)) % 360;
+    DrawCreature(c, x, y, size, creature, r.frame, hue, rare);
+    // Turrets and gunners flash at the muzzle on their firing frame.
+    if (r.group >= 5 && r.group <= 28 && r.group % 2 == 0 && r.frame == 7) DrawStar(c, x + size * 0.85f, y + size * 0.5f, size * 0.2f, Rgb{255, 250, 160});
+    // Fading trackers lose rows as they go.
+    if (r.group == 35 || r.group == 36) {
+        int gone = r.group == 35 ? r.frame * 4 / (r.frames > 0 ? r.frames : 1) : 3 - r.frame * 4 / (r.frames > 0 ? r.frames : 1);
+        for (int row = 0; row < r.h; ++row)
+            if (row % 4 < gone) FillBox(c, r.x, r.y + row, r.w, 1, KEY_MAGENTA);
+    }
+    OutlineInk(c, r.x, r.y, r.w, r.h, KEY_MAGENTA, OUTLINE);
+}
+
 void PaintCell(SDL_Surface* c, const ArtRect& r) {
-    if (std::strcmp(r.what, "enemy icons") == 0) {
+    if (std::strcmp(r.what, "enemy") == 0 || std::strcmp(r.what, "rare enemy") == 0) {
+        PaintEnemyFrame(c, r);
+    } else if (std::strcmp(r.what, "enemy icons") == 0) {
         FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
         for (int k = 0; k < 60; ++k) {
             int x = r.x + (k % 10) * 32, y = r.y + (k / 10) * 32;
             DrawCreature(c, x, y, 32, (k * 3 + k / 8) % 8, 0, (k * 37) % 360, 0);
             OutlineInk(c, x, y, 32, 32, KEY_MAGENTA, OUTLINE);
+        }
+    } else if (std::strcmp(r.what, "colour pictures") == 0) {
+        // Column 0 is the plain costume, column c + 1 colour c: the sheet CHR_(c + 2).
+        for (int column = 0; column < r.w / 136; ++column) {
+            char look[16];
+            std::snprintf(look, sizeof look, "CHR_%02d", column + 1);
+            int x = r.x + column * 136;
+            FillGradient(c, x, r.y, 136, r.h, Rgb{60, 60, 96}, Rgb{24, 24, 40});
+            OutlineBox(c, x, r.y, 136, r.h, Rgb{220, 180, 90});
+            PaintHeroinePortrait(c, look, x + 4, r.y + 8, 128, r.h - 12);
+        }
+    } else if (std::strcmp(r.what, "item icons") == 0) {
+        // Shop and skill icons: the column is the category (its colour), the
+        // row the slot (its symbol).
+        for (int row = 0; row < r.h / 32; ++row)
+            for (int column = 0; column < r.w / 32; ++column) {
+                int x = r.x + 32 * column, y = r.y + 32 * row;
+                Rgb colour = MakeHueColour(column * 36 + 15, 65, 92);
+                FillBox(c, x, y, 32, 32, KEY_MAGENTA);
+                FillDisc(c, x + 16.0f, y + 16.0f, 14, ShadeColour(colour, 45));
+                switch (row % 6) {
+                    case 0: DrawStar(c, x + 16.0f, y + 16.0f, 11, colour); break;
+                    case 1: DrawHeart(c, x + 16.0f, y + 14.0f, 7, colour); break;
+                    case 2: FillDisc(c, x + 16.0f, y + 16.0f, 8, colour); FillDisc(c, x + 13.0f, y + 13.0f, 3, WHITE); break;
+                    case 3: FillTriangle(c, x + 7.0f, y + 8.0f, x + 25.0f, y + 8.0f, x + 16.0f, y + 27.0f, colour); break;
+                    case 4: DrawBevelBox(c, x + 8, y + 8, 16, 16, colour); break;
+                    default: FillRing(c, x + 16.0f, y + 16.0f, 10, 3, colour); break;
+                }
+                char number[8];
+                std::snprintf(number, sizeof number, "%d", row);
+                DrawLabel(c, x + 2, y + 24, number, WHITE, 1);
+                OutlineInk(c, x, y, 32, 32, KEY_MAGENTA, OUTLINE);
+            }
+    } else if (std::strcmp(r.what, "thumbnails") == 0) {
+        for (int k = 0; k < r.h / 96; ++k) {
+            char label[16];
+            std::snprintf(label, sizeof label, "ART %d", k);
+            PaintLandscape(c, r.x, r.y + 96 * k, 128, 96, label);
         }
     } else if (std::strcmp(r.what, "faces") == 0) {
         for (int n = 0; n < 20; ++n) PaintFace(c, r.x + (n % 5) * 160, r.y + (n / 5) * 160, n);
@@ -647,7 +679,7 @@ bool MatchesSlotFile(const char* name, int slot) {
 bool HasFittedArt(const char* name) {
     static const char* const PREFIXES[] = {"BG_", "BLOCK", "SWITCH", "CHR_", "SCHR_", "ACS_", "MEL_", "STF_",
                                            "EFT_", "ENE_", "BOS_", "ITF_02", "CSR_", "ENV_",
-                                           "TIT_02", "ITF_M", "FAC_", "TIL_"};
+                                           "TIT_02", "ITF_M", "FAC_", "TIL_", "ITF_03", "ITF_04", "SUM_", "ITF_I"};
     for (const char* prefix : PREFIXES)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
     return IsScenePicture(name);
@@ -692,14 +724,16 @@ void PaintFittedArt(SDL_Surface* canvas, const char* name, Rgb key, const ArtRec
                 break;
             case ART_EFFECT: PaintEffect(canvas, r); break;
             case ART_BACKDROP_SPRITE: PaintBackdropSprite(canvas, r); break;
-            case ART_PICKUP: PaintPickup(canvas, r); break;
             case ART_MENU_SPRITE: PaintMenuSprite(canvas, r); break;
             case ART_PANEL: PaintPanel(canvas, r); break;
-            case ART_BAR: PaintBar(canvas, r); break;
             case ART_MARK: PaintMark(canvas, r); break;
             case ART_PLATE: PaintPlate(canvas, r.x, r.y, r.w, r.h, r.what, NameHue(r.what)); break;
             case ART_PICTURE:
-                if (r.slot == GRAPHIC_TIT_02 || r.slot == GRAPHIC_ITF_03) PaintLandscape(canvas, r.x, r.y, r.w, r.h, name);
+                if (r.slot == GRAPHIC_TIT_02) PaintLandscape(canvas, r.x, r.y, r.w, r.h, name);
+                if (r.slot == GRAPHIC_ITF_03) {
+                    FillBox(canvas, r.x, r.y, r.w, r.h, key);
+                    PaintHeroinePortrait(canvas, "CHR_01", r.x, r.y, r.w, r.h);
+                }
                 break;
             case ART_CELL: PaintCell(canvas, r); break;
             default: break;  // cells drawn exactly elsewhere (digits, frames) or left as placeholders
