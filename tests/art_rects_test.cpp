@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -85,7 +86,8 @@ TEST_F(ArtRectsTest, PlayScreenFramesArePainted) {
     for (int i = 0; i < count; ++i) {
         const ArtRect& r = rects[i];
         bool playSprite = r.kind == ART_TILE || r.kind == ART_PICKUP || r.kind == ART_BACKDROP_SPRITE ||
-                          (r.kind == ART_HEROINE && r.slot == GRAPHIC_CHR_P1);
+                          (r.kind == ART_HEROINE && r.slot == GRAPHIC_CHR_P1) ||
+                          std::strcmp(r.what, "enemy") == 0 || std::strcmp(r.what, "rare enemy") == 0;
         if (!playSprite) continue;
         int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
         for (int k = 0; k < n; ++k) {

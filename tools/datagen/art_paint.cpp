@@ -405,30 +405,19 @@ void DrawCreature(SDL_Surface* c, int x, int y, int size, int kind, int frame, i
     if (rare) DrawStar(c, x + 5 * s, y + 5 * s, 3 * s, Rgb{255, 255, 150});
 }
 
+// The enemy sheets hold only what the enemy table reads (painted frame by
+// frame); everything else stays clear, apart from the generators' portals on
+// the first sheet.
 void PaintEnemySheet(SDL_Surface* c, const char* name) {
-    int sheet = std::atoi(name + 4);
-    int cell = 32;
-    if (std::strcmp(name, "BOS_01") == 0) cell = 64, sheet = 6;
     FillBox(c, 0, 0, c->w, c->h, KEY_MAGENTA);
-    int rows = c->h / cell, columns = c->w / cell;
-    for (int row = 0; row < rows; ++row) {
-        // Sheets 2, 3 and 5 hold a rare copy twenty rows down.
-        int rare = c->h >= 1280 && row >= 20;
-        int kind = (sheet * 3 + (row % 20)) % 8;
-        int hue = (sheet * 70 + (row % 20) * 23 + (rare ? 160 : 0)) % 360;
-        for (int col = 0; col < columns; ++col) {
-            int x = col * cell, y = row * cell;
-            if (sheet == 1 && x >= 192 && y >= 128 && y < 256) {  // generators: swirling portals
-                Rgb ring = MakeHueColour(200 + 30 * ((y - 128) / 32), 70, 95);
-                FillDisc(c, x + 16, y + 16, 13, ShadeColour(ring, 40));
-                for (int k = 0; k < 3; ++k) FillRing(c, x + 16, y + 16, 13 - 4 * k, 1.5f, k % 2 ? WHITE : ring);
-                DrawStar(c, x + 16 + 8 * std::cos(col * 0.7f), y + 16 + 8 * std::sin(col * 0.7f), 3, WHITE);
-                continue;
-            }
-            DrawCreature(c, x, y, cell, kind, col, hue, rare);
-            OutlineInk(c, x, y, cell, cell, KEY_MAGENTA, OUTLINE);
+    if (std::strcmp(name, "ENE_01") != 0) return;
+    for (int y = 128; y < 256; y += 32)
+        for (int x = 192; x < 512; x += 32) {
+            Rgb ring = MakeHueColour(200 + 30 * ((y - 128) / 32), 70, 95);
+            FillDisc(c, x + 16.0f, y + 16.0f, 13, ShadeColour(ring, 40));
+            for (int k = 0; k < 3; ++k) FillRing(c, x + 16.0f, y + 16.0f, 13.0f - 4 * k, 1.5f, k % 2 ? WHITE : ring);
+            DrawStar(c, x + 16 + 8 * std::cos(x * 0.02f), y + 16 + 8 * std::sin(x * 0.02f), 3, WHITE);
         }
-    }
 }
 
 // ---- Interface -----------------------------------------------------------------
