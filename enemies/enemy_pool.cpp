@@ -60,10 +60,32 @@ bool BoxesMeet(const Box& a, const Box& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+// Whether any pixel of row[left..right] may be solid: the solid flags are
+// OR-ed four pixels at a time, so clear rows (by far the most common) are
+// passed over quickly. A row it names is then scanned pixel by pixel, so the
+// answers stay exactly those of a plain scan.
+typedef int32_t Lanes __attribute__((vector_size(16)));
+static_assert(sizeof(CollisionPixel) == 8, "pixels are read as tile, solid pairs");
+
+inline __attribute__((always_inline)) bool MayRowHoldSolid(const CollisionPixel* row, int left, int right) {
+    Lanes any{};
+    int x = left;
+    for (; x + 3 <= right; x += 4) {
+        Lanes a, b;
+        std::memcpy(&a, &row[x], sizeof a);
+        std::memcpy(&b, &row[x + 2], sizeof b);
+        any |= a | b;
+    }
+    int32_t solid = any[1] | any[3];
+    for (; x <= right; ++x) solid |= row[x].solid;
+    return solid != 0;
+}
+
 // The tile of the first solid pixel of the box, row by row from the top; 0 when none.
 int FirstSolidTile(const Box& b) {
     for (int y = b.top; y <= b.bottom; ++y) {
         const CollisionPixel* row = CollisionMap[y];
+        if (!MayRowHoldSolid(row, b.left, b.right)) continue;
         for (int x = b.left; x <= b.right; ++x)
             if (row[x].solid == 1) return row[x].tile;
     }
@@ -73,6 +95,7 @@ int FirstSolidTile(const Box& b) {
 bool HasSolidPixel(const Box& b) {
     for (int y = b.top; y <= b.bottom; ++y) {
         const CollisionPixel* row = CollisionMap[y];
+        if (!MayRowHoldSolid(row, b.left, b.right)) continue;
         for (int x = b.left; x <= b.right; ++x)
             if (row[x].solid == 1) return true;
     }
@@ -300,15 +323,16 @@ bool IsEnemyNearPlayer(int slot, int player, int distance) {
     return std::abs(e.X - p.x) + std::abs(ey - p.y) <= distance;
 }
 
-bool IsEnemyInCell(int column, int row) {
+bool IsEnemyInCell(int column, int row, bool shownOnly) {
+    auto inCell = [column, row](int x, int y) { return (x >> 5) == column && (y >> 5) == row; };
     for (const EnemySlot& e : Enemies) {
-        if (e.Active != 1) continue;
+        if (e.Active != 1 || (shownOnly && e.Shown != 1)) continue;
         const EnemyKind& k = KindOf(e);
-        const int xs[3] = {e.X, e.X - k.HalfWidth, e.X + k.HalfWidth};
-        const int ys[2] = {e.Y, e.Y - k.Height};
-        for (int x : xs)
-            for (int y : ys)
-                if ((x >> 5) == column && (y >> 5) == row) return true;
+        // The feet point and the four corners of the body box.
+        const int left = e.X - k.HalfWidth, right = e.X + k.HalfWidth, top = e.Y - k.Height;
+        if (inCell(e.X, e.Y) || inCell(left, top) || inCell(right, top) || inCell(left, e.Y) ||
+            inCell(right, e.Y))
+            return true;
     }
     return false;
 }

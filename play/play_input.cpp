@@ -2,6 +2,8 @@
 // the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
+#include "files/progress_counters.h"
+
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
 #include "files/replay_file.h"
@@ -404,5 +406,6 @@ void RunPlaySubStep()
     DrawBossGauges();
     RunStageIntro();
     RunStageClear();
+    TickStageSeconds();
     UpdateReplaySavePrompt();
 }

@@ -142,7 +142,7 @@ void DrawFigure(SDL_Surface* s, const Pose& p, const Look& look, FigureLayer lay
         DrawArm(s, cx - 1, shoulderY + 1, p.armBack, backSleeve, backSkin, 0, look.accent, 0);
         // Legs and boots.
         for (int leg = 0; leg < 2; ++leg) {
-            float swing = (leg == 0 ? 1.0f : -1.0f) * 3.0f * std::sin(p.legPhase);
+            float swing = (leg == 0 ? 1.0f : -1.0f) * 4.5f * std::sin(p.legPhase);
             float footX = cx + (leg == 0 ? 1.5f : -1.5f) + swing + (p.tuck > 0 ? 2 * p.tuck : 0);
             float footY = FEET_Y - 1 - 2 * p.tuck * (leg == 0 ? 1.5f : 0.8f);
             Rgb legColour = leg == 0 ? look.skin : backSkin;
