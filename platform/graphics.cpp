@@ -187,20 +187,22 @@ bool SampleKeyedBilinear(const Sampler& s, const uint32_t texel[4], uint32_t fx,
 }
 
 // The sample at (u, v), in 16.16 texels with texel centres at whole numbers,
-// never outside the graphic's own rectangle (edges are repeated).
+// never outside the graphic's own rectangle (edges are repeated). Made for each
+// filter and key setting, so the per-pixel loops carry no tests of either.
+template <bool KEYED, bool BILINEAR>
 inline bool Sample(const Sampler& s, int32_t u, int32_t v, uint32_t* colour, uint32_t* coverage) {
   *coverage = 255;
-  if (!s.bilinear) {
+  if (!BILINEAR) {
     int x = std::clamp((u + 32768) >> 16, 0, s.width - 1);
     int y = std::clamp((v + 32768) >> 16, 0, s.height - 1);
     *colour = Texel(s, x, y);
-    return !(s.keyed && *colour == s.key);
+    return !(KEYED && *colour == s.key);
   }
   int x0 = u >> 16, y0 = v >> 16;
   uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
   uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
   uint32_t texel[4];
-  if (x0 >= 0 && y0 >= 0 && x0 < s.width - 1 && y0 < s.height - 1) {
+  if (x0 >= 0 && y0 >= 0 && x0 < s.width - 1 && y0 < s.height - 1) [[likely]] {
     const uint32_t* p = s.base + y0 * s.stride + x0;
     texel[0] = p[0] & 0xFFFFFF;
     texel[1] = p[1] & 0xFFFFFF;
@@ -215,15 +217,72 @@ inline bool Sample(const Sampler& s, int32_t u, int32_t v, uint32_t* colour, uin
     texel[2] = Texel(s, x0, y1);
     texel[3] = Texel(s, x1, y1);
   }
-  if (s.keyed && (texel[0] == s.key || texel[1] == s.key || texel[2] == s.key || texel[3] == s.key))
-    return SampleKeyedBilinear(s, texel, fx, fy, colour, coverage);
+  if (KEYED) {
+    int keyed = (texel[0] == s.key) + (texel[1] == s.key) + (texel[2] == s.key) + (texel[3] == s.key);
+    if (keyed == 4) return false;   // wholly in the transparent area
+    if (keyed != 0) return SampleKeyedBilinear(s, texel, fx, fy, colour, coverage);
+  }
   *colour = Lerp(Lerp(texel[0], texel[1], fx), Lerp(texel[2], texel[3], fx), fy);
   return true;
 }
 
-inline void PutSample(const Sampler& s, int32_t u, int32_t v, uint32_t* dst, PixelOp op, uint32_t value) {
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+inline void PutSample(const Sampler& s, int32_t u, int32_t v, uint32_t* dst, uint32_t value) {
   uint32_t colour, coverage;
-  if (Sample(s, u, v, &colour, &coverage)) PutCovered(dst, colour, coverage, op, value);
+  if (!Sample<KEYED, BILINEAR>(s, u, v, &colour, &coverage)) return;
+  if ((KEYED && BILINEAR) && coverage != 255) {
+    PutCovered(dst, colour, coverage, OP, value);
+  } else if (OP == OP_COPY) {   // whole coverage: the blend value as it is
+    *dst = colour;
+  } else if (OP == OP_ALPHA) {
+    *dst = MixAlpha(colour, *dst, value);
+  } else {
+    *dst = MixAdd(colour, *dst, value);
+  }
+}
+
+// One row of a stretched draw: the texel columns are given, the texel row is one.
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+void StretchRow(const Sampler& s, const int32_t* us, size_t count, int32_t v, uint32_t* d, uint32_t value) {
+  for (size_t i = 0; i < count; ++i) PutSample<OP, KEYED, BILINEAR>(s, us[i], v, d + i, value);
+}
+
+// One span of a rotated draw, stepping through the picture in 16.16.
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+void RotateSpan(const Sampler& s, int64_t u, int64_t v, int64_t stepU, int64_t stepV, long count, uint32_t* d,
+                uint32_t value) {
+  const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
+  for (long k = 0; k < count; ++k, u += stepU, v += stepV, ++d) {
+    if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
+    PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
+  }
+}
+
+using StretchRowFunction = void (*)(const Sampler&, const int32_t*, size_t, int32_t, uint32_t*, uint32_t);
+using RotateSpanFunction = void (*)(const Sampler&, int64_t, int64_t, int64_t, int64_t, long, uint32_t*, uint32_t);
+
+template <PixelOp OP>
+StretchRowFunction PickStretchRow(const Sampler& s) {
+  if (s.keyed) return s.bilinear ? StretchRow<OP, true, true> : StretchRow<OP, true, false>;
+  return s.bilinear ? StretchRow<OP, false, true> : StretchRow<OP, false, false>;
+}
+
+StretchRowFunction PickStretchRow(const Sampler& s, PixelOp op) {
+  if (op == OP_ALPHA) return PickStretchRow<OP_ALPHA>(s);
+  if (op == OP_ADD) return PickStretchRow<OP_ADD>(s);
+  return PickStretchRow<OP_COPY>(s);
+}
+
+template <PixelOp OP>
+RotateSpanFunction PickRotateSpan(const Sampler& s) {
+  if (s.keyed) return s.bilinear ? RotateSpan<OP, true, true> : RotateSpan<OP, true, false>;
+  return s.bilinear ? RotateSpan<OP, false, true> : RotateSpan<OP, false, false>;
+}
+
+RotateSpanFunction PickRotateSpan(const Sampler& s, PixelOp op) {
+  if (op == OP_ALPHA) return PickRotateSpan<OP_ALPHA>(s);
+  if (op == OP_ADD) return PickRotateSpan<OP_ADD>(s);
+  return PickRotateSpan<OP_COPY>(s);
 }
 
 // ---- The pixel-exact copy of a rectangle -----------------------------------------
@@ -249,6 +308,11 @@ int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint3
     __m128i src = STEP == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
                             : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1B);
     src = _mm_and_si128(src, rgb);
+    __m128i isKey = _mm_setzero_si128();
+    if (KEYED) {
+      isKey = _mm_cmpeq_epi32(src, keys);
+      if (_mm_movemask_epi8(isKey) == 0xFFFF) continue;   // four transparent pixels leave the target alone
+    }
     __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     __m128i out;
     if (OP == OP_COPY) {
@@ -264,7 +328,6 @@ int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint3
       if (OP == OP_ADD) out = _mm_adds_epu8(dst, out);
     }
     if (KEYED) {
-      __m128i isKey = _mm_cmpeq_epi32(src, keys);
       out = _mm_or_si128(_mm_and_si128(isKey, dst), _mm_andnot_si128(isKey, out));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
@@ -617,13 +680,14 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
     if (mirror) i = box - 1 - i;
     return static_cast<int32_t>(((2 * i + 1) * static_cast<int64_t>(size) * 65536) / (2 * box) - 32768);
   };
-  std::vector<int32_t> us(static_cast<size_t>(cx2 - cx1));
+  static std::vector<int32_t> us;   // kept between draws: no allocation per frame
+  us.resize(static_cast<size_t>(cx2 - cx1));
   for (long x = cx1; x < cx2; ++x) us[x - cx1] = texel(x - bx1, boxW, g.width, mirrorX);
   const Sampler sampler = MakeSampler(g, transparent != 0);
+  StretchRowFunction row = PickStretchRow(sampler, op);
   for (long y = cy1; y < cy2; ++y) {
     int32_t v = texel(y - by1, boxH, g.height, mirrorY);
-    uint32_t* d = PixelAt(dst, static_cast<int>(cx1), static_cast<int>(y));
-    for (size_t i = 0; i < us.size(); ++i) PutSample(sampler, us[i], v, d + i, op, value);
+    row(sampler, us.data(), us.size(), v, PixelAt(dst, static_cast<int>(cx1), static_cast<int>(y)), value);
   }
 }
 
@@ -661,6 +725,7 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
   const int64_t stepU = std::llround(dudx * 65536.0), stepV = std::llround(dvdx * 65536.0);
   const int64_t limitU = static_cast<int64_t>(g.width) << 16, limitV = static_cast<int64_t>(g.height) << 16;
   const Sampler sampler = MakeSampler(g, transparent != 0);
+  RotateSpanFunction span = PickRotateSpan(sampler, op);
   for (long py = py1; py < py2; ++py) {
     double ry = py + 0.5 - centreY;
     double rx = px1 + 0.5 - centreX;
@@ -672,11 +737,8 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
     if (first >= last) continue;
     u += stepU * first;
     v += stepV * first;
-    uint32_t* d = PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py));
-    for (long k = first; k < last; ++k, u += stepU, v += stepV, ++d) {
-      if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
-      PutSample(sampler, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, op, value);
-    }
+    span(sampler, u, v, stepU, stepV, last - first, PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py)),
+         value);
   }
 }
 
