@@ -285,8 +285,6 @@ RotateSpanFunction PickRotateSpan(const Sampler& s, PixelOp op) {
   return PickRotateSpan<OP_COPY>(s);
 }
 
-// ---- The pixel-exact copy of a rectangle -----------------------------------------
-
 #if defined(__SSE2__)
 // Per channel round(x * v / 255) for 16-bit lanes holding x * v + y * (255 - v).
 inline __m128i DivideBy255(__m128i t) {
@@ -294,6 +292,154 @@ inline __m128i DivideBy255(__m128i t) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
+#endif
+
+// A filtered row of a stretched draw, where the texel row pair and its weight
+// are one for the whole row and each column's texel pair and weight are
+// worked out once per draw: the same results as Sample and PutSample.
+struct FilteredColumns {
+  const int* left;        // the column pair of each pixel, edges repeated
+  const int* right;
+  const uint32_t* weight;   // 0..255, of the right column
+};
+
+template <PixelOp OP, bool KEYED>
+inline void PutFilteredPixel(const Sampler& s, const uint32_t* top, const uint32_t* bottom, const FilteredColumns& c,
+                             size_t i, uint32_t fy, uint32_t* d, uint32_t value) {
+  uint32_t texel[4] = {top[c.left[i]] & 0xFFFFFF, top[c.right[i]] & 0xFFFFFF, bottom[c.left[i]] & 0xFFFFFF,
+                       bottom[c.right[i]] & 0xFFFFFF};
+  uint32_t fx = c.weight[i];
+  uint32_t colour, coverage;
+  if (KEYED) {
+    int keyed = (texel[0] == s.key) + (texel[1] == s.key) + (texel[2] == s.key) + (texel[3] == s.key);
+    if (keyed == 4) return;
+    if (keyed != 0) {
+      if (SampleKeyedBilinear(s, texel, fx, fy, &colour, &coverage)) PutCovered(d, colour, coverage, OP, value);
+      return;
+    }
+  }
+  colour = Lerp(Lerp(texel[0], texel[1], fx), Lerp(texel[2], texel[3], fx), fy);
+  if (OP == OP_COPY) {
+    *d = colour;
+  } else if (OP == OP_ALPHA) {
+    *d = MixAlpha(colour, *d, value);
+  } else {
+    *d = MixAdd(colour, *d, value);
+  }
+}
+
+template <PixelOp OP, bool KEYED>
+void FilteredStretchRow(const Sampler& s, const uint32_t* top, const uint32_t* bottom, const FilteredColumns& c,
+                        size_t first, size_t last, uint32_t fy, uint32_t* d, uint32_t value) {
+  size_t i = first;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(s.key));
+  const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+  const __m128i iv = _mm_set1_epi16(static_cast<short>(255 - value));
+  const __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
+  const __m128i iwy = _mm_set1_epi16(static_cast<short>(256 - fy));
+  const __m128i full = _mm_set1_epi16(256);
+  for (; i + 4 <= last; i += 4) {
+    const int* l = c.left + i;
+    const int* r = c.right + i;
+    __m128i t0 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(top[l[0]]), static_cast<int>(top[l[1]]),
+                                              static_cast<int>(top[l[2]]), static_cast<int>(top[l[3]])), rgb);
+    __m128i t1 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(top[r[0]]), static_cast<int>(top[r[1]]),
+                                              static_cast<int>(top[r[2]]), static_cast<int>(top[r[3]])), rgb);
+    __m128i t2 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(bottom[l[0]]), static_cast<int>(bottom[l[1]]),
+                                              static_cast<int>(bottom[l[2]]), static_cast<int>(bottom[l[3]])), rgb);
+    __m128i t3 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(bottom[r[0]]), static_cast<int>(bottom[r[1]]),
+                                              static_cast<int>(bottom[r[2]]), static_cast<int>(bottom[r[3]])), rgb);
+    __m128i allKey = _mm_setzero_si128();
+    if (KEYED) {
+      __m128i k0 = _mm_cmpeq_epi32(t0, keys), k1 = _mm_cmpeq_epi32(t1, keys);
+      __m128i k2 = _mm_cmpeq_epi32(t2, keys), k3 = _mm_cmpeq_epi32(t3, keys);
+      __m128i any = _mm_or_si128(_mm_or_si128(k0, k1), _mm_or_si128(k2, k3));
+      allKey = _mm_and_si128(_mm_and_si128(k0, k1), _mm_and_si128(k2, k3));
+      int anyBits = _mm_movemask_epi8(any), allBits = _mm_movemask_epi8(allKey);
+      if (allBits == 0xFFFF) continue;
+      if (anyBits != allBits) {   // partly keyed samples weigh their texels one by one
+        for (size_t k = i; k < i + 4; ++k) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, k, fy, d + k - first, value);
+        continue;
+      }
+    }
+    const uint32_t* w = c.weight + i;
+    __m128i wxLo = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w[0])), _mm_set1_epi16(static_cast<short>(w[1])));
+    __m128i wxHi = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w[2])), _mm_set1_epi16(static_cast<short>(w[3])));
+    __m128i iwxLo = _mm_sub_epi16(full, wxLo), iwxHi = _mm_sub_epi16(full, wxHi);
+    auto lerp = [](__m128i a, __m128i b, __m128i ia, __m128i fb) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, ia), _mm_mullo_epi16(b, fb)), 8);
+    };
+    __m128i upLo = lerp(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero), iwxLo, wxLo);
+    __m128i upHi = lerp(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero), iwxHi, wxHi);
+    __m128i downLo = lerp(_mm_unpacklo_epi8(t2, zero), _mm_unpacklo_epi8(t3, zero), iwxLo, wxLo);
+    __m128i downHi = lerp(_mm_unpackhi_epi8(t2, zero), _mm_unpackhi_epi8(t3, zero), iwxHi, wxHi);
+    __m128i lo = lerp(upLo, downLo, iwy, wy);
+    __m128i hi = lerp(upHi, downHi, iwy, wy);
+    uint32_t* out = d + (i - first);
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    __m128i result;
+    if (OP == OP_COPY) {
+      result = _mm_packus_epi16(lo, hi);
+    } else {
+      lo = _mm_mullo_epi16(lo, v);
+      hi = _mm_mullo_epi16(hi, v);
+      if (OP == OP_ALPHA) {
+        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), iv));
+        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), iv));
+      }
+      result = _mm_packus_epi16(DivideBy255(lo), DivideBy255(hi));
+      if (OP == OP_ADD) result = _mm_adds_epu8(dst, result);
+    }
+    if (KEYED) result = _mm_or_si128(_mm_and_si128(allKey, dst), _mm_andnot_si128(allKey, result));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+  }
+#endif
+  for (; i < last; ++i) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, i, fy, d + (i - first), value);
+}
+
+using FilteredRowFunction = void (*)(const Sampler&, const uint32_t*, const uint32_t*, const FilteredColumns&, size_t,
+                                     size_t, uint32_t, uint32_t*, uint32_t);
+
+FilteredRowFunction PickFilteredRow(bool keyed, PixelOp op) {
+  if (op == OP_ALPHA) return keyed ? FilteredStretchRow<OP_ALPHA, true> : FilteredStretchRow<OP_ALPHA, false>;
+  if (op == OP_ADD) return keyed ? FilteredStretchRow<OP_ADD, true> : FilteredStretchRow<OP_ADD, false>;
+  return keyed ? FilteredStretchRow<OP_COPY, true> : FilteredStretchRow<OP_COPY, false>;
+}
+
+// The texels a sample at t (16.16, as Sample takes it) reads along one axis:
+// one when nearest, two when filtered, edges repeated.
+inline void SampledTexels(int32_t t, int size, bool bilinear, int* first, int* last) {
+  if (!bilinear) {
+    *first = *last = std::clamp((t + 32768) >> 16, 0, size - 1);
+    return;
+  }
+  *first = std::clamp(t >> 16, 0, size - 1);
+  *last = std::clamp((t >> 16) + 1, 0, size - 1);
+}
+
+// For each row of the graphic, its first and last column that is not the key
+// colour; first > last on a row of nothing but the key.
+void FindOpaqueColumns(const Graphic& g, std::vector<int>* first, std::vector<int>* last) {
+  first->assign(static_cast<size_t>(g.height), INT_MAX);
+  last->assign(static_cast<size_t>(g.height), INT_MIN);
+  for (int y = 0; y < g.height; ++y) {
+    const uint32_t* p = PixelAt(g, 0, y);
+    int x = 0;
+    while (x < g.width && (p[x] & 0xFFFFFF) == g.key) ++x;
+    if (x == g.width) continue;
+    int end = g.width - 1;
+    while ((p[end] & 0xFFFFFF) == g.key) --end;
+    (*first)[y] = x;
+    (*last)[y] = end;
+  }
+}
+
+// ---- The pixel-exact copy of a rectangle -----------------------------------------
+
+#if defined(__SSE2__)
 // Four pixels at a time, with exactly the results of MixAlpha and MixAdd.
 // Returns how many pixels of the row it did; the rest are left to the caller.
 template <PixelOp OP, bool KEYED, int STEP>
@@ -680,14 +826,54 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
     if (mirror) i = box - 1 - i;
     return static_cast<int32_t>(((2 * i + 1) * static_cast<int64_t>(size) * 65536) / (2 * box) - 32768);
   };
-  static std::vector<int32_t> us;   // kept between draws: no allocation per frame
-  us.resize(static_cast<size_t>(cx2 - cx1));
+  // Kept between draws: no allocation per frame.
+  static std::vector<int32_t> us;
+  static std::vector<int> firstColumn, lastColumn, opaqueFirst, opaqueLast;
+  static std::vector<uint32_t> columnWeight;
+  const size_t count = static_cast<size_t>(cx2 - cx1);
+  us.resize(count);
   for (long x = cx1; x < cx2; ++x) us[x - cx1] = texel(x - bx1, boxW, g.width, mirrorX);
   const Sampler sampler = MakeSampler(g, transparent != 0);
   StretchRowFunction row = PickStretchRow(sampler, op);
+  // An enlarged keyed picture: boxes of the target whose samples read only the
+  // key are left alone without sampling them.
+  const bool skipKey = sampler.keyed && static_cast<long>(count) * (cy2 - cy1) >= static_cast<long>(g.width) * g.height;
+  if (skipKey || sampler.bilinear) {
+    firstColumn.resize(count);
+    lastColumn.resize(count);
+    for (size_t i = 0; i < count; ++i) SampledTexels(us[i], g.width, sampler.bilinear, &firstColumn[i], &lastColumn[i]);
+  }
+  if (skipKey) FindOpaqueColumns(g, &opaqueFirst, &opaqueLast);
+  FilteredRowFunction filteredRow = nullptr;
+  FilteredColumns columns{};
+  if (sampler.bilinear) {
+    columnWeight.resize(count);
+    for (size_t i = 0; i < count; ++i) columnWeight[i] = (static_cast<uint32_t>(us[i]) >> 8) & 0xFF;
+    filteredRow = PickFilteredRow(sampler.keyed, op);
+    columns = FilteredColumns{firstColumn.data(), lastColumn.data(), columnWeight.data()};
+  }
   for (long y = cy1; y < cy2; ++y) {
     int32_t v = texel(y - by1, boxH, g.height, mirrorY);
-    row(sampler, us.data(), us.size(), v, PixelAt(dst, static_cast<int>(cx1), static_cast<int>(y)), value);
+    size_t first = 0, last = count;
+    if (skipKey) {
+      int top, bottom;
+      SampledTexels(v, g.height, sampler.bilinear, &top, &bottom);
+      int lo = std::min(opaqueFirst[top], opaqueFirst[bottom]), hi = std::max(opaqueLast[top], opaqueLast[bottom]);
+      if (lo > hi) continue;
+      // The texel columns run one way along the row, so the pixels that reach [lo, hi] are one run.
+      while (first < last && (lastColumn[first] < lo || firstColumn[first] > hi)) ++first;
+      while (last > first && (lastColumn[last - 1] < lo || firstColumn[last - 1] > hi)) --last;
+      if (first >= last) continue;
+    }
+    uint32_t* d = PixelAt(dst, static_cast<int>(cx1 + static_cast<long>(first)), static_cast<int>(y));
+    if (filteredRow != nullptr) {
+      int top, bottom;
+      SampledTexels(v, g.height, true, &top, &bottom);
+      filteredRow(sampler, sampler.base + top * sampler.stride, sampler.base + bottom * sampler.stride, columns, first,
+                  last, (static_cast<uint32_t>(v) >> 8) & 0xFF, d, value);
+    } else {
+      row(sampler, us.data() + first, last - first, v, d, value);
+    }
   }
 }
 
