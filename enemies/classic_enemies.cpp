@@ -172,6 +172,23 @@ bool WaitUntil(EnemySlot& e, int limit) {
     return true;
 }
 
+// Warpers and trackers: the turn at a wall (17 ticks), and the start of a fall
+// when the ground goes.
+void TurnAfterPause(EnemySlot& e) {
+    HoldAnimation(e);
+    if (WaitUntil(e, 16)) {
+        TurnAroundHorizontally(e);
+        e.AiState = 0;
+        e.StateTimer = 0;
+    }
+}
+
+void StartFalling(EnemySlot& e) {
+    HoldAnimation(e);
+    e.AiState = 2;
+    e.StateTimer = 0;
+}
+
 // Turrets and gunners: the pause, then the firing animation, the shot on frame 7.
 void RunCannon(int slot, int fireAction, int idleAction, int shotAnimation, int shotKind, int sound) {
     EnemySlot& e = SlotOf(slot);
@@ -188,6 +205,36 @@ void RunCannon(int slot, int fireAction, int idleAction, int shotAnimation, int 
     if (e.Frame == 10) {
         SetEnemyAction(slot, idleAction);
         e.StateTimer = 0;
+    }
+}
+
+// The patrols: 0 patrol, 1 turn, 2 break the block ahead and reverse; the
+// horizontal ones go right and left, the vertical ones up and down.
+void RunPatrol(int slot, bool vertical) {
+    EnemySlot& e = SlotOf(slot);
+    if (e.AiState == 0) {
+        const int s = vertical ? (e.Direction == DIR_DOWN ? 1 : e.Direction == DIR_UP ? -1 : 0) : SideStep(e);
+        const int dx = vertical ? 0 : s, dy = vertical ? s : 0;
+        for (int i = 0; i < KindOf(slot).Speed && s != 0; ++i) {
+            const int ahead = Probe(slot, dx, dy);
+            if (IsBlockTile(ahead)) {
+                e.AiState = 2;
+                break;
+            }
+            if (ahead != 0) {
+                e.AiState = 1;
+                break;
+            }
+            Move(slot, dx, dy);
+        }
+    } else if (e.AiState == 1 || e.AiState == 2) {
+        if (WaitUntil(e, 10)) {
+            if (e.AiState == 2) BreakCellAhead(e);
+            if (vertical) TurnAroundVertically(e);
+            else TurnAroundHorizontally(e);
+            e.AiState = 0;
+            e.StateTimer = 0;
+        }
     }
 }
 
@@ -323,69 +370,9 @@ void RunWalkerAiClassic(int slot) {
     }
 }
 
-void RunPatrolHorizontalAiClassic(int slot) {
-    EnemySlot& e = SlotOf(slot);
-    if (e.AiState == 0) {
-        const int s = SideStep(e);
-        for (int i = 0; i < KindOf(slot).Speed && s != 0; ++i) {
-            const int ahead = Probe(slot, s, 0);
-            if (IsBlockTile(ahead)) {
-                e.AiState = 2;
-                break;
-            }
-            if (ahead != 0) {
-                e.AiState = 1;
-                break;
-            }
-            Move(slot, s, 0);
-        }
-    } else if (e.AiState == 1) {
-        if (WaitUntil(e, 10)) {
-            TurnAroundHorizontally(e);
-            e.AiState = 0;
-            e.StateTimer = 0;
-        }
-    } else if (e.AiState == 2) {
-        if (WaitUntil(e, 10)) {
-            BreakCellAhead(e);
-            TurnAroundHorizontally(e);
-            e.AiState = 0;
-            e.StateTimer = 0;
-        }
-    }
-}
+void RunPatrolHorizontalAiClassic(int slot) { RunPatrol(slot, false); }
 
-void RunPatrolVerticalAiClassic(int slot) {
-    EnemySlot& e = SlotOf(slot);
-    if (e.AiState == 0) {
-        const int s = e.Direction == DIR_DOWN ? 1 : e.Direction == DIR_UP ? -1 : 0;
-        for (int i = 0; i < KindOf(slot).Speed && s != 0; ++i) {
-            const int ahead = Probe(slot, 0, s);
-            if (IsBlockTile(ahead)) {
-                e.AiState = 2;
-                break;
-            }
-            if (ahead != 0) {
-                e.AiState = 1;
-                break;
-            }
-            Move(slot, 0, s);
-        }
-    } else if (e.AiState == 1) {
-        if (WaitUntil(e, 10)) {
-            TurnAroundVertically(e);
-            e.AiState = 0;
-            e.StateTimer = 0;
-        }
-    } else if (e.AiState == 2) {
-        if (WaitUntil(e, 10)) {
-            BreakCellAhead(e);
-            TurnAroundVertically(e);
-            e.AiState = 0;
-            e.StateTimer = 0;
-        }
-    }
-}
+void RunPatrolVerticalAiClassic(int slot) { RunPatrol(slot, true); }
 
 void RunTurretAiClassic(int slot) {
     const int d = FacingOf(SlotOf(slot));
@@ -420,18 +407,9 @@ void RunWarperAiClassic(int slot) {
         StepEnemyGravity(slot);
         if (FallBySpeed(slot)) e.AiState = 0;
     } else if (e.AiState == 3) {
-        HoldAnimation(e);
-        if (WaitUntil(e, 16)) {
-            TurnAroundHorizontally(e);
-            e.AiState = 0;
-            e.StateTimer = 0;
-        }
+        TurnAfterPause(e);
     }
-    if (Probe(slot, 0, 1) == 0 && (e.AiState == 0 || e.AiState == 1 || e.AiState == 3)) {
-        HoldAnimation(e);
-        e.AiState = 2;
-        e.StateTimer = 0;
-    }
+    if (Probe(slot, 0, 1) == 0 && (e.AiState == 0 || e.AiState == 1 || e.AiState == 3)) StartFalling(e);
 }
 
 void RunTrackerAiClassic(int slot) {
@@ -457,18 +435,9 @@ void RunTrackerAiClassic(int slot) {
             e.Direction = p.x <= e.X ? DIR_LEFT : DIR_RIGHT;
         }
     } else if (e.AiState == 3) {
-        HoldAnimation(e);
-        if (WaitUntil(e, 16)) {
-            TurnAroundHorizontally(e);
-            e.AiState = 0;
-            e.StateTimer = 0;
-        }
+        TurnAfterPause(e);
     }
-    if (Probe(slot, 0, 1) == 0 && e.AiState != 2) {
-        HoldAnimation(e);
-        e.AiState = 2;
-        e.StateTimer = 0;
-    }
+    if (Probe(slot, 0, 1) == 0 && e.AiState != 2) StartFalling(e);
 }
 
 void RunJumperAiClassic(int slot) {
@@ -506,14 +475,6 @@ void RunJumperAiClassic(int slot) {
             }
         }
     }
-    if (e.AiState == 0) {
-        if (Free(slot, 0, 1)) {
-            HoldAnimation(e);
-            StepEnemyGravity(slot);
-            FallBySpeed(slot);
-        } else {
-            e.FallSpeed = 0;
-            e.FallCounter = 0;
-        }
-    }
+    // Walking, it falls off ledges as the faller does, keeping its state.
+    if (e.AiState == 0) ApplyEnemyGravity(slot);
 }

@@ -60,10 +60,32 @@ bool BoxesMeet(const Box& a, const Box& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+// Whether any pixel of row[left..right] may be solid: the solid flags are
+// OR-ed four pixels at a time, so clear rows (by far the most common) are
+// passed over quickly. A row it names is then scanned pixel by pixel, so the
+// answers stay exactly those of a plain scan.
+typedef int32_t Lanes __attribute__((vector_size(16)));
+static_assert(sizeof(CollisionPixel) == 8, "pixels are read as tile, solid pairs");
+
+inline __attribute__((always_inline)) bool MayRowHoldSolid(const CollisionPixel* row, int left, int right) {
+    Lanes any{};
+    int x = left;
+    for (; x + 3 <= right; x += 4) {
+        Lanes a, b;
+        std::memcpy(&a, &row[x], sizeof a);
+        std::memcpy(&b, &row[x + 2], sizeof b);
+        any |= a | b;
+    }
+    int32_t solid = any[1] | any[3];
+    for (; x <= right; ++x) solid |= row[x].solid;
+    return solid != 0;
+}
+
 // The tile of the first solid pixel of the box, row by row from the top; 0 when none.
 int FirstSolidTile(const Box& b) {
     for (int y = b.top; y <= b.bottom; ++y) {
         const CollisionPixel* row = CollisionMap[y];
+        if (!MayRowHoldSolid(row, b.left, b.right)) continue;
         for (int x = b.left; x <= b.right; ++x)
             if (row[x].solid == 1) return row[x].tile;
     }
@@ -73,6 +95,7 @@ int FirstSolidTile(const Box& b) {
 bool HasSolidPixel(const Box& b) {
     for (int y = b.top; y <= b.bottom; ++y) {
         const CollisionPixel* row = CollisionMap[y];
+        if (!MayRowHoldSolid(row, b.left, b.right)) continue;
         for (int x = b.left; x <= b.right; ++x)
             if (row[x].solid == 1) return true;
     }

@@ -61,6 +61,11 @@ Box PlayerBoxOf(const ShotSlot& s) {
     return ShotBox(s, k.PlayerBoxWidth, k.PlayerBoxHeight, k.PlayerPadX, k.PlayerPadY);
 }
 
+bool DoesBoxMeetEnemy(const Box& box, const EnemySlot& e) {
+    const EnemyKind& k = EnemyKinds[e.Kind];
+    return BoxesMeet(box, Box{e.X - k.HalfWidth, e.Y - k.Height, e.X + k.HalfWidth, e.Y});
+}
+
 Box ContactBoxOf(int player) {
     const PlayerState& p = Players[player];
     return Box{p.x - p.hitWidth / 2, p.y - p.hitHeight, p.x + p.hitWidth / 2, p.y};
@@ -141,11 +146,13 @@ void FreezeByShot(int slot, int ticks) {
 
 // Every enemy the hit box meets is hit, so one shot can take several at once.
 void HitEnemiesWithShot(int shot) {
+    // Nothing a hit does moves the shot, so its box holds for the whole walk.
+    const Box hit = HitBoxOf(Shots[shot]);
     for (int e = 0; e < ENEMY_SLOTS; ++e) {
         const EnemySlot& enemy = Enemies[e];
         if (!enemy.Active || enemy.Fading) continue;
         if (enemy.Kind < 0 || enemy.Kind >= ENEMY_KIND_COUNT || EnemyKinds[enemy.Kind].ShotImmune) continue;
-        if (!DoesShotHitEnemy(shot, e)) continue;
+        if (!DoesBoxMeetEnemy(hit, enemy)) continue;
         const ShotKind& k = ShotKinds[Shots[shot].Kind];
         ShowShotHitEffect(shot);
         if (enemy.Invincible) {
@@ -366,9 +373,7 @@ bool DoesShotHitEnemy(int shot, int slot) {
     if (slot < 0 || slot >= ENEMY_SLOTS) return false;
     const EnemySlot& e = Enemies[slot];
     if (e.Kind < 0 || e.Kind >= ENEMY_KIND_COUNT) return false;
-    const EnemyKind& k = EnemyKinds[e.Kind];
-    const Box body{e.X - k.HalfWidth, e.Y - k.Height, e.X + k.HalfWidth, e.Y};
-    return BoxesMeet(HitBoxOf(Shots[shot]), body);
+    return DoesBoxMeetEnemy(HitBoxOf(Shots[shot]), e);
 }
 
 bool IsCellHeldByShot(int column, int row) {

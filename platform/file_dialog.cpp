@@ -411,3 +411,5 @@ void SetModalFrameHook(void (*hook)(void* context), void* context) {
   ModalFrameHook = hook;
   ModalFrameContext = context;
 }
+
+void ForgetFileDialogFolder() { LastFolder.clear(); }

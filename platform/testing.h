@@ -34,3 +34,5 @@ void ClearPlayedSounds();
 // test or the harness can count those frames and script keys for them.
 // nullptr removes it.
 void SetModalFrameHook(void (*hook)(void* context), void* context);
+// The next file picker opens in the current folder, not where the last one was left.
+void ForgetFileDialogFolder();

@@ -94,10 +94,14 @@ void StartDamageReaction(int player, int kind)
         RestartPose(player, ACT_HURT_LAUNCH);
         break;
     case DAMAGE_KNOCKBACK:
+    case DAMAGE_BLOWN: {
+        // A second hit in the same pose lifts less.
+        const int pose = kind == DAMAGE_KNOCKBACK ? ACT_HURT_BACK : ACT_HURT_BLOWN;
         p.airborne = 1;
-        p.fallSpeed = p.action == ACT_HURT_BACK ? -3 : -6;
-        RestartPose(player, ACT_HURT_BACK);
+        p.fallSpeed = p.action == pose ? -3 : -6;
+        RestartPose(player, pose);
         break;
+    }
     case DAMAGE_STAGGER:
         p.fallSpeed = 0;
         p.staggered = 1;
@@ -108,11 +112,6 @@ void StartDamageReaction(int player, int kind)
         p.fallSpeed = 6;
         p.airborne = 1;
         RestartPose(player, ACT_HURT_SLAM);
-        break;
-    case DAMAGE_BLOWN:
-        p.airborne = 1;
-        p.fallSpeed = p.action == ACT_HURT_BLOWN ? -3 : -6;
-        RestartPose(player, ACT_HURT_BLOWN);
         break;
     case DAMAGE_NUDGE:
         p.fallSpeed = -2;

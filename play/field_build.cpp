@@ -232,6 +232,7 @@ void StartStage() {
     ReplayTick = 0;
     MedalsCollected = 0;
     StageSeconds = 0;
+    StageSecondTicks = 1;   // every stage's clock starts whole, also in playback
 
     if (GameType == GAME_REPLAY) {
         // Playback starts from the lives and magic the recording started with.

@@ -146,12 +146,6 @@ void TakePickup(int player, PickupSlot& s) {
     }
 }
 
-bool EveryPlayerHoldsKey() {
-    for (int p = 0; p < PlayersInPlay(); ++p)
-        if (!Players[p].hasKey) return false;
-    return true;
-}
-
 // Outside a battle every player must touch the key; it stays until then.
 void TakeKey(int player, PickupSlot& s) {
     if (BattleActive) {
@@ -162,7 +156,7 @@ void TakeKey(int player, PickupSlot& s) {
     QueueSound(SOUND_SE_ITEM, 100);
     SpawnTakenEffects(s);
     Players[player].hasKey = 1;
-    if (EveryPlayerHoldsKey()) {
+    if (AllPlayersHaveKey()) {
         s.active = 0;
         OpenGoalDoors();
     }

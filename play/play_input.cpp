@@ -2,6 +2,8 @@
 // the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
+#include "files/progress_counters.h"
+
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
 #include "files/replay_file.h"
@@ -223,7 +225,13 @@ void ActOnInputByte(int p, uint8_t b)
     } else if (b & INPUT_BLOCK) {
         if (!NoBlockRule) CastBlockMagic(p);
     } else if (b & INPUT_SEAL) {
-        UseSeal(p);
+        // In a battle, down with the seal button attacks low (or from the air).
+        if (BattleActive && (b & INPUT_DOWN)) {
+            if (pl.airborne) StartAirAttack(p);
+            else StartLowAttack(p);
+        } else {
+            UseSeal(p);
+        }
     } else if (b & INPUT_RIGHT) {
         WalkPlayer(p, 1);
     } else if (b & INPUT_LEFT) {
@@ -260,6 +268,7 @@ void TogglePause()
     }
     if (StageIntroState != INTRO_PLAYING || StageEndState != CLEAR_PLAYING) return;
     if (AreAllPlayersOutOfLives()) return;
+    if (BattleActive && BattleRoundOver) return;   // the round's result is on its way
     PauseConfirmOpen = 0;
     QueueSound(SOUND_SE_PAUSE, 100);
     if (!PauseOpen) {
@@ -279,7 +288,13 @@ void ReadPlayInput()
         if (IsKeyDown(KEY_LEFT_CTRL) && KeyJustPressed(KEY_R)) RestartStageFromAppearance();
         if (IsKeyDown(KEY_LEFT_CTRL) && ReadSystemKey(SYSKEY_Q, -1, KeyRepeatDelay)) LockActionInputs();
     }
-    if (ReadActionInput(0, CONTROL_PAUSE, -1, KeyRepeatDelay)) TogglePause();
+    // Thirty idle seconds open the pause menu. It opens here, where the pause
+    // key opens it, so the interrupted tick is split the same way and playback
+    // (which never pauses) runs the very same steps.
+    const bool idle = PlayFrozen == PLAY_RUNNING && !PauseOpen && StageIntroState == INTRO_PLAYING &&
+                      IdleTicks >= IDLE_PAUSE_SECONDS * PlayTicksPerSecond;
+    const bool key = ReadActionInput(0, CONTROL_PAUSE, -1, KeyRepeatDelay);
+    if (key || idle) TogglePause();
     if (PauseOpen) {
         RunPauseMenu();
         return;
@@ -319,7 +334,6 @@ void ApplyPlayerInput()
         for (int p = 0; p < ActivePlayerCount(); p++)
             if (Players[p].actedThisTick) acted = true;
         IdleTicks = acted ? 0 : IdleTicks + 1;
-        if (IdleTicks >= IDLE_PAUSE_SECONDS * PlayTicksPerSecond) TogglePause();
     }
 }
 
@@ -368,6 +382,7 @@ void EndReplay()
     // The battle options a battle replay may have loaded go back to their
     // start values, infinite magic included, so no later stage inherits them.
     BattleLifePercent = 100;
+    BattleHeartsOn = 1;
     InfiniteMagic = 0;
 }
 
@@ -391,5 +406,6 @@ void RunPlaySubStep()
     DrawBossGauges();
     RunStageIntro();
     RunStageClear();
+    TickStageSeconds();
     UpdateReplaySavePrompt();
 }

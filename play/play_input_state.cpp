@@ -10,6 +10,6 @@ uint8_t PauseConfirmOpen = 0;
 uint8_t PauseConfirmChoice = 1;
 
 uint8_t PlaybackPlayerCountBackup = 1;
-uint8_t PlaybackGameSpeedBackup = 0;
+uint8_t PlaybackGameSpeedBackup = 1;   // the start value of GameSpeed
 uint8_t PlaybackDifficultyBackup = 0;
 uint8_t PlaybackNightmareBackup = 0;

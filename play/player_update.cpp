@@ -46,6 +46,8 @@ void ReachGoal(int i)
         if (!BattleRoundOver) DamagePlayer(i == 0 ? 1 : 0, 50000, DAMAGE_LAUNCH);
         return;
     }
+    // In test play the door leads back to the editor, never into a clear.
+    if (GameType == GAME_EDITOR_TEST) return;
     if (GameType == GAME_REPLAY) {
         // Playback keeps the simulation of the recorded run: the clear starts
         // here as it did live, and playback ends once this tick has run to

@@ -138,6 +138,7 @@ uint64_t HashPlayState()
     s.Add(MedalTotal);
     s.Add(Sand);
     s.Add(StageSeconds);
+    s.Add(StageSecondTicks);
 
     AddShots(s);
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "enemies/direction.h"
+#include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -34,6 +36,7 @@ namespace {
 constexpr int FREE_SKILL_SLOT = 254;
 constexpr int NO_SKILL_SLOT = 255;
 constexpr int SKILL_ID_COUNT = 27;
+constexpr int RIVAL_ENTRANCE_ROW = 18;   // a row of the players' animations
 
 bool IsDrawingTick() { return SubStepIndex >= SubStepsPerFrame - 1; }
 
@@ -122,6 +125,29 @@ void StartLivePlay() {
     PlaySoundHandle(SoundSlots[SOUND_BGM], PLAY_LOOP, 1);
 }
 
+// The rival (drawn like a player) appears with the players, with her own effects.
+void SpawnAtRivals(int animation, int type) {
+    for (const EnemySlot& e : Enemies)
+        if (e.Active == 1 && e.Kind >= 0 && e.Kind < ENEMY_KIND_COUNT &&
+            EnemyKinds[e.Kind].Category == ENEMY_CAT_RIVAL_BOSS)
+            SpawnEffects(animation, type, e.X, e.Y - 16, 1);
+}
+
+// Her entrance pose, facing left: until then she is not drawn.
+void ShowRivals() {
+    for (EnemySlot& e : Enemies) {
+        if (e.Active != 1 || e.Kind < 0 || e.Kind >= ENEMY_KIND_COUNT ||
+            EnemyKinds[e.Kind].Category != ENEMY_CAT_RIVAL_BOSS)
+            continue;
+        e.Direction = DIR_LEFT;
+        if (e.Animation != RIVAL_ENTRANCE_ROW) {
+            e.Animation = RIVAL_ENTRANCE_ROW;
+            e.Frame = 0;
+            e.FrameTimer = 0;
+        }
+    }
+}
+
 void RunIntroAppear() {
     const int c = StageIntroCounter;
     if (c == 0) {
@@ -133,12 +159,16 @@ void RunIntroAppear() {
                 if (PlayerCount == 2) Players[p].hasKey = 1;   // an out partner never holds the door shut
             }
         }
+        SpawnAtRivals(67, 13);
         QueueSound(SOUND_SE_APPEAR, 100);
     } else if (c < INTRO_SHOW_PLAYERS_TICK) {
         SpawnAtPlayers(8, 7, -16, 1);
+        SpawnAtRivals(68, 7);
     } else if (c == INTRO_SHOW_PLAYERS_TICK) {
         QueueSound(SOUND_SE_WING, 100);
         SpawnAtPlayers(14, 12, -16, 1);
+        SpawnAtRivals(70, 12);
+        ShowRivals();
         PlayersShown = 1;
     }
     if (c >= INTRO_APPEAR_TICKS)

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -75,6 +76,24 @@ TEST_F(ArtRectsTest, EveryRectangleLiesInsideItsPictures) {
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= p.w && r.y + r.h <= p.h)
                 << r.what << " " << r.group << "/" << r.frame << " (" << r.x << "," << r.y << " " << r.w << "x"
                 << r.h << ") outside " << files[k].name << " " << p.w << "x" << p.h;
+        }
+    }
+}
+
+// The sprites of the play screen each carry art in every frame.
+TEST_F(ArtRectsTest, PlayScreenFramesArePainted) {
+    SlotFileName files[SLOT_FILE_CAPACITY];
+    for (int i = 0; i < count; ++i) {
+        const ArtRect& r = rects[i];
+        bool playSprite = r.kind == ART_TILE || r.kind == ART_PICKUP || r.kind == ART_BACKDROP_SPRITE ||
+                          (r.kind == ART_HEROINE && r.slot == GRAPHIC_CHR_P1) ||
+                          std::strcmp(r.what, "enemy") == 0 || std::strcmp(r.what, "rare enemy") == 0;
+        if (!playSprite) continue;
+        int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
+        for (int k = 0; k < n; ++k) {
+            const LoadedPicture& p = Load(files[k].name);
+            if (p.rgb == nullptr || r.x + r.w > p.w || r.y + r.h > p.h) continue;
+            EXPECT_GT(InkIn(p, r), 0) << r.what << " " << r.group << "/" << r.frame << " in " << files[k].name;
         }
     }
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "enemies/direction.h"
+#include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
 #include "play/block_magic.h"
 #include "play/effects.h"
@@ -195,6 +197,21 @@ TEST_F(BlockMagicTest, AnEmptyCellGetsABlockUnlessALivingPartnerStandsInIt) {
     CastBlockMagic(0);
     EXPECT_EQ(Tile(15, 5), TILE_MAGIC_BLOCK);
     ClearPickups();
+    // An enemy on show in the cell refuses it; one not yet shown does not.
+    ClearEnemies();
+    SpawnEnemy(0, DIR_LEFT, 6 * 32, 7 * 32, 0, 0, 0, -1, 0);
+    EnemySlot* enemy = nullptr;
+    for (EnemySlot& e : Enemies)
+        if (e.Active == 1) enemy = &e;
+    ASSERT_NE(enemy, nullptr);
+    PutPlayer(0, 5, 7);
+    enemy->Shown = 1;
+    CastBlockMagic(0);
+    EXPECT_EQ(Tile(6, 7), TILE_EMPTY);
+    enemy->Shown = 0;
+    CastBlockMagic(0);
+    EXPECT_EQ(Tile(6, 7), TILE_MAGIC_BLOCK);
+    ClearEnemies();
     // One-player play ignores the second slot.
     PlayerCount = 1;
     Players[1].lives = 3;

@@ -1,6 +1,7 @@
 // Every built-in stage of the data folder loads with the built-in signature,
 // holds only values the stage layout allows, and builds into a field the
-// players can start in; each set also meets what its mode needs of it.
+// players can start in, with its enemies and items in open cells; each set
+// also meets what its mode needs of it.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -120,6 +121,25 @@ void ExpectFreeStart(const std::string& name, int p)
     EXPECT_TRUE(tile == TILE_EMPTY || tile == TILE_DOOR_CLOSED || tile == TILE_DOOR_OPEN) << name;
 }
 
+// Enemies and visible items stand in open cells; a hidden item lies in a
+// cell that can be broken open (or an open one, for the Search skill).
+void ExpectPlacementCells(const std::string& name)
+{
+    for (const EnemyPlacement& e : StageEnemies) {
+        if (e.used != 1 || e.column >= FIELD_COLUMNS || e.row >= FIELD_ROWS) continue;
+        EXPECT_EQ(SolidCells[e.row][e.column], 0) << name << ": an enemy inside a wall at " << int(e.column) << "," << int(e.row);
+    }
+    for (const ItemPlacement& it : StageItems) {
+        if (it.used != 1 || it.column >= FIELD_COLUMNS || it.row >= FIELD_ROWS) continue;
+        int tile = FieldCells[it.row][it.column].tile;
+        if (it.hidden == 1) {
+            EXPECT_TRUE(tile == TILE_EMPTY || TileKindProps[tile].breakable) << name << ": a hidden item in a wall";
+        } else {
+            EXPECT_EQ(SolidCells[it.row][it.column], 0) << name << ": an item inside a wall at " << int(it.column) << "," << int(it.row);
+        }
+    }
+}
+
 int CountTiles(int tile)
 {
     int n = 0;
@@ -193,7 +213,7 @@ void ExpectTower(const std::string& name, bool twoShafts)
 
 }  // namespace
 
-TEST(BuiltinStages, EveryStageLoadsInRangeAndBuildsWithFreeStartCells)
+TEST(BuiltinStages, EveryStageLoadsInRangeAndBuildsWithFreeStartsAndPlacements)
 {
     EnsurePlayKit();
     for (const BuiltinStage& stage : BuiltinStages()) {
@@ -207,6 +227,7 @@ TEST(BuiltinStages, EveryStageLoadsInRangeAndBuildsWithFreeStartCells)
         ResetPlayersForStage();
         StartStage();
         for (int p = 0; p < PlayerCount; p++) ExpectFreeStart(stage.path, p);
+        ExpectPlacementCells(stage.path);
         switch (stage.set) {
         case SET_SIMPLE: ExpectGoal(stage.path); break;
         case SET_SURVIVAL: ExpectSurvivalCells(stage.path); break;

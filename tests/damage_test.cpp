@@ -541,12 +541,14 @@ TEST_F(DamageTest, AReplayLeavesNoBattleOptionBehind)
     BattleActive = 1;
     InfiniteMagic = 1;
     BattleLifePercent = 400;
+    BattleHeartsOn = 0;
     PlaybackGameSpeedBackup = GameSpeed;
     PlaybackPlayerCountBackup = 1;
     EndReplay();
     EXPECT_EQ(BattleActive, 0);
     EXPECT_EQ(InfiniteMagic, 0);
     EXPECT_EQ(BattleLifePercent, 100);
+    EXPECT_EQ(BattleHeartsOn, 1);
     // The next stage starts with ordinary magic.
     TransitionState = TRANSITION_NONE;
     Start();

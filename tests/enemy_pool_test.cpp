@@ -362,6 +362,28 @@ TEST(EnemyTests, MovedBoxesTreatTheEdgeAndTheTopRowAsSolid) {
     EXPECT_TRUE(CanEnemyMove(slot, 0, 0));
 }
 
+// The scan skips clear rows in blocks of pixels; a single solid pixel must be
+// found wherever it lies in the box, and the first in row order decides.
+TEST(EnemyTests, AProbeFindsTheFirstSolidPixelAnywhereInTheBox) {
+    StartRoom();
+    const int slot = Spawn(4, DIR_UP, 5, 5);   // box x 168..184, y 177..192
+    const EnemySlot& e = Enemies[slot];
+    const int left = e.X - 8, top = e.Y - 15;
+    for (int y = top; y <= e.Y; ++y)
+        for (int x = left; x <= left + 16; ++x) {
+            const CollisionPixel saved = CollisionMap[y][x], savedLater = CollisionMap[e.Y][left + 16];
+            if (y < e.Y) CollisionMap[e.Y][left + 16] = CollisionPixel{TILE_WALL, 1};
+            CollisionMap[y][x] = CollisionPixel{TILE_MIRROR, 1};
+            EXPECT_EQ(ProbeEnemyMove(slot, 0, 0), TILE_MIRROR) << x - left << "," << y - top;
+            EXPECT_FALSE(CanEnemyMove(slot, 0, 0));
+            EXPECT_EQ(ProbeEnemyMove(slot, 1, 0), x > left ? TILE_MIRROR : y < e.Y ? TILE_WALL : 0);
+            CollisionMap[e.Y][left + 16] = savedLater;
+            CollisionMap[y][x] = saved;
+        }
+    EXPECT_EQ(ProbeEnemyMove(slot, 0, 0), 0);
+    EXPECT_TRUE(CanEnemyMove(slot, 0, 0));
+}
+
 TEST(EnemyTick, TheRivalsEntranceRowHoldsAndIsNotDrawn) {
     StartRoom();
     const int slot = Spawn(51, DIR_LEFT, 10, 5);

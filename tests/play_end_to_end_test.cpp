@@ -1,5 +1,7 @@
 // The harness plays a stage file from its intro to its goal door and the
 // clear under scripted keys; playing back that run's input log reproduces it.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "files/replay_file.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 
@@ -102,7 +105,8 @@ TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReprod
     const std::string dir = GAME_BUILD_DIR;
     const std::string stagePath = dir + "/e2e_goal.qxsd";
     const std::string scriptPath = dir + "/e2e_goal_script.txt";
-    const std::string early = dir + "/e2e_goal_5.json", late = dir + "/e2e_goal_end.json";
+    const std::string early = dir + "/e2e_goal_5.json", late = dir + "/e2e_goal_end.json",
+                      declined = dir + "/e2e_goal_declined.json";
     StageData stage;
     char error[256] = {};
     ASSERT_TRUE(ParseStageMap(GOAL_MAP, &stage, error, sizeof error)) << error;
@@ -113,12 +117,17 @@ TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReprod
                   "320 key RIGHT down\n"
                   "320 key UP down\n"
                   "560 key RIGHT up\n"
-                  "560 key UP up\n";
+                  "560 key UP up\n"
+                  "# decline the replay-save prompt: the clear goes on to the results\n"
+                  "700 key Z down\n"
+                  "701 key Z up\n";
     }
     std::remove(early.c_str());
     std::remove(late.c_str());
+    std::remove(declined.c_str());
     std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath + " --script " + scriptPath +
-                          " --frames 700 --dump 5:" + early + " --dump 699:" + late + " >/dev/null 2>&1";
+                          " --frames 800 --dump 5:" + early + " --dump 699:" + late + " --dump 760:" + declined +
+                          " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::string start = ReadFile(early);
@@ -131,6 +140,13 @@ TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReprod
     ASSERT_FALSE(end.empty());
     EXPECT_EQ(ReadNumber(end, "StageIntroState"), INTRO_PLAYING);
     EXPECT_EQ(ReadNumber(end, "StageEndState"), CLEAR_CELEBRATE);
+    EXPECT_EQ(ReadNumber(end, "ReplayPromptPending"), 1);   // the prompt waits for an answer
+    EXPECT_EQ(ReadNumber(end, "StageEnded"), 0);
+    std::string after = ReadFile(declined);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(ReadNumber(after, "StageEnded"), 1);
+    EXPECT_EQ(ReadNumber(after, "StageEndState"), CLEAR_DONE);
+    EXPECT_EQ(ReadNumber(after, "ScreenMode"), SCREEN_RESULTS);
     std::map<std::string, long> player = ReadFirstPlayer(end);
     EXPECT_EQ(player["x"] >> 5, 10);   // in the door's cell
     EXPECT_EQ(player["y"] >> 5, 9);
@@ -187,6 +203,54 @@ TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReprod
     for (const auto& [name, value] : fields) EXPECT_EQ(value, player[name]) << name;
     for (int r = 0; r < FIELD_ROWS; r++)
         for (int c = 0; c < FIELD_COLUMNS; c++) EXPECT_EQ(FieldCells[r][c].tile, cells[r * FIELD_COLUMNS + c]);
+}
+
+// The harness counts the frames a file dialog presents, so a script answers
+// "する" and names the replay; a frame limit reached inside the dialog closes
+// the window, which cancels it and ends the game normally.
+TEST(PlayEndToEnd, HarnessScriptsTheReplaySaveDialog)
+{
+    const std::string dir = GAME_BUILD_DIR;
+    const std::string stagePath = dir + "/e2e_save.qxsd", saved = dir + "/e2e.qxrp";
+    const std::string dump = dir + "/e2e_save_end.json";
+    StageData stage;
+    char error[256] = {};
+    ASSERT_TRUE(ParseStageMap(GOAL_MAP, &stage, error, sizeof error)) << error;
+    ASSERT_EQ(WriteStageMapStage(stage, stagePath.c_str()), FILE_OK);
+    const std::string walk = "320 key RIGHT down\n320 key UP down\n560 key RIGHT up\n560 key UP up\n"
+                             "700 key RIGHT down\n701 key RIGHT up\n702 key Z down\n703 key Z up\n";
+    struct Run {
+        const char* typing;   // in the dialog
+        int frames;
+        bool saves;
+    };
+    const Run runs[] = {
+        {"706 key 18 down\n707 key 18 up\n708 key 3 down\n709 key 3 up\n710 key 18 down\n711 key 18 up\n"
+         "712 key ENTER down\n713 key ENTER up\n",
+         800, true},
+        {"706 key 18 down\n707 key 18 up\n", 720, false},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.frames);
+        const std::string scriptPath = dir + "/e2e_save_script.txt";
+        std::ofstream(scriptPath) << walk << run.typing;
+        std::remove(saved.c_str());
+        std::remove(dump.c_str());
+        std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath + " --script " + scriptPath +
+                              " --frames " + std::to_string(run.frames) + " --dump 760:" + dump + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        if (!run.saves) {
+            EXPECT_NE(access(saved.c_str(), F_OK), 0);
+            continue;
+        }
+        std::string end = ReadFile(dump);
+        ASSERT_FALSE(end.empty());
+        EXPECT_EQ(ReadNumber(end, "StageEnded"), 1);
+        EXPECT_EQ(ReadNumber(end, "ReplayPromptChoice"), 1);
+        EnsurePlayKit();
+        ASSERT_TRUE(LoadReplayFile(saved.c_str()));
+        EXPECT_EQ(ReplayLength, ReadNumber(end, "ReplayTick"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Play input: the input byte from keys, acting on it and logging it, the
 // pause key and menu, and the replay speed keys.
 #include "play_support.h"
+#include "play/run_state.h"
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 
@@ -150,6 +151,33 @@ TEST(PlayInput, PauseKeySkipsTheIntroOrOpensAndClosesTheMenu)
     Players[0].lives = 0;
     TogglePause();
     EXPECT_EQ(PauseOpen, 0);
+
+    // Nor once a battle round has its winner.
+    Players[0].lives = 2;
+    BattleActive = 1;
+    BattleRoundOver = 1;
+    TogglePause();
+    BattleActive = 0;
+    BattleRoundOver = 0;
+    EXPECT_EQ(PauseOpen, 0);
+}
+
+TEST(PlayInput, InABattleDownAndSealAttackLowOrFromTheAir)
+{
+    StartLive(1, GAME_BATTLE);
+    BattleActive = 1;
+    PlayTicks(2);
+    PlayTick(INPUT_DOWN | INPUT_SEAL);
+    EXPECT_EQ(Players[0].action, ACT_ATTACK_LOW);
+    EXPECT_EQ(Players[0].attacking, 1);
+
+    StartLive(1, GAME_BATTLE);
+    PlayTicks(2);
+    PlayTick(INPUT_JUMP);
+    ASSERT_EQ(Players[0].airborne, 1);
+    PlayTick(INPUT_DOWN | INPUT_SEAL);
+    EXPECT_EQ(Players[0].action, ACT_ATTACK_AIR);
+    BattleActive = 0;
 }
 
 void PressKey(int key)
@@ -213,6 +241,9 @@ TEST(PlayInput, ThirtyIdleSecondsOpenThePauseMenu)
     EXPECT_EQ(IdleTicks, 0);
     PlayIdleTicks(limit - 1);
     EXPECT_EQ(PauseOpen, 0);
+    PlayTick();
+    EXPECT_EQ(PauseOpen, 0);   // the count is full; the menu opens at the next input step
+    EXPECT_EQ(IdleTicks, limit);
     PlayTick();
     EXPECT_EQ(PauseOpen, 1);
     EXPECT_EQ(PlayFrozen, PLAY_STOPPED);

@@ -100,6 +100,7 @@ TickHashes PlayBack(int subSteps, uint32_t seed)
     SeedRandom(seed);
     ReplayLength = ReplayTick;
     PlaybackPlayerCountBackup = 2;
+    PlaybackGameSpeedBackup = GameSpeed;   // ending a playback puts the speed back
     GameType = GAME_REPLAY;
     PlayerCount = 2;
     ResetPlayersForStage();
@@ -145,6 +146,26 @@ TEST(Replay, PlaybackReproducesTheRunTickForTick)
         ASSERT_EQ(back.hashes.size(), live.hashes.size());
         for (int t = 0; t < ticks; t++) ASSERT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A run left idle until the pause menu opens by itself, then resumed, plays
+// back exactly: the pause cuts the tick where the pause key would.
+TEST(Replay, AnIdlePauseLeavesTheRunAsPlaybackSeesIt)
+{
+    const int idle = 30 * PlayRateForSpeed(GameSpeed, 40) + 10;
+    const int ticks = idle + 60;
+    std::vector<uint8_t> p1(ticks, 0), p2(ticks, 0);
+    for (int t = idle; t < ticks; t++) p1[t] = INPUT_RIGHT | INPUT_JUMP;
+    TickHashes live = RecordLive(p1, p2);
+    ASSERT_EQ(static_cast<int>(live.hashes.size()), ticks);
+    ReplayTick = ticks;
+    TickHashes back = PlayBack(32, 5);
+    ASSERT_EQ(back.hashes.size(), live.hashes.size());
+    for (int t = 0; t < ticks; t++) ASSERT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
 }
 
 }  // namespace

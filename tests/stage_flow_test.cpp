@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "enemies/direction.h"
+#include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -268,4 +270,23 @@ TEST_F(StageFlowTest, GameOverLeavesOnceEndedAndNoWipeRuns) {
     TransitionState = TRANSITION_NONE;
     HandleGameOver();
     EXPECT_EQ(TransitionTargetScreen, SCREEN_MUSEUM);
+}
+
+TEST_F(StageFlowTest, TheRivalAppearsWithThePlayersAndIsShownFacingLeft) {
+    constexpr int RIVAL_KIND = 51;
+    ASSERT_EQ(EnemyKinds[RIVAL_KIND].Category, ENEMY_CAT_RIVAL_BOSS);
+    SpawnEnemy(RIVAL_KIND, DIR_RIGHT, 320, 200, 0, 0, 0, -1, 0);
+    int slot = -1;
+    for (int i = 0; i < ENEMY_SLOTS; ++i)
+        if (Enemies[i].Active == 1 && Enemies[i].Kind == RIVAL_KIND) slot = i;
+    ASSERT_GE(slot, 0);
+    StageIntroState = INTRO_APPEAR;
+    StageIntroCounter = 0;
+    RunStageIntro();
+    EXPECT_EQ(EffectCount, 3);   // the two players' rings and hers
+    for (int n = 0; n < 40; ++n) RunStageIntro();
+    EXPECT_EQ(PlayersShown, 1);
+    EXPECT_EQ(Enemies[slot].Direction, DIR_LEFT);
+    EXPECT_EQ(Enemies[slot].Animation, 18);
+    EXPECT_EQ(Enemies[slot].Frame, 0);
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
@@ -83,6 +84,7 @@ const ArtRect STATED_ART_RECTS[] = {
     R(ITF_M, 144, 0, 128, 104, PANEL, 8, "gallery locked"),
     R(NUM, 256, 0, 8, 24, CELL, 0, "colon"),
     R(NUM, 0, 0, 240, 72, CELL, 0, "big digits"),
+    R(ITF_I, 0, 0, 320, 896, CELL, 0, "item icons"),  // column: category, row: slot
     R(ITF_I, 64, 0, 32, 32 * 27, CELL, 0, "skill icons"),
     R(ITF_04, 0, 0, 136 * 12, 264, CELL, 0, "colour pictures"),
     R(SUM, 0, 0, 128, 96 * 16, CELL, 0, "thumbnails"),
@@ -181,6 +183,20 @@ void CollectEnemies(Collector& c) {
     CollectAnimRows(c, IceAnimFrames, 1, ICE_ANIM_FRAMES, ART_EFFECT, "ice");
 }
 
+// Shot frames; a shot drawn mirrored reads the rectangle just below its frame.
+void CollectShots(Collector& c) {
+    for (int a = 0; a < SHOT_ANIMATIONS; ++a) {
+        const AnimFrame* row = ShotAnimFrames[a];
+        int frames = CountRowFrames(row, SHOT_ANIM_FRAMES);
+        for (int f = 0; f < frames; ++f) {
+            c.Add(row[f].graphicSlot, row[f].srcX, row[f].srcY, row[f].width, row[f].height, ART_EFFECT, -1, a, f,
+                  frames, "shot");
+            c.Add(row[f].graphicSlot, row[f].srcX, row[f].srcY + row[f].height, row[f].width, row[f].height,
+                  ART_EFFECT, -1, a, f, frames, "shot mirrored");
+        }
+    }
+}
+
 }  // namespace
 
 int CollectArtRects(ArtRect* out, int capacity) {
@@ -194,6 +210,7 @@ int CollectArtRects(ArtRect* out, int capacity) {
     CollectAnimRows(c, &PickupAnimFrames[0][0], PICKUP_KIND_COUNT, PICKUP_ANIM_FRAMES, ART_PICKUP, "pickup");
     CollectAnimRows(c, &MenuSpriteFrames[0][0], MENU_SPRITE_COUNT, MENU_SPRITE_FRAMES, ART_MENU_SPRITE, "menu sprite");
     CollectEnemies(c);
+    CollectShots(c);
     return c.count;
 }
 

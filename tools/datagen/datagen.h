@@ -60,5 +60,7 @@ void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thu
 void DrawPlayArt(SDL_Surface* canvas, const char* name);
 bool WriteSounds(const char* dataFolder);
 bool WriteMusic(const char* dataFolder);
+// BUILD_DIR/contact_sheet.png: every graphic slot at a glance (beside Data, not in it).
+bool WriteContactSheet(const char* buildFolder, const char* dataFolder);
 // The text maps of stagesFolder/<set>/*.txt as built-in stage files.
 bool WriteStages(const char* dataFolder, const char* stagesFolder);

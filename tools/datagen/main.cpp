@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   }
   char dataFolder[1024];
   if (!BuildFilePath(dataFolder, sizeof dataFolder, argv[1], "Data", "") || !MakeFolders(dataFolder)) return 1;
-  bool ok = WritePictures(dataFolder) && WriteSounds(dataFolder) && WriteMusic(dataFolder) &&
-            WriteStages(dataFolder, argv[2]);
+  bool ok = WritePictures(dataFolder) && WriteContactSheet(argv[1], dataFolder) && WriteSounds(dataFolder) &&
+            WriteMusic(dataFolder) && WriteStages(dataFolder, argv[2]);
   SDL_Quit();
   return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/datagen/art_paint.h"
 #include "tools/datagen/datagen.h"
 
 namespace {
@@ -172,6 +173,9 @@ void DrawScene(SDL_Surface* canvas, const PictureFamily& family, const char* nam
   }
 }
 
+ArtRect ArtRects[ART_RECT_CAPACITY];
+int ArtRectCount = 0;
+
 bool WritePicture(const char* graphicFolder, const PictureFamily& family, const char* name) {
   Rgb key = family.magenta ? KEY_MAGENTA : KEY_BLACK;
   SDL_Surface* canvas = CreateCanvas(family.width, family.height, key);
@@ -182,6 +186,9 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   if (family.kind == PICTURE_SHEET) DrawSheet(canvas, family, name);
   else if (family.kind == PICTURE_SCENE) DrawScene(canvas, family, name);
   else DrawOverlay(canvas, family, name);
+  // Fitted art over the placeholder: the cells the game is known to read get
+  // real drawings; any other cell keeps its label.
+  if (HasFittedArt(name) && !PaintFittedScene(canvas, name)) PaintFittedArt(canvas, name, key, ArtRects, ArtRectCount);
   DrawPlayArt(canvas, name);
   if (std::strcmp(name, "ITF_02") == 0) {
     DrawWindowFrameArt(canvas);
@@ -198,6 +205,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
 bool WritePictures(const char* dataFolder) {
   char graphicFolder[1024];
   if (!BuildFilePath(graphicFolder, sizeof graphicFolder, dataFolder, "Graphic", "")) return false;
+  ArtRectCount = CollectArtRects(ArtRects, ART_RECT_CAPACITY);
   for (const PictureFamily& family : PICTURE_FAMILIES)
     for (int n = family.first; n <= family.last; ++n) {
       char name[32];

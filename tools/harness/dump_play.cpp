@@ -211,6 +211,8 @@ void WritePlayDump(JsonOut& out)
     JsonInt(out, "KoAutosavePending", KoAutosavePending);
     JsonInt(out, "KoAutosaveTicks", KoAutosaveTicks);
     JsonInt(out, "StageEnded", StageEnded);
+    JsonInt(out, "ReplayPromptPending", ReplayPromptPending);
+    JsonInt(out, "ReplayPromptChoice", ReplayPromptChoice);
     JsonBeginArray(out, "FieldCells");
     for (int r = 0; r < FIELD_ROWS; r++) {
         JsonBeginArray(out);

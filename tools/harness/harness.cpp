@@ -186,6 +186,31 @@ bool WriteFrameOutputs(const std::string& startFolder, long frame,
     return ok;
 }
 
+struct ModalFrames {
+    const std::vector<ScriptCommand>* commands;
+    long* frame;
+    long frames;
+    std::string startFolder;
+    const std::vector<FrameOutput>* shots;
+    const std::vector<FrameOutput>* dumps;
+    bool* outputsOk;
+};
+
+// After a frame that a dialog presented: its outputs, then the next frame's
+// commands; at the frame limit the window closes, which cancels the dialog.
+void AdvanceModalFrame(void* context) {
+    ModalFrames& m = *static_cast<ModalFrames*>(context);
+    long& frame = *m.frame;
+    RecordPlayedSounds(static_cast<int>(frame));
+    *m.outputsOk = WriteFrameOutputs(m.startFolder, frame, *m.shots, *m.dumps) && *m.outputsOk;
+    frame++;
+    if (m.frames >= 0 && frame >= m.frames) {
+        RequestWindowClose();
+        return;
+    }
+    ApplyCommands(*m.commands, frame);
+}
+
 int Usage() {
     fprintf(stderr,
             "usage: harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]\n"
@@ -260,12 +285,18 @@ int main(int argc, char** argv) {
     }
     RecordPlayedSounds(-1);
     bool outputsOk = true;
-    for (long frame = 0; frames < 0 || frame < frames; frame++) {
+    long frame = 0;
+    // A file dialog runs a loop of its own inside a frame: each frame it presents
+    // counts as a script frame too, so a script can answer it.
+    ModalFrames modal{&commands, &frame, frames, startFolder, &shots, &dumps, &outputsOk};
+    SetModalFrameHook(AdvanceModalFrame, &modal);
+    for (; frames < 0 || frame < frames; frame++) {
         ApplyCommands(commands, frame);
         if (!RunMainLoopTurn()) break;
         RecordPlayedSounds(static_cast<int>(frame));
         outputsOk = WriteFrameOutputs(startFolder, frame, shots, dumps) && outputsOk;
     }
+    SetModalFrameHook(nullptr, nullptr);
     int code = EndProgram();
     if (!outputsOk && code == 0) return 3;
     return code;

@@ -1,0 +1,460 @@
+// Replay files: the byte layout, the round trip, refused files changing
+// nothing, the older layouts, and the save prompt after a clear.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialog_script.h"
+#include "files/replay_file.h"
+#include "play/run_state.h"
+#include "play_support.h"
+#include "shell/input.h"
+#include "shell/screen_wipe.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+int32_t ReadI32(const Bytes& b, size_t at)
+{
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+void PutI32(Bytes& b, size_t at, int32_t v)
+{
+    for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+std::string TestPath(const char* name) { return std::string(GAME_BUILD_DIR) + "/" + name; }
+
+// A recording of three ticks with settings and start values that differ from
+// every start value, saved to path.
+void SaveSampleReplay(const std::string& path)
+{
+    EnsurePlayKit();
+    StageData stage;
+    ResetStageData(&stage);
+    std::memcpy(stage.header.name, "Sample", 7);
+    stage.blockLayer.cells[5] = 1;
+    SetCurrentStage(stage);
+    Difficulty = 2;
+    GameSpeed = 3;
+    NightmareMode = 1;
+    PlayerCount = 2;
+    const int32_t lives[2] = {3, 2}, magic[2] = {9, 4}, hp[2] = {100, 75};
+    for (int p = 0; p < 2; p++) {
+        ReplayStartLives[p] = lives[p];
+        ReplayStartMagic[p] = magic[p];
+        ReplayStartHp[p] = hp[p];
+    }
+    QuestFlowActive = 1;
+    BattleActive = 0;
+    CombatRules = 1;
+    std::memset(RareEnemyFlags, 0, sizeof RareEnemyFlags);
+    std::memset(RareGeneratorFlags, 0, sizeof RareGeneratorFlags);
+    RareEnemyFlags[5] = 1;
+    RareGeneratorFlags[2] = 1;
+    BattleRule = BATTLE_RULE_LIFE;
+    BattleLifePercent = 100;
+    InfiniteMagic = 0;
+    BattleHeartsOn = 1;
+    std::memset(ReplayInputLog, 0, sizeof ReplayInputLog);
+    const uint8_t p1[3] = {1, 2, 3}, p2[3] = {4, 5, 6};
+    for (int t = 0; t < 3; t++) {
+        ReplayInputLog[0][t] = p1[t];
+        ReplayInputLog[1][t] = p2[t];
+    }
+    ReplayTick = 3;
+    SaveReplayFile(path.c_str());
+}
+
+// The live state a replay file may set, as bytes, to tell whether anything changed.
+Bytes SnapshotReplayState()
+{
+    Bytes s(STAGE_DATA_BYTES);
+    StageData stage;
+    CopyCurrentStage(&stage);
+    EncodeStageData(stage, s.data());
+    auto add = [&s](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        s.insert(s.end(), b, b + n);
+    };
+    const uint8_t small[] = {Difficulty, GameSpeed, NightmareMode, PlayerCount, ReplayDifficulty, ReplayGameSpeed,
+                             ReplayNightmare, ReplayPlayerCount, QuestFlowActive, BattleActive, CombatRules,
+                             BattleRule, InfiniteMagic, BattleHeartsOn, ReplayOldFormat, ReplayVersion};
+    add(small, sizeof small);
+    const int32_t wide[] = {ReplayLength, ReplaySpawnCount, ReplayRowCount, ReplayItemCount, BattleLifePercent,
+                            ReplayStartLives[0], ReplayStartLives[1], ReplayStartMagic[0], ReplayStartMagic[1],
+                            ReplayStartHp[0], ReplayStartHp[1]};
+    add(wide, sizeof wide);
+    add(RareEnemyFlags, sizeof RareEnemyFlags);
+    add(RareGeneratorFlags, sizeof RareGeneratorFlags);
+    add(ReplayInputLog[0], 16);
+    add(ReplayInputLog[1], 16);
+    add(FileSignature, sizeof FileSignature);
+    add(ReplayEquipment, sizeof ReplayEquipment);
+    return s;
+}
+
+// Live values unlike the sample's.
+void SetOtherLiveState()
+{
+    StageData stage;
+    ResetStageData(&stage);
+    std::memcpy(stage.header.name, "Other", 6);
+    SetCurrentStage(stage);
+    Difficulty = 0;
+    GameSpeed = 1;
+    NightmareMode = 0;
+    PlayerCount = 1;
+    ReplayLength = 77;
+    QuestFlowActive = 0;
+    CombatRules = 0;
+    RareEnemyFlags[5] = 0;
+    ReplayStartLives[0] = 42;
+    std::memset(ReplayInputLog, 9, 32);
+    ReplayOldFormat = 0;
+    ReplayVersion = 55;
+    std::memset(FileSignature, 0x11, sizeof FileSignature);
+}
+
+TEST(ReplayFile, SavedLayoutAndRoundTrip)
+{
+    const std::string path = TestPath("sample.qxrp");
+    SaveSampleReplay(path);
+    Bytes b = ReadBytes(path);
+    ASSERT_EQ(b.size(), REPLAY_MIN_FILE_BYTES + 2 * 3);
+    EXPECT_EQ(std::memcmp(b.data(), "Merrowbright_ReplayData", 24), 0);
+    EXPECT_EQ(std::memcmp(b.data() + 32, "QXRP_V0100", 11), 0);
+    EXPECT_EQ(std::memcmp(b.data() + 43, "Sample", 7), 0);
+    EXPECT_EQ(b[43 + 96 + 5], 1);   // the block layer follows the header
+    const std::pair<size_t, int> bytes[] = {
+        {3179, 2}, {3180, 3}, {3181, 255}, {3185, 19}, {3187, 0}, {3195, 1}, {3196, 2}, {3213, 0}, {3214, 1},
+        {3215, 0}, {3216, 1}, {3233 + 5, 1}, {3361 + 2, 1}, {3381, 0}, {3386, 0}, {3387, 0}, {3388, 100}, {3389, 1},
+    };
+    for (const auto& [at, value] : bytes) EXPECT_EQ(b[at], value) << "offset " << at;
+    const std::pair<size_t, int32_t> words[] = {
+        {3197, 3}, {3201, 2}, {3205, 9}, {3209, 4}, {3217, 100}, {3221, 75}, {3225, 3}, {3229, 0}, {3377, 0}, {3382, 100},
+    };
+    for (const auto& [at, value] : words) EXPECT_EQ(ReadI32(b, at), value) << "offset " << at;
+    // Input pairs of ticks 0 .. 3, the last one the empty slot after the recording.
+    const Bytes pairs(b.begin() + 3390, b.begin() + 3398);
+    EXPECT_EQ(pairs, (Bytes{1, 4, 2, 5, 3, 6, 0, 0}));
+    // One empty spawn entry, the endless part with its counts, one row and one item entry.
+    EXPECT_TRUE(std::all_of(b.begin() + 3398, b.end(), [](uint8_t v) { return v == 0; }));
+
+    SetOtherLiveState();
+    ASSERT_TRUE(LoadReplayFile(path.c_str()));
+    EXPECT_STREQ(CurrentStageHeader.name, "Sample");
+    EXPECT_EQ(StageBlockLayer.cells[5], 1);
+    EXPECT_STREQ(ReplayStageSnapshot.header.name, "Sample");
+    EXPECT_EQ(Difficulty, 2);
+    EXPECT_EQ(GameSpeed, 3);
+    EXPECT_EQ(NightmareMode, 1);
+    EXPECT_EQ(PlayerCount, 2);
+    EXPECT_EQ(ReplayLength, 3);
+    EXPECT_EQ(ReplayStartLives[0], 3);
+    EXPECT_EQ(ReplayStartHp[1], 75);
+    EXPECT_EQ(QuestFlowActive, 1);
+    EXPECT_EQ(CombatRules, 1);
+    EXPECT_EQ(RareEnemyFlags[5], 1);
+    EXPECT_EQ(ReplayOldFormat, 0);
+    EXPECT_EQ(ReplayVersion, 104);
+    EXPECT_EQ(Bytes(ReplayInputLog[0], ReplayInputLog[0] + 4), (Bytes{1, 2, 3, 0}));
+    EXPECT_EQ(Bytes(ReplayInputLog[1], ReplayInputLog[1] + 4), (Bytes{4, 5, 6, 0}));
+
+    // Saving the loaded replay again gives the same bytes.
+    const std::string again = TestPath("sample_again.qxrp");
+    ReplayTick = ReplayLength;
+    SaveReplayFile(again.c_str());
+    EXPECT_EQ(ReadBytes(again), b);
+}
+
+TEST(ReplayFile, RefusedFilesChangeNothing)
+{
+    const std::string good = TestPath("refusal_source.qxrp"), bad = TestPath("refused.qxrp");
+    SaveSampleReplay(good);
+    const Bytes b = ReadBytes(good);
+    const size_t endless = 3390 + 2 * 4 + 4;   // after the input and spawn logs
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    for (size_t cut : {size_t{0}, size_t{20}, size_t{31}, size_t{40}, size_t{3000}, size_t{3389}, size_t{3395},
+                       endless + 3, b.size() - 1})
+        cases.push_back({"short", Bytes(b.begin(), b.begin() + cut)});
+    Bytes wrong = b;
+    wrong[12] = 'X';
+    cases.push_back({"signature", wrong});
+    const std::pair<size_t, int32_t> counts[] = {
+        {3225, 144001}, {3225, -1}, {3229, 3601}, {3229, -1}, {endless + 5, 3601}, {endless + 9, 3601}, {endless + 9, -1},
+    };
+    for (const auto& [at, value] : counts) {
+        Bytes c = b;
+        PutI32(c, at, value);
+        c.resize(c.size() + 340000);   // long enough for the logs the count claims
+        cases.push_back({"count", c});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << ", " << c.bytes.size() << " bytes");
+        WriteBytes(bad, c.bytes);
+        SetOtherLiveState();
+        const Bytes before = SnapshotReplayState();
+        EXPECT_FALSE(LoadReplayFile(bad.c_str()));
+        EXPECT_EQ(SnapshotReplayState(), before);
+    }
+    SetOtherLiveState();
+    const Bytes before = SnapshotReplayState();
+    EXPECT_FALSE(LoadReplayFile(TestPath("no_such_replay.qxrp").c_str()));
+    EXPECT_FALSE(LoadReplayFile(GAME_BUILD_DIR));   // a folder is no file
+    EXPECT_EQ(SnapshotReplayState(), before);
+}
+
+TEST(ReplayFile, AFullInputLogIsWrittenAndReadWithItsEmptyPairDropped)
+{
+    const std::string path = TestPath("full_log.qxrp");
+    SaveSampleReplay(path);
+    ReplayInputLog[0][REPLAY_LOG_TICKS - 1] = 0x41;
+    ReplayInputLog[1][REPLAY_LOG_TICKS - 1] = 0x42;
+    ReplayTick = REPLAY_LOG_TICKS;
+    SaveReplayFile(path.c_str());
+    Bytes b = ReadBytes(path);
+    ASSERT_EQ(b.size(), REPLAY_MIN_FILE_BYTES + 2u * REPLAY_LOG_TICKS);
+    const size_t last = 3390 + 2u * REPLAY_LOG_TICKS;
+    EXPECT_EQ(b[last - 2], 0x41);
+    EXPECT_EQ(b[last - 1], 0x42);
+    EXPECT_EQ(b[last], 0);
+    EXPECT_EQ(b[last + 1], 0);
+    SetOtherLiveState();
+    ASSERT_TRUE(LoadReplayFile(path.c_str()));
+    EXPECT_EQ(ReplayLength, REPLAY_LOG_TICKS);
+    EXPECT_EQ(ReplayInputLog[0][REPLAY_LOG_TICKS - 1], 0x41);
+    EXPECT_EQ(ReplayInputLog[1][REPLAY_LOG_TICKS - 1], 0x42);
+}
+
+TEST(ReplayFile, OlderLayoutsAreRead)
+{
+    const std::string path = TestPath("older.qxrp");
+    SaveSampleReplay(path);
+    const Bytes current = ReadBytes(path);
+
+    Bytes previous = current;
+    std::memcpy(previous.data() + 32, "QXRPLY0107", 11);
+    WriteBytes(path, previous);
+    SetOtherLiveState();
+    ASSERT_TRUE(LoadReplayFile(path.c_str()));
+    EXPECT_EQ(ReplayOldFormat, 0);
+    EXPECT_EQ(ReplayVersion, 0);
+    EXPECT_EQ(Difficulty, 2);
+
+    // The first release: no tag, everything 11 bytes earlier, no endless part.
+    Bytes untagged(current.begin(), current.begin() + 32);
+    untagged.insert(untagged.end(), current.begin() + 43, current.end() - (13 + 8 + 2));
+    WriteBytes(path, untagged);
+    SetOtherLiveState();
+    ReplayRowCount = 5;
+    ASSERT_TRUE(LoadReplayFile(path.c_str()));
+    EXPECT_EQ(ReplayOldFormat, 1);
+    EXPECT_EQ(ReplayVersion, 55);   // kept as it was
+    EXPECT_STREQ(CurrentStageHeader.name, "Sample");
+    EXPECT_EQ(Difficulty, 2);
+    EXPECT_EQ(PlayerCount, 2);
+    EXPECT_EQ(ReplayLength, 3);
+    EXPECT_EQ(ReplayRowCount, 0);
+    EXPECT_EQ(Bytes(ReplayInputLog[1], ReplayInputLog[1] + 3), (Bytes{4, 5, 6}));
+}
+
+TEST(ReplayFile, OutOfRangeSettingsTakeTheirStartValues)
+{
+    const std::string path = TestPath("odd_settings.qxrp");
+    SaveSampleReplay(path);
+    Bytes b = ReadBytes(path);
+    b[3179] = 7;    // difficulty
+    b[3180] = 9;    // game speed
+    b[3196] = 0;    // player count
+    b[3381] = 40;   // battle rule
+    WriteBytes(path, b);
+    ASSERT_TRUE(LoadReplayFile(path.c_str()));
+    EXPECT_EQ(Difficulty, 0);
+    EXPECT_EQ(GameSpeed, 1);
+    EXPECT_EQ(PlayerCount, 1);
+    EXPECT_EQ(BattleRule, BATTLE_RULE_LIFE);
+    EXPECT_EQ(ReplayDifficulty, 7);   // the replay's own copy keeps the file's byte
+}
+
+// ---- The save prompt -----------------------------------------------------------------
+
+constexpr int KEY_LEFT = 203, KEY_RIGHT = 205, KEY_Z = 44;
+
+const char* DOOR_MAP =
+    "name Door\n"
+    "map\n"
+    "....................\n....................\n....................\n....................\n"
+    "....................\n....................\n....................\n....................\n"
+    "....................\n"
+    "..1...O.............\n"
+    "####################\n"
+    "....................\n....................\n....................\n";
+
+// Plays the door stage from its intro, walking right, until the clear begins;
+// the hash of every logged tick.
+std::vector<uint64_t> PlayToTheDoor()
+{
+    std::vector<uint64_t> hashes;
+    SeedRandom(3);
+    TransitionState = TRANSITION_NONE;
+    StartMapStage(DOOR_MAP, 1, GAME_SIMPLE);
+    for (int t = 0; t < 3000 && StageEndState == CLEAR_PLAYING; t++) {
+        const int tick = ReplayTick;
+        PlayTick(StageIntroState == INTRO_PLAYING ? INPUT_RIGHT : 0);
+        if (ReplayTick != tick) hashes.push_back(HashPlayState());
+    }
+    return hashes;
+}
+
+void TapKey(int key)
+{
+    SetInjectedKey(key, true);
+    PlayTick();
+    SetInjectedKey(key, false);
+    PlayTick();
+}
+
+TEST(ReplayPrompt, LeftAndRightFlipTheAnswerAndNoLetsTheClearGoOn)
+{
+    ReplayPromptChoice = 0;
+    PlayToTheDoor();
+    ASSERT_EQ(StageEndState, CLEAR_CELEBRATE);
+    EXPECT_EQ(ReplayPromptPending, 1);
+    PlayTick();
+    EXPECT_EQ(ReplayPromptChoice, 0);
+    TapKey(KEY_RIGHT);
+    EXPECT_EQ(ReplayPromptChoice, 1);
+    TapKey(KEY_LEFT);
+    EXPECT_EQ(ReplayPromptChoice, 0);
+    // Without an answer the clear waits after its celebration.
+    for (int t = 0; t < 60; t++) PlayTick();
+    EXPECT_EQ(StageEndState, CLEAR_CELEBRATE);
+    EXPECT_EQ(StageEnded, 0);
+    ClearPlayedSounds();
+    SetInjectedKey(KEY_Z, true);
+    PlayTick();
+    SetInjectedKey(KEY_Z, false);
+    EXPECT_EQ(StageEnded, 1);
+    bool advanced = false;
+    for (int t = 0; t < 5 && StageEndState != CLEAR_DONE; t++) {
+        if (StageEndState == CLEAR_ADVANCE) advanced = true;
+        PlayTick();
+    }
+    EXPECT_TRUE(advanced || StageEndState == CLEAR_DONE);
+    EXPECT_EQ(StageEndState, CLEAR_DONE);
+    EXPECT_EQ(TransitionState, TRANSITION_COVER);   // on to the results
+    TransitionState = TRANSITION_NONE;
+}
+
+TEST(ReplayPrompt, YesSavesThroughTheDialogAndTheFilePlaysBackToTheSameState)
+{
+    const std::string folder = TestPath("replay_prompt_fixture");
+    std::system(("rm -rf '" + folder + "'").c_str());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::vector<uint64_t> live = PlayToTheDoor();
+    ASSERT_EQ(StageEndState, CLEAR_CELEBRATE);
+    const int ticks = ReplayTick;
+    ASSERT_EQ(static_cast<int>(live.size()), ticks);
+
+    ReplayPromptChoice = 1;
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    ForgetFileDialogFolder();
+    DialogScript script;
+    script.Type(2, {0x13, 0x14, 0x02, 0x1C});   // "rt1", Enter
+    script.Install();
+    PlayTick();   // the prompt reads up keys: the goal's lock is let go
+    SetInjectedKey(KEY_Z, true);
+    PlayTick();
+    SetInjectedKey(KEY_Z, false);
+    ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
+    EXPECT_EQ(StageEnded, 1);
+    EXPECT_EQ(ActionInputs[0][CONTROL_BLOCK].locked, 1);
+    const std::string saved = folder + "/rt1.qxrp";
+    ASSERT_EQ(ReadBytes(saved).size(), REPLAY_MIN_FILE_BYTES + 2u * ticks);
+
+    SetOtherLiveState();
+    ASSERT_TRUE(LoadReplayFile(saved.c_str()));
+    EXPECT_EQ(ReplayLength, ticks);
+    SeedRandom(999);
+    GameType = GAME_REPLAY;
+    PlaybackPlayerCountBackup = 1;
+    ResetPlayersForStage();
+    StartStage();
+    EXPECT_EQ(ReplayPromptChoice, 1);   // the next prompt opens on the last answer
+    std::vector<uint64_t> back;
+    for (int t = 0; t < 3000 && TransitionState == TRANSITION_NONE; t++) {
+        const int tick = ReplayTick;
+        SubStepIndex = 0;
+        RunPlaySubStep();
+        if (ReplayTick != tick) back.push_back(HashPlayState());
+    }
+    TransitionState = TRANSITION_NONE;
+    GameType = GAME_SIMPLE;
+    EXPECT_EQ(back, live);
+}
+
+TEST(ReplayPrompt, ALostRunIsSavedAutomaticallyInTheProgramFolder)
+{
+    EnsurePlayKit();
+    // A folder of this test's own stands in for the program folder.
+    const std::string folder = TestPath("autosave_fixture");
+    std::system(("rm -rf '" + folder + "'").c_str());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(GAME_BUILD_DIR "/Data", (folder + "/Data").c_str()), 0);   // pictures load from there
+    char programDirectory[PROGRAM_DIRECTORY_SIZE];
+    std::memcpy(programDirectory, ProgramDirectory, sizeof programDirectory);
+    std::string gameFolder = folder;
+    for (char& c : gameFolder)
+        if (c == '/') c = '\\';
+    std::snprintf(ProgramDirectory, sizeof ProgramDirectory, "%s", gameFolder.c_str());
+    const std::string saved = gameFolder + "\\リプレイ自動保存.qxrp";
+
+    for (int gameType : {GAME_REPLAY, GAME_SIMPLE}) {
+        SCOPED_TRACE(gameType);
+        ReplayLength = 1000;
+        StartMapStage(DOOR_MAP, 1, gameType);
+        SkipToLivePlay();
+        PlayTicks(10);
+        const int ticks = ReplayTick;
+        KoAutosavePending = 1;   // every player down for 80 ticks
+        KoAutosaveTicks = 80;
+        PlayTick();
+        EXPECT_EQ(StageEndRequest, 1);
+        if (gameType == GAME_REPLAY) {
+            // Watching a replay never replaces the player's own recording.
+            EXPECT_FALSE(LoadReplayFile(saved.c_str()));
+            EXPECT_EQ(ReplayLength, 1000);
+        } else {
+            ASSERT_TRUE(LoadReplayFile(saved.c_str()));
+            EXPECT_EQ(ReplayLength, ticks);
+        }
+    }
+    std::memcpy(ProgramDirectory, programDirectory, sizeof programDirectory);
+    ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
+    GameType = GAME_SIMPLE;
+}
+
+}  // namespace

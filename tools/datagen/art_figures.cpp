@@ -1,0 +1,328 @@
+// The characters: the heroine in every pose of her sheet, in each colour and
+// the alternate costume; the third character; the rival; the costume overlay
+// and the accessories, each posed exactly like the body beneath it.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "play/player_draw.h"
+#include "shell/graphics.h"
+#include "tools/datagen/art_figures.h"
+
+namespace {
+
+constexpr int SCRATCH = 56;       // scratch canvas side
+constexpr float FEET_Y = 44.0f;   // the figure's feet row in the scratch
+constexpr float CENTRE_X = 28.0f;
+constexpr float PIVOT_Y = 34.0f;  // the figure turns about its hips
+
+struct Pose {
+    float angle;       // whole-body turn, degrees, positive leans forward
+    float squash;      // 0 upright .. 1 crouched
+    float legPhase;    // walking, radians
+    float tuck;        // 0 .. 1 knees up (jumping)
+    float armFront, armBack;  // degrees from hanging down, positive forward
+    int wand;          // holds the wand out
+    int fade;          // 0 solid .. 3 nearly gone (every other row dropped)
+    int flash;         // a cast glow at the wand tip
+};
+
+float Progress(int frame, int frames) { return frames > 1 ? static_cast<float>(frame) / (frames - 1) : 1.0f; }
+
+Pose PoseFor(int action, int frame, int frames) {
+    float t = Progress(frame, frames);
+    float wave = std::sin(frame * 1.1f);
+    Pose p{0, 0, 0, 0, 12, -12, 0, 0, 0};
+    switch (action) {
+        case 0: case 35:  // standing, breathing
+            p.armFront = 10 + 4 * wave, p.armBack = -10 - 4 * wave;
+            p.squash = frame % 3 == 1 ? 0.08f : 0.0f;
+            break;
+        case 1:  // walking
+            p.legPhase = frame * 6.2832f / 8;
+            p.armFront = 35 * std::sin(p.legPhase), p.armBack = -35 * std::sin(p.legPhase);
+            break;
+        case 2:  // jumping
+            p.tuck = 0.4f + 0.15f * t, p.armFront = 150, p.armBack = -50;
+            break;
+        case 3:  // falling
+            p.tuck = 0.2f, p.armFront = 120 + 10 * wave, p.armBack = -120 - 10 * wave;
+            break;
+        case 4:  // crouching
+            p.squash = 1.0f, p.armFront = 40, p.armBack = 20;
+            break;
+        case 5: case 6: case 10: case 28: case 31: case 33: case 36:  // casting block magic
+            p.armFront = 60 + 40 * std::fmin(1.0f, t * 2), p.armBack = -25, p.wand = 1;
+            p.flash = frame >= frames / 3 && frame <= 2 * frames / 3;
+            if (action == 6) p.squash = 0.7f;
+            if (action == 10) p.tuck = 0.3f;
+            if (action == 28) p.armBack = 70;
+            break;
+        case 7: case 20: case 21:  // hurt
+            p.angle = -15 - 10 * t, p.armFront = -50, p.armBack = -70;
+            break;
+        case 8: case 9:  // dying, sinking over
+            p.angle = -95 * t, p.squash = 0.3f * t, p.armFront = -60, p.armBack = -90;
+            break;
+        case 11:  // dash
+            p.angle = 25, p.armFront = -60, p.armBack = -80, p.legPhase = 1.2f;
+            break;
+        case 12:  // rising
+            p.armFront = 170, p.armBack = 150, p.wand = 1, p.flash = 1;
+            break;
+        case 13: case 26: case 27: case 23:  // knocked down, lying
+            p.angle = -90, p.armFront = -160, p.armBack = -120;
+            if (action != 23 && frame < 3) p.angle = -30.0f * (frame + 1);
+            break;
+        case 14:
+            p.angle = 90, p.armFront = 170, p.armBack = 140;
+            break;
+        case 15: case 16: case 18: case 19: case 34:  // skills: the wand raised
+            p.armFront = 120 + 40 * t, p.armBack = -40, p.wand = 1, p.flash = frame % 2 == 0;
+            break;
+        case 17:  // teleport, fading out
+            p.fade = frame < 3 ? frame + 1 : 3, p.armFront = 160, p.armBack = 160;
+            break;
+        case 22: case 25:  // knocked back
+            p.angle = -25, p.armFront = -100, p.armBack = -120, p.tuck = 0.2f;
+            break;
+        case 24:  // blown away, tumbling
+            p.angle = -60.0f * frame, p.tuck = 0.5f, p.armFront = 140, p.armBack = -140;
+            break;
+        case 29:  // low attack
+            p.squash = 0.8f, p.armFront = 85, p.armBack = -30, p.wand = 1, p.flash = frame >= 4 && frame <= 8;
+            break;
+        case 30:  // attack in the air
+            p.tuck = 0.35f, p.armFront = 90, p.armBack = -40, p.wand = 1, p.flash = frame >= 4 && frame <= 9;
+            break;
+        case 32:  // guard
+            p.squash = 0.25f, p.armFront = 100, p.armBack = 80;
+            break;
+        default:
+            break;
+    }
+    return p;
+}
+
+enum FigureLayer : uint8_t { LAYER_BODY, LAYER_OVERLAY, LAYER_HAT };
+
+struct Look {
+    Rgb hair, skin, dress, trim, boots, eye, accent;
+    int hooded;     // the alternate costume: hood and cape
+    int pointyHat;  // the third character
+};
+
+Rgb Dark(Rgb c) { return ShadeColour(c, 60); }
+
+void DrawArm(SDL_Surface* s, float sx, float sy, float degrees, Rgb sleeve, Rgb skin, int wand, Rgb accent,
+             int flash) {
+    float a = degrees * 3.14159265f / 180.0f;
+    float ex = sx + 7.0f * std::sin(a), ey = sy + 7.0f * std::cos(a);
+    DrawThickLine(s, sx, sy, sx + 4.0f * std::sin(a), sy + 4.0f * std::cos(a), 2.6f, sleeve);
+    DrawThickLine(s, sx + 4.0f * std::sin(a), sy + 4.0f * std::cos(a), ex, ey, 2.2f, skin);
+    if (wand) {
+        float wx = ex + 6.0f * std::sin(a), wy = ey + 6.0f * std::cos(a);
+        DrawThickLine(s, ex, ey, wx, wy, 1.2f, Rgb{150, 96, 40});
+        DrawStar(s, wx, wy, flash ? 4.5f : 2.5f, flash ? Rgb{255, 255, 170} : accent);
+    }
+}
+
+// The figure facing right, feet on FEET_Y, in the scratch canvas.
+void DrawFigure(SDL_Surface* s, const Pose& p, const Look& look, FigureLayer layer, int accessory) {
+    float legLength = 8.0f * (1.0f - 0.45f * p.squash) * (1.0f - 0.35f * p.tuck);
+    float hipY = FEET_Y - 1 - legLength - 2 * p.tuck;
+    float waistY = hipY - 5, shoulderY = waistY - 2;
+    float headY = shoulderY - 5.5f;
+    float cx = CENTRE_X;
+    Rgb backSleeve = Dark(look.dress), backSkin = ShadeColour(look.skin, 80);
+    if (layer == LAYER_BODY) {
+        if (look.hooded)  // the cape behind
+            FillTriangle(s, cx - 2, shoulderY - 1, cx - 9, hipY + 6, cx + 1, hipY + 4, Dark(look.trim));
+        DrawArm(s, cx - 1, shoulderY + 1, p.armBack, backSleeve, backSkin, 0, look.accent, 0);
+        // Legs and boots.
+        for (int leg = 0; leg < 2; ++leg) {
+            float swing = (leg == 0 ? 1.0f : -1.0f) * 4.5f * std::sin(p.legPhase);
+            float footX = cx + (leg == 0 ? 1.5f : -1.5f) + swing + (p.tuck > 0 ? 2 * p.tuck : 0);
+            float footY = FEET_Y - 1 - 2 * p.tuck * (leg == 0 ? 1.5f : 0.8f);
+            Rgb legColour = leg == 0 ? look.skin : backSkin;
+            DrawThickLine(s, cx + (leg == 0 ? 1 : -1), hipY, footX, footY - 1, 2.2f, legColour);
+            FillBox(s, static_cast<int>(footX) - 1, static_cast<int>(footY) - 2, 4, 3, look.boots);
+        }
+        // Dress: a flared skirt and the bodice.
+        float hem = hipY + 3 + (look.hooded ? 2 : 0);
+        FillTriangle(s, cx, waistY - 1, cx - 7.5f, hem, cx + 7.5f, hem, look.dress);
+        FillBox(s, static_cast<int>(cx - 7), static_cast<int>(hem) - 1, 15, 1, look.trim);
+        FillBox(s, static_cast<int>(cx - 3), static_cast<int>(shoulderY), 7, static_cast<int>(waistY - shoulderY) + 2,
+                look.dress);
+        // Head, hair and face (she looks to the right).
+        FillDisc(s, cx - 1.0f, headY - 0.5f, 5.6f, look.hair);
+        if (!look.hooded) FillTriangle(s, cx - 5, headY - 1, cx - 9, headY + 8, cx - 3, headY + 5, look.hair);  // ponytail
+        FillEllipse(s, cx + 1.2f, headY + 0.8f, 3.6f, 3.8f, look.skin);
+        FillBox(s, static_cast<int>(cx) - 2, static_cast<int>(headY) - 4, 6, 2, look.hair);  // fringe
+        if (look.hooded) {
+            FillRing(s, cx, headY, 6.8f, 2.2f, look.trim);
+            FillBox(s, static_cast<int>(cx) - 6, static_cast<int>(headY) + 1, 3, 6, look.trim);
+        }
+        if (look.pointyHat) {
+            FillTriangle(s, cx - 4, headY - 4, cx + 5, headY - 4, cx - 3, headY - 15, look.accent);
+            FillBox(s, static_cast<int>(cx) - 7, static_cast<int>(headY) - 5, 15, 2, Dark(look.accent));
+        }
+        FillBox(s, static_cast<int>(cx) + 3, static_cast<int>(headY), 1, 2, look.eye);
+        DrawArm(s, cx + 1, shoulderY + 1, p.armFront, look.dress, look.skin, p.wand, look.accent, p.flash);
+    } else if (layer == LAYER_OVERLAY) {
+        // The costume's sash and bow: small, so the body's colour shows.
+        FillBox(s, static_cast<int>(cx) - 3, static_cast<int>(waistY), 7, 1, look.accent);
+        FillTriangle(s, cx - 6, headY - 6, cx - 2, headY - 4, cx - 6, headY - 2, look.accent);
+        FillTriangle(s, cx - 2, headY - 4, cx + 2, headY - 6, cx + 2, headY - 2, look.accent);
+    } else {
+        // Accessory n: a different headpiece for each.
+        Rgb c = MakeHueColour(accessory * 47 + 20, 70, 95), d = MakeHueColour(accessory * 47 + 20, 80, 55);
+        float top = headY - 6;
+        switch (accessory % 6) {
+            case 0:  // crown
+                FillBox(s, static_cast<int>(cx) - 4, static_cast<int>(top) - 1, 9, 3, c);
+                for (int k = 0; k < 3; ++k) FillTriangle(s, cx - 4 + 3.5f * k, top - 1, cx - 2 + 3.5f * k, top - 1, cx - 3 + 3.5f * k, top - 5, c);
+                break;
+            case 1:  // cat ears
+                FillTriangle(s, cx - 5, top + 2, cx - 1, top + 1, cx - 4, top - 4, c);
+                FillTriangle(s, cx + 1, top + 1, cx + 5, top + 2, cx + 4, top - 4, c);
+                break;
+            case 2:  // halo
+                FillRing(s, cx, top - 3, 4.5f, 1.5f, c);
+                break;
+            case 3:  // flower
+                FillDisc(s, cx + 3, top + 1, 2.5f, c);
+                FillDisc(s, cx + 3, top + 1, 1.0f, d);
+                break;
+            case 4:  // brimmed hat
+                FillBox(s, static_cast<int>(cx) - 7, static_cast<int>(top) + 1, 15, 2, d);
+                FillBox(s, static_cast<int>(cx) - 4, static_cast<int>(top) - 4, 9, 5, c);
+                break;
+            default:  // big bow
+                FillTriangle(s, cx - 7, top - 3, cx, top, cx - 7, top + 3, c);
+                FillTriangle(s, cx, top, cx + 7, top - 3, cx + 7, top + 3, c);
+                FillDisc(s, cx, top, 1.5f, d);
+                break;
+        }
+    }
+}
+
+Look LookForFile(const char* name) {
+    Look look{Rgb{236, 170, 60}, Rgb{252, 214, 180}, Rgb{220, 60, 90}, Rgb{255, 236, 200}, Rgb{90, 50, 40},
+              Rgb{30, 30, 60}, Rgb{255, 230, 90}, 0, 0};
+    int number = 0;
+    const char* digits = std::strpbrk(name, "0123456789");
+    if (digits != nullptr) number = std::atoi(digits);
+    // Colour 0..10 of the costume is picture 2..12; picture 1 is the plain one.
+    constexpr int HUES[11] = {0, 28, 52, 110, 165, 195, 225, 265, 300, 20, -1};
+    if (number >= 2 && number <= 12) {
+        int hue = HUES[number - 2];
+        look.dress = hue < 0 ? Rgb{200, 200, 210} : MakeHueColour(hue, hue == 20 ? 55 : 75, hue == 20 ? 55 : 88);
+    }
+    if (std::strncmp(name, "SCHR", 4) == 0) {
+        look.hooded = 1;
+        look.trim = ShadeColour(look.dress, 55);
+        look.dress = MixColour(look.dress, Rgb{255, 255, 255}, 25);
+    } else if (std::strncmp(name, "MEL", 3) == 0) {
+        look.hair = Rgb{120, 200, 240}, look.dress = Rgb{70, 150, 90}, look.accent = Rgb{60, 60, 140};
+        look.pointyHat = 1;
+    } else if (std::strncmp(name, "ENE_04", 6) == 0) {  // the rival
+        look.hair = Rgb{70, 40, 100}, look.dress = Rgb{150, 20, 50}, look.trim = Rgb{40, 20, 30};
+        look.eye = Rgb{255, 40, 40}, look.accent = Rgb{190, 120, 255}, look.boots = Rgb{30, 20, 40};
+    }
+    return look;
+}
+
+struct Scratch {
+    SDL_Surface* body = nullptr;
+    SDL_Surface* layer = nullptr;
+    Scratch() {
+        body = CreateCanvas(SCRATCH, SCRATCH, KEY_MAGENTA);
+        layer = CreateCanvas(SCRATCH, SCRATCH, KEY_MAGENTA);
+    }
+    ~Scratch() {
+        SDL_FreeSurface(body);
+        SDL_FreeSurface(layer);
+    }
+};
+
+// Lowest ink row of the body once turned, so the figure rests on the floor.
+float LowestInkRow(SDL_Surface* s, float degrees) {
+    float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), si = std::sin(a);
+    float lowest = -1000;
+    for (int y = 0; y < SCRATCH; ++y)
+        for (int x = 0; x < SCRATCH; ++x)
+            if (!IsKeyPixel(s, x, y, KEY_MAGENTA)) {
+                float dx = x + 0.5f - CENTRE_X, dy = y + 0.5f - PIVOT_Y;
+                float ty = dx * si + dy * c;
+                if (ty > lowest) lowest = ty;
+            }
+    return lowest;
+}
+
+}  // namespace
+
+void PaintCharacterFrame(SDL_Surface* canvas, const char* name, const ArtRect& r, Rgb key) {
+    static Scratch scratch;
+    if (scratch.body == nullptr || scratch.layer == nullptr) return;
+    const PlayerAnimFrame& frame = PlayerAnimFrames[r.group][r.frame];
+    Pose pose = PoseFor(r.group, r.frame, r.frames);
+    Look look = LookForFile(name);
+    FigureLayer layer = LAYER_BODY;
+    int accessory = 0, yShift = 0;
+    if (std::strncmp(name, "STF", 3) == 0) layer = LAYER_OVERLAY;
+    if (std::strncmp(name, "ACS", 3) == 0) {
+        layer = LAYER_HAT;
+        accessory = std::atoi(name + 4) - 1;
+        // The accessory is drawn shifted by its offset; paint it the other way
+        // so it lands on the head.
+        if (accessory >= 0 && accessory < ACCESSORY_COUNT) yShift = -AccessoryPictures[accessory].yOffset;
+    }
+    FillBox(scratch.body, 0, 0, SCRATCH, SCRATCH, KEY_MAGENTA);
+    DrawFigure(scratch.body, pose, look, LAYER_BODY, 0);
+    OutlineInk(scratch.body, 0, 0, SCRATCH, SCRATCH, KEY_MAGENTA, Rgb{40, 24, 40});
+    float lowest = LowestInkRow(scratch.body, pose.angle);
+    SDL_Surface* source = scratch.body;
+    if (layer != LAYER_BODY) {
+        FillBox(scratch.layer, 0, 0, SCRATCH, SCRATCH, KEY_MAGENTA);
+        DrawFigure(scratch.layer, pose, look, layer, accessory);
+        OutlineInk(scratch.layer, 0, 0, SCRATCH, SCRATCH, KEY_MAGENTA, Rgb{40, 24, 40});
+        source = scratch.layer;
+    }
+    if (pose.fade > 0)  // teleporting: rows drop out
+        for (int y = 0; y < SCRATCH; ++y)
+            if (y % 4 < pose.fade) FillBox(source, 0, y, SCRATCH, 1, KEY_MAGENTA);
+    // The body's centre sits where the game anchors the player in this frame.
+    float centreX = r.x + r.w / 2.0f - frame.offsetX;
+    float bottom = r.y + r.h - 0.5f;
+    float pivotY = bottom - lowest + yShift;
+    (void)key;
+    CopyRotated(source, CENTRE_X, PIVOT_Y, pose.angle, canvas, centreX, pivotY, r.x, r.y, r.w, r.h, KEY_MAGENTA);
+}
+
+void PaintHeroinePortrait(SDL_Surface* canvas, const char* lookName, int x, int y, int w, int h) {
+    static Scratch scratch;
+    if (scratch.body == nullptr) return;
+    FillBox(scratch.body, 0, 0, SCRATCH, SCRATCH, KEY_MAGENTA);
+    Pose pose = PoseFor(0, 0, 1);
+    pose.armFront = 70, pose.wand = 1;
+    DrawFigure(scratch.body, pose, LookForFile(lookName), LAYER_BODY, 0);
+    OutlineInk(scratch.body, 0, 0, SCRATCH, SCRATCH, KEY_MAGENTA, Rgb{40, 24, 40});
+    int left = SCRATCH, right = -1, top = SCRATCH, bottom = -1;
+    for (int sy = 0; sy < SCRATCH; ++sy)
+        for (int sx = 0; sx < SCRATCH; ++sx)
+            if (!IsKeyPixel(scratch.body, sx, sy, KEY_MAGENTA)) {
+                left = sx < left ? sx : left, right = sx > right ? sx : right;
+                top = sy < top ? sy : top, bottom = sy > bottom ? sy : bottom;
+            }
+    if (right < left) return;
+    int bw = right - left + 1, bh = bottom - top + 1;
+    int scale = w / bw < h / bh ? w / bw : h / bh;
+    if (scale < 1) scale = 1;
+    int ox = x + (w - bw * scale) / 2, oy = y + h - bh * scale;
+    for (int sy = top; sy <= bottom; ++sy)
+        for (int sx = left; sx <= right; ++sx)
+            if (!IsKeyPixel(scratch.body, sx, sy, KEY_MAGENTA))
+                FillBox(canvas, ox + (sx - left) * scale, oy + (sy - top) * scale, scale, scale, ReadPixel(scratch.body, sx, sy));
+}

@@ -1,0 +1,9 @@
+// The character painters (bodies, costume overlay, accessories, the rival).
+#pragma once
+#include "tools/datagen/art_paint.h"
+
+// Paints frame r (an ART_HEROINE rectangle) of the named sheet.
+void PaintCharacterFrame(SDL_Surface* canvas, const char* name, const ArtRect& r, Rgb key);
+// The heroine standing, enlarged to fill the box (feet on its bottom), in the
+// look of the named sheet ("CHR_05" for colour 3).
+void PaintHeroinePortrait(SDL_Surface* canvas, const char* lookName, int x, int y, int w, int h);

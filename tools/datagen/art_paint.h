@@ -1,0 +1,35 @@
+// The fitted art: painters that draw recognisable sprites at the rectangles
+// the game reads, and the shape helpers they share.
+#pragma once
+#include "tools/datagen/art_rects.h"
+#include "tools/datagen/datagen.h"
+
+// ---- Shapes ------------------------------------------------------------------
+Rgb ShadeColour(Rgb c, int percent);          // 100 keeps the colour
+Rgb MixColour(Rgb a, Rgb b, int percentB);
+bool IsKeyPixel(SDL_Surface* canvas, int x, int y, Rgb key);  // outside counts as key
+Rgb ReadPixel(SDL_Surface* canvas, int x, int y);
+void FillDisc(SDL_Surface* canvas, float cx, float cy, float r, Rgb colour);
+void FillRing(SDL_Surface* canvas, float cx, float cy, float r, float thickness, Rgb colour);
+void FillEllipse(SDL_Surface* canvas, float cx, float cy, float rx, float ry, Rgb colour);
+void FillTriangle(SDL_Surface* canvas, float x0, float y0, float x1, float y1, float x2, float y2, Rgb colour);
+void DrawThickLine(SDL_Surface* canvas, float x0, float y0, float x1, float y1, float thickness, Rgb colour);
+void FillGradient(SDL_Surface* canvas, int x, int y, int w, int h, Rgb top, Rgb bottom);
+void DrawBevelBox(SDL_Surface* canvas, int x, int y, int w, int h, Rgb body);
+void DrawStar(SDL_Surface* canvas, float cx, float cy, float r, Rgb colour);
+// A one-pixel outline on the key pixels that touch ink, inside the box.
+void OutlineInk(SDL_Surface* canvas, int x, int y, int w, int h, Rgb key, Rgb outline);
+// Copies the non-key pixels of `from`, rotated by degrees about (pivotX,
+// pivotY), so that the pivot lands on (toX, toY); only inside the clip box.
+void CopyRotated(SDL_Surface* from, float pivotX, float pivotY, float degrees, SDL_Surface* to, float toX,
+                 float toY, int clipX, int clipY, int clipW, int clipH, Rgb key);
+// The text in capitals, centred in the box when it fits.
+void DrawUpperLabel(SDL_Surface* canvas, int x, int y, int w, int h, const char* text, Rgb colour);
+
+// ---- Painters ------------------------------------------------------------------
+// True when the picture gets fitted art over its placeholder grid.
+bool HasFittedArt(const char* name);
+// Clears and paints every rectangle of the picture's slot that the painters know.
+void PaintFittedArt(SDL_Surface* canvas, const char* name, Rgb key, const ArtRect* rects, int count);
+// The picture's opaque base (scenes and background tiles); false when it has none.
+bool PaintFittedScene(SDL_Surface* canvas, const char* name);
