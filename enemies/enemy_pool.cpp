@@ -1,5 +1,6 @@
 // The enemy pool: spawning, killing, damage, the freeze and its footprint, and
 // the movement and contact tests the behaviours are built from.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,7 +66,8 @@ bool BoxesMeet(const Box& a, const Box& b) {
 // passed over quickly. A row it names is then scanned pixel by pixel, so the
 // answers stay exactly those of a plain scan.
 typedef int32_t Lanes __attribute__((vector_size(16)));
-static_assert(sizeof(CollisionPixel) == 8, "pixels are read as tile, solid pairs");
+static_assert(sizeof(CollisionPixel) == 8 && offsetof(CollisionPixel, solid) == 4,
+              "pixels are read as tile, solid pairs");
 
 inline __attribute__((always_inline)) bool MayRowHoldSolid(const CollisionPixel* row, int left, int right) {
     Lanes any{};
@@ -323,15 +325,16 @@ bool IsEnemyNearPlayer(int slot, int player, int distance) {
     return std::abs(e.X - p.x) + std::abs(ey - p.y) <= distance;
 }
 
-bool IsEnemyInCell(int column, int row) {
+bool IsEnemyInCell(int column, int row, bool shownOnly) {
+    auto inCell = [column, row](int x, int y) { return (x >> 5) == column && (y >> 5) == row; };
     for (const EnemySlot& e : Enemies) {
-        if (e.Active != 1) continue;
+        if (e.Active != 1 || (shownOnly && e.Shown != 1)) continue;
         const EnemyKind& k = KindOf(e);
-        const int xs[3] = {e.X, e.X - k.HalfWidth, e.X + k.HalfWidth};
-        const int ys[2] = {e.Y, e.Y - k.Height};
-        for (int x : xs)
-            for (int y : ys)
-                if ((x >> 5) == column && (y >> 5) == row) return true;
+        // The feet point and the four corners of the body box.
+        const int left = e.X - k.HalfWidth, right = e.X + k.HalfWidth, top = e.Y - k.Height;
+        if (inCell(e.X, e.Y) || inCell(left, top) || inCell(right, top) || inCell(left, e.Y) ||
+            inCell(right, e.Y))
+            return true;
     }
     return false;
 }

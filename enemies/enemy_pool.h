@@ -150,7 +150,8 @@ bool DoesEnemyTouchPlayer(int player, int slot);
 bool DoesPlayerTouchEnemyCell(int player, int slot);
 bool IsEnemyNearPlayer(int slot, int player, int distance);
 void FaceEnemyToPlayer(int slot, int player);
-// True when an active enemy's feet or a corner of its body box lies in the cell.
-bool IsEnemyInCell(int column, int row);
+// True when an active enemy's feet or a corner of its body box lies in the cell
+// (with shownOnly, only enemies on show count).
+bool IsEnemyInCell(int column, int row, bool shownOnly = false);
 void SetEnemyAction(int slot, int animation);
 void SetEnemyAiState(int slot, int state);

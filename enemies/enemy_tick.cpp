@@ -223,7 +223,8 @@ void UpdateEnemies() {
         if (e.Active != 1) continue;
         ++seen;
 
-        LightCandleUnder(e);
+        // An enemy not on show (the empty row) lights nothing, as it draws nothing.
+        if (e.Animation != ENEMY_ANIM_EMPTY) LightCandleUnder(e);
         if (drawing && e.Animation != ENEMY_ANIM_EMPTY) DrawEnemy(e);
 
         if (PlayFrozen == PLAY_RUNNING) {

@@ -41,20 +41,6 @@ bool IsPartnerInCell(int caster, int column, int row) {
     return false;
 }
 
-// An enemy on show with its feet or a body corner in the cell refuses the block.
-bool IsShownEnemyInCell(int column, int row) {
-    for (const EnemySlot& e : Enemies) {
-        if (e.Active != 1 || e.Shown != 1 || e.Kind < 0 || e.Kind >= ENEMY_KIND_COUNT) continue;
-        const EnemyKind& k = EnemyKinds[e.Kind];
-        const int left = e.X - k.HalfWidth, right = e.X + k.HalfWidth, top = e.Y - k.Height;
-        if (IsPointInCell(e.X, e.Y, column, row) || IsPointInCell(left, top, column, row) ||
-            IsPointInCell(right, top, column, row) || IsPointInCell(left, e.Y, column, row) ||
-            IsPointInCell(right, e.Y, column, row))
-            return true;
-    }
-    return false;
-}
-
 // The caster steps back horizontally until its contact box clears the column
 // ahead of it; no movement test is made.
 void NudgeCaster(int player, int facing) {
@@ -97,7 +83,7 @@ void CreateOrBreakBlock(int player, int x, int y, int facing) {
         return;
     }
     if (IsPartnerInCell(player, column, row)) return;
-    if (IsShownEnemyInCell(column, row)) return;
+    if (IsEnemyInCell(column, row, true)) return;   // an enemy on show
     if (IsVisiblePickupInCell(column, row)) return;   // a hidden one does not refuse
     if (IsCellHeldByShot(column, row)) return;
 
