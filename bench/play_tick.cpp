@@ -1,11 +1,12 @@
 // Play ticks of a stage with two players walking, jumping and casting and the
 // effect pool kept full (1,024), on the headless platform: ticks per second
 // without and with drawing, and the CPU time of one 32-sub-step frame as in
-// fast-forwarded playback. Usage: bench_play_tick [PROGRAM_FOLDER].
+// fast-forwarded playback. Usage: bench_play_tick [PROGRAM_FOLDER] [DRAWN_TICKS].
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -142,7 +143,9 @@ int main(int argc, char** argv) {
     StartBenchStage();
     SetDrawTarget(DRAW_TARGET_BACK);
 
-    const int ticks = 4000;
+    // A second argument sets how many drawn ticks each part runs (1000), e.g. few under a profiler.
+    const int drawn = argc > 2 && atoi(argv[2]) > 0 ? atoi(argv[2]) : 1000;
+    const int ticks = 4 * drawn;
     // Simulation only: never the drawing sub-step.
     SubStepsPerFrame = 2;
     SubStepIndex = 0;
@@ -153,7 +156,6 @@ int main(int argc, char** argv) {
     // Every tick drawn, as at normal speed: cleared, drawn, presented.
     SubStepsPerFrame = 1;
     SubStepIndex = 0;
-    const int drawn = 1000;
     start = CpuMilliseconds();
     for (int i = 0; i < drawn; ++i) {
         ClearDrawTarget();
@@ -165,9 +167,9 @@ int main(int argc, char** argv) {
     const double flipMs = (CpuMilliseconds() - start) / drawn;
 
     // Fast-forward: 32 sub-steps, the last one drawn.
-    auto fastFrame = [] {
+    auto fastFrame = [drawn] {
         SubStepsPerFrame = 32;
-        const int frames = 200;
+        const int frames = drawn / 5 > 0 ? drawn / 5 : 1;
         const double begin = CpuMilliseconds();
         for (int f = 0; f < frames; ++f) {
             ClearDrawTarget();

@@ -1,5 +1,6 @@
 // The enemy pool: spawning, killing, damage, the freeze and its footprint, and
 // the movement and contact tests the behaviours are built from.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,7 +66,8 @@ bool BoxesMeet(const Box& a, const Box& b) {
 // passed over quickly. A row it names is then scanned pixel by pixel, so the
 // answers stay exactly those of a plain scan.
 typedef int32_t Lanes __attribute__((vector_size(16)));
-static_assert(sizeof(CollisionPixel) == 8, "pixels are read as tile, solid pairs");
+static_assert(sizeof(CollisionPixel) == 8 && offsetof(CollisionPixel, solid) == 4,
+              "pixels are read as tile, solid pairs");
 
 inline __attribute__((always_inline)) bool MayRowHoldSolid(const CollisionPixel* row, int left, int right) {
     Lanes any{};

@@ -187,20 +187,22 @@ bool SampleKeyedBilinear(const Sampler& s, const uint32_t texel[4], uint32_t fx,
 }
 
 // The sample at (u, v), in 16.16 texels with texel centres at whole numbers,
-// never outside the graphic's own rectangle (edges are repeated).
+// never outside the graphic's own rectangle (edges are repeated). Made for each
+// filter and key setting, so the per-pixel loops carry no tests of either.
+template <bool KEYED, bool BILINEAR>
 inline bool Sample(const Sampler& s, int32_t u, int32_t v, uint32_t* colour, uint32_t* coverage) {
   *coverage = 255;
-  if (!s.bilinear) {
+  if (!BILINEAR) {
     int x = std::clamp((u + 32768) >> 16, 0, s.width - 1);
     int y = std::clamp((v + 32768) >> 16, 0, s.height - 1);
     *colour = Texel(s, x, y);
-    return !(s.keyed && *colour == s.key);
+    return !(KEYED && *colour == s.key);
   }
   int x0 = u >> 16, y0 = v >> 16;
   uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
   uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
   uint32_t texel[4];
-  if (x0 >= 0 && y0 >= 0 && x0 < s.width - 1 && y0 < s.height - 1) {
+  if (x0 >= 0 && y0 >= 0 && x0 < s.width - 1 && y0 < s.height - 1) [[likely]] {
     const uint32_t* p = s.base + y0 * s.stride + x0;
     texel[0] = p[0] & 0xFFFFFF;
     texel[1] = p[1] & 0xFFFFFF;
@@ -215,18 +217,73 @@ inline bool Sample(const Sampler& s, int32_t u, int32_t v, uint32_t* colour, uin
     texel[2] = Texel(s, x0, y1);
     texel[3] = Texel(s, x1, y1);
   }
-  if (s.keyed && (texel[0] == s.key || texel[1] == s.key || texel[2] == s.key || texel[3] == s.key))
-    return SampleKeyedBilinear(s, texel, fx, fy, colour, coverage);
+  if (KEYED) {
+    int keyed = (texel[0] == s.key) + (texel[1] == s.key) + (texel[2] == s.key) + (texel[3] == s.key);
+    if (keyed == 4) return false;   // wholly in the transparent area
+    if (keyed != 0) return SampleKeyedBilinear(s, texel, fx, fy, colour, coverage);
+  }
   *colour = Lerp(Lerp(texel[0], texel[1], fx), Lerp(texel[2], texel[3], fx), fy);
   return true;
 }
 
-inline void PutSample(const Sampler& s, int32_t u, int32_t v, uint32_t* dst, PixelOp op, uint32_t value) {
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+inline void PutSample(const Sampler& s, int32_t u, int32_t v, uint32_t* dst, uint32_t value) {
   uint32_t colour, coverage;
-  if (Sample(s, u, v, &colour, &coverage)) PutCovered(dst, colour, coverage, op, value);
+  if (!Sample<KEYED, BILINEAR>(s, u, v, &colour, &coverage)) return;
+  if ((KEYED && BILINEAR) && coverage != 255) {
+    PutCovered(dst, colour, coverage, OP, value);
+  } else if (OP == OP_COPY) {   // whole coverage: the blend value as it is
+    *dst = colour;
+  } else if (OP == OP_ALPHA) {
+    *dst = MixAlpha(colour, *dst, value);
+  } else {
+    *dst = MixAdd(colour, *dst, value);
+  }
 }
 
-// ---- The pixel-exact copy of a rectangle -----------------------------------------
+// One row of a stretched draw: the texel columns are given, the texel row is one.
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+void StretchRow(const Sampler& s, const int32_t* us, size_t count, int32_t v, uint32_t* d, uint32_t value) {
+  for (size_t i = 0; i < count; ++i) PutSample<OP, KEYED, BILINEAR>(s, us[i], v, d + i, value);
+}
+
+// One span of a rotated draw, stepping through the picture in 16.16.
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+void RotateSpan(const Sampler& s, int64_t u, int64_t v, int64_t stepU, int64_t stepV, long count, uint32_t* d,
+                uint32_t value) {
+  const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
+  for (long k = 0; k < count; ++k, u += stepU, v += stepV, ++d) {
+    if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
+    PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
+  }
+}
+
+using StretchRowFunction = void (*)(const Sampler&, const int32_t*, size_t, int32_t, uint32_t*, uint32_t);
+using RotateSpanFunction = void (*)(const Sampler&, int64_t, int64_t, int64_t, int64_t, long, uint32_t*, uint32_t);
+
+template <PixelOp OP>
+StretchRowFunction PickStretchRow(const Sampler& s) {
+  if (s.keyed) return s.bilinear ? StretchRow<OP, true, true> : StretchRow<OP, true, false>;
+  return s.bilinear ? StretchRow<OP, false, true> : StretchRow<OP, false, false>;
+}
+
+StretchRowFunction PickStretchRow(const Sampler& s, PixelOp op) {
+  if (op == OP_ALPHA) return PickStretchRow<OP_ALPHA>(s);
+  if (op == OP_ADD) return PickStretchRow<OP_ADD>(s);
+  return PickStretchRow<OP_COPY>(s);
+}
+
+template <PixelOp OP>
+RotateSpanFunction PickRotateSpan(const Sampler& s) {
+  if (s.keyed) return s.bilinear ? RotateSpan<OP, true, true> : RotateSpan<OP, true, false>;
+  return s.bilinear ? RotateSpan<OP, false, true> : RotateSpan<OP, false, false>;
+}
+
+RotateSpanFunction PickRotateSpan(const Sampler& s, PixelOp op) {
+  if (op == OP_ALPHA) return PickRotateSpan<OP_ALPHA>(s);
+  if (op == OP_ADD) return PickRotateSpan<OP_ADD>(s);
+  return PickRotateSpan<OP_COPY>(s);
+}
 
 #if defined(__SSE2__)
 // Per channel round(x * v / 255) for 16-bit lanes holding x * v + y * (255 - v).
@@ -235,6 +292,154 @@ inline __m128i DivideBy255(__m128i t) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
+#endif
+
+// A filtered row of a stretched draw, where the texel row pair and its weight
+// are one for the whole row and each column's texel pair and weight are
+// worked out once per draw: the same results as Sample and PutSample.
+struct FilteredColumns {
+  const int* left;        // the column pair of each pixel, edges repeated
+  const int* right;
+  const uint32_t* weight;   // 0..255, of the right column
+};
+
+template <PixelOp OP, bool KEYED>
+inline void PutFilteredPixel(const Sampler& s, const uint32_t* top, const uint32_t* bottom, const FilteredColumns& c,
+                             size_t i, uint32_t fy, uint32_t* d, uint32_t value) {
+  uint32_t texel[4] = {top[c.left[i]] & 0xFFFFFF, top[c.right[i]] & 0xFFFFFF, bottom[c.left[i]] & 0xFFFFFF,
+                       bottom[c.right[i]] & 0xFFFFFF};
+  uint32_t fx = c.weight[i];
+  uint32_t colour, coverage;
+  if (KEYED) {
+    int keyed = (texel[0] == s.key) + (texel[1] == s.key) + (texel[2] == s.key) + (texel[3] == s.key);
+    if (keyed == 4) return;
+    if (keyed != 0) {
+      if (SampleKeyedBilinear(s, texel, fx, fy, &colour, &coverage)) PutCovered(d, colour, coverage, OP, value);
+      return;
+    }
+  }
+  colour = Lerp(Lerp(texel[0], texel[1], fx), Lerp(texel[2], texel[3], fx), fy);
+  if (OP == OP_COPY) {
+    *d = colour;
+  } else if (OP == OP_ALPHA) {
+    *d = MixAlpha(colour, *d, value);
+  } else {
+    *d = MixAdd(colour, *d, value);
+  }
+}
+
+template <PixelOp OP, bool KEYED>
+void FilteredStretchRow(const Sampler& s, const uint32_t* top, const uint32_t* bottom, const FilteredColumns& c,
+                        size_t first, size_t last, uint32_t fy, uint32_t* d, uint32_t value) {
+  size_t i = first;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(s.key));
+  const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+  const __m128i iv = _mm_set1_epi16(static_cast<short>(255 - value));
+  const __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
+  const __m128i iwy = _mm_set1_epi16(static_cast<short>(256 - fy));
+  const __m128i full = _mm_set1_epi16(256);
+  for (; i + 4 <= last; i += 4) {
+    const int* l = c.left + i;
+    const int* r = c.right + i;
+    __m128i t0 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(top[l[0]]), static_cast<int>(top[l[1]]),
+                                              static_cast<int>(top[l[2]]), static_cast<int>(top[l[3]])), rgb);
+    __m128i t1 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(top[r[0]]), static_cast<int>(top[r[1]]),
+                                              static_cast<int>(top[r[2]]), static_cast<int>(top[r[3]])), rgb);
+    __m128i t2 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(bottom[l[0]]), static_cast<int>(bottom[l[1]]),
+                                              static_cast<int>(bottom[l[2]]), static_cast<int>(bottom[l[3]])), rgb);
+    __m128i t3 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(bottom[r[0]]), static_cast<int>(bottom[r[1]]),
+                                              static_cast<int>(bottom[r[2]]), static_cast<int>(bottom[r[3]])), rgb);
+    __m128i allKey = _mm_setzero_si128();
+    if (KEYED) {
+      __m128i k0 = _mm_cmpeq_epi32(t0, keys), k1 = _mm_cmpeq_epi32(t1, keys);
+      __m128i k2 = _mm_cmpeq_epi32(t2, keys), k3 = _mm_cmpeq_epi32(t3, keys);
+      __m128i any = _mm_or_si128(_mm_or_si128(k0, k1), _mm_or_si128(k2, k3));
+      allKey = _mm_and_si128(_mm_and_si128(k0, k1), _mm_and_si128(k2, k3));
+      int anyBits = _mm_movemask_epi8(any), allBits = _mm_movemask_epi8(allKey);
+      if (allBits == 0xFFFF) continue;
+      if (anyBits != allBits) {   // partly keyed samples weigh their texels one by one
+        for (size_t k = i; k < i + 4; ++k) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, k, fy, d + k - first, value);
+        continue;
+      }
+    }
+    const uint32_t* w = c.weight + i;
+    __m128i wxLo = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w[0])), _mm_set1_epi16(static_cast<short>(w[1])));
+    __m128i wxHi = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w[2])), _mm_set1_epi16(static_cast<short>(w[3])));
+    __m128i iwxLo = _mm_sub_epi16(full, wxLo), iwxHi = _mm_sub_epi16(full, wxHi);
+    auto lerp = [](__m128i a, __m128i b, __m128i ia, __m128i fb) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, ia), _mm_mullo_epi16(b, fb)), 8);
+    };
+    __m128i upLo = lerp(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero), iwxLo, wxLo);
+    __m128i upHi = lerp(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero), iwxHi, wxHi);
+    __m128i downLo = lerp(_mm_unpacklo_epi8(t2, zero), _mm_unpacklo_epi8(t3, zero), iwxLo, wxLo);
+    __m128i downHi = lerp(_mm_unpackhi_epi8(t2, zero), _mm_unpackhi_epi8(t3, zero), iwxHi, wxHi);
+    __m128i lo = lerp(upLo, downLo, iwy, wy);
+    __m128i hi = lerp(upHi, downHi, iwy, wy);
+    uint32_t* out = d + (i - first);
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    __m128i result;
+    if (OP == OP_COPY) {
+      result = _mm_packus_epi16(lo, hi);
+    } else {
+      lo = _mm_mullo_epi16(lo, v);
+      hi = _mm_mullo_epi16(hi, v);
+      if (OP == OP_ALPHA) {
+        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), iv));
+        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), iv));
+      }
+      result = _mm_packus_epi16(DivideBy255(lo), DivideBy255(hi));
+      if (OP == OP_ADD) result = _mm_adds_epu8(dst, result);
+    }
+    if (KEYED) result = _mm_or_si128(_mm_and_si128(allKey, dst), _mm_andnot_si128(allKey, result));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+  }
+#endif
+  for (; i < last; ++i) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, i, fy, d + (i - first), value);
+}
+
+using FilteredRowFunction = void (*)(const Sampler&, const uint32_t*, const uint32_t*, const FilteredColumns&, size_t,
+                                     size_t, uint32_t, uint32_t*, uint32_t);
+
+FilteredRowFunction PickFilteredRow(bool keyed, PixelOp op) {
+  if (op == OP_ALPHA) return keyed ? FilteredStretchRow<OP_ALPHA, true> : FilteredStretchRow<OP_ALPHA, false>;
+  if (op == OP_ADD) return keyed ? FilteredStretchRow<OP_ADD, true> : FilteredStretchRow<OP_ADD, false>;
+  return keyed ? FilteredStretchRow<OP_COPY, true> : FilteredStretchRow<OP_COPY, false>;
+}
+
+// The texels a sample at t (16.16, as Sample takes it) reads along one axis:
+// one when nearest, two when filtered, edges repeated.
+inline void SampledTexels(int32_t t, int size, bool bilinear, int* first, int* last) {
+  if (!bilinear) {
+    *first = *last = std::clamp((t + 32768) >> 16, 0, size - 1);
+    return;
+  }
+  *first = std::clamp(t >> 16, 0, size - 1);
+  *last = std::clamp((t >> 16) + 1, 0, size - 1);
+}
+
+// For each row of the graphic, its first and last column that is not the key
+// colour; first > last on a row of nothing but the key.
+void FindOpaqueColumns(const Graphic& g, std::vector<int>* first, std::vector<int>* last) {
+  first->assign(static_cast<size_t>(g.height), INT_MAX);
+  last->assign(static_cast<size_t>(g.height), INT_MIN);
+  for (int y = 0; y < g.height; ++y) {
+    const uint32_t* p = PixelAt(g, 0, y);
+    int x = 0;
+    while (x < g.width && (p[x] & 0xFFFFFF) == g.key) ++x;
+    if (x == g.width) continue;
+    int end = g.width - 1;
+    while ((p[end] & 0xFFFFFF) == g.key) --end;
+    (*first)[y] = x;
+    (*last)[y] = end;
+  }
+}
+
+// ---- The pixel-exact copy of a rectangle -----------------------------------------
+
+#if defined(__SSE2__)
 // Four pixels at a time, with exactly the results of MixAlpha and MixAdd.
 // Returns how many pixels of the row it did; the rest are left to the caller.
 template <PixelOp OP, bool KEYED, int STEP>
@@ -249,6 +454,11 @@ int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint3
     __m128i src = STEP == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
                             : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1B);
     src = _mm_and_si128(src, rgb);
+    __m128i isKey = _mm_setzero_si128();
+    if (KEYED) {
+      isKey = _mm_cmpeq_epi32(src, keys);
+      if (_mm_movemask_epi8(isKey) == 0xFFFF) continue;   // four transparent pixels leave the target alone
+    }
     __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     __m128i out;
     if (OP == OP_COPY) {
@@ -264,7 +474,6 @@ int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint3
       if (OP == OP_ADD) out = _mm_adds_epu8(dst, out);
     }
     if (KEYED) {
-      __m128i isKey = _mm_cmpeq_epi32(src, keys);
       out = _mm_or_si128(_mm_and_si128(isKey, dst), _mm_andnot_si128(isKey, out));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
@@ -617,13 +826,54 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
     if (mirror) i = box - 1 - i;
     return static_cast<int32_t>(((2 * i + 1) * static_cast<int64_t>(size) * 65536) / (2 * box) - 32768);
   };
-  std::vector<int32_t> us(static_cast<size_t>(cx2 - cx1));
+  // Kept between draws: no allocation per frame.
+  static std::vector<int32_t> us;
+  static std::vector<int> firstColumn, lastColumn, opaqueFirst, opaqueLast;
+  static std::vector<uint32_t> columnWeight;
+  const size_t count = static_cast<size_t>(cx2 - cx1);
+  us.resize(count);
   for (long x = cx1; x < cx2; ++x) us[x - cx1] = texel(x - bx1, boxW, g.width, mirrorX);
   const Sampler sampler = MakeSampler(g, transparent != 0);
+  StretchRowFunction row = PickStretchRow(sampler, op);
+  // An enlarged keyed picture: boxes of the target whose samples read only the
+  // key are left alone without sampling them.
+  const bool skipKey = sampler.keyed && static_cast<long>(count) * (cy2 - cy1) >= static_cast<long>(g.width) * g.height;
+  if (skipKey || sampler.bilinear) {
+    firstColumn.resize(count);
+    lastColumn.resize(count);
+    for (size_t i = 0; i < count; ++i) SampledTexels(us[i], g.width, sampler.bilinear, &firstColumn[i], &lastColumn[i]);
+  }
+  if (skipKey) FindOpaqueColumns(g, &opaqueFirst, &opaqueLast);
+  FilteredRowFunction filteredRow = nullptr;
+  FilteredColumns columns{};
+  if (sampler.bilinear) {
+    columnWeight.resize(count);
+    for (size_t i = 0; i < count; ++i) columnWeight[i] = (static_cast<uint32_t>(us[i]) >> 8) & 0xFF;
+    filteredRow = PickFilteredRow(sampler.keyed, op);
+    columns = FilteredColumns{firstColumn.data(), lastColumn.data(), columnWeight.data()};
+  }
   for (long y = cy1; y < cy2; ++y) {
     int32_t v = texel(y - by1, boxH, g.height, mirrorY);
-    uint32_t* d = PixelAt(dst, static_cast<int>(cx1), static_cast<int>(y));
-    for (size_t i = 0; i < us.size(); ++i) PutSample(sampler, us[i], v, d + i, op, value);
+    size_t first = 0, last = count;
+    if (skipKey) {
+      int top, bottom;
+      SampledTexels(v, g.height, sampler.bilinear, &top, &bottom);
+      int lo = std::min(opaqueFirst[top], opaqueFirst[bottom]), hi = std::max(opaqueLast[top], opaqueLast[bottom]);
+      if (lo > hi) continue;
+      // The texel columns run one way along the row, so the pixels that reach [lo, hi] are one run.
+      while (first < last && (lastColumn[first] < lo || firstColumn[first] > hi)) ++first;
+      while (last > first && (lastColumn[last - 1] < lo || firstColumn[last - 1] > hi)) --last;
+      if (first >= last) continue;
+    }
+    uint32_t* d = PixelAt(dst, static_cast<int>(cx1 + static_cast<long>(first)), static_cast<int>(y));
+    if (filteredRow != nullptr) {
+      int top, bottom;
+      SampledTexels(v, g.height, true, &top, &bottom);
+      filteredRow(sampler, sampler.base + top * sampler.stride, sampler.base + bottom * sampler.stride, columns, first,
+                  last, (static_cast<uint32_t>(v) >> 8) & 0xFF, d, value);
+    } else {
+      row(sampler, us.data() + first, last - first, v, d, value);
+    }
   }
 }
 
@@ -661,6 +911,7 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
   const int64_t stepU = std::llround(dudx * 65536.0), stepV = std::llround(dvdx * 65536.0);
   const int64_t limitU = static_cast<int64_t>(g.width) << 16, limitV = static_cast<int64_t>(g.height) << 16;
   const Sampler sampler = MakeSampler(g, transparent != 0);
+  RotateSpanFunction span = PickRotateSpan(sampler, op);
   for (long py = py1; py < py2; ++py) {
     double ry = py + 0.5 - centreY;
     double rx = px1 + 0.5 - centreX;
@@ -672,11 +923,8 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
     if (first >= last) continue;
     u += stepU * first;
     v += stepV * first;
-    uint32_t* d = PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py));
-    for (long k = first; k < last; ++k, u += stepU, v += stepV, ++d) {
-      if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
-      PutSample(sampler, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, op, value);
-    }
+    span(sampler, u, v, stepU, stepV, last - first, PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py)),
+         value);
   }
 }
 

@@ -1,0 +1,229 @@
+// Every drawing path of the platform against recorded pictures: each scene is
+// drawn on the headless back buffer and its hash compared with the one the
+// straightforward per-pixel code produced, so faster paths stay pixel-exact.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
+
+namespace {
+
+uint32_t Scramble(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7FEB352Du;
+  x ^= x >> 15;
+  x *= 0x846CA68Bu;
+  return x ^ (x >> 16);
+}
+
+// A picture with ragged keyed (black) areas, a keyed hole and colours that
+// reach both ends of each channel, drawn pixel by pixel into an empty graphic.
+int MakeSprite(int width, int height, uint32_t seed) {
+  int g = CreateEmptyGraphic(width, height);
+  SetDrawTarget(g);
+  SetBlendMode(BLEND_NONE, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint32_t r = Scramble(seed + static_cast<uint32_t>(y * width + x));
+      int dx = 2 * x - width, dy = 2 * y - height;
+      bool hole = dx * dx + dy * dy < width * height / 6;
+      uint32_t colour = (r % 4 == 0 || hole) ? 0 : (r >> 8) & 0xFFFFFF;
+      if (r % 7 == 1) colour = 0xFFFFFF;
+      if (r % 11 == 2) colour = 0x000001;   // next to the key, never keyed
+      DrawRectangle(x, y, x + 1, y + 1, colour, 1);
+    }
+  SetDrawTarget(DRAW_TARGET_BACK);
+  return g;
+}
+
+uint64_t HashDrawTarget() {
+  std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+  ReadDrawTargetPixels(pixels.data());
+  uint64_t h = 1469598103934665603ull;
+  for (uint32_t p : pixels)
+    for (int b = 0; b < 4; ++b) {
+      h ^= (p >> (8 * b)) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  return h;
+}
+
+struct Blend {
+  int mode;
+  int value;
+};
+const Blend Blends[] = {{BLEND_NONE, 0},    {BLEND_ALPHA, 1},  {BLEND_ALPHA, 77}, {BLEND_ALPHA, 128},
+                        {BLEND_ALPHA, 254}, {BLEND_ALPHA, 255}, {BLEND_ADD, 1},    {BLEND_ADD, 100},
+                        {BLEND_ADD, 255}};
+
+class DrawEquivalenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseHeadlessPlatform(true);
+    ASSERT_EQ(InitKit(), 0);
+    SetTransparentColor(0, 0, 0);
+    SetScalingFilter(0);
+    odd = MakeSprite(37, 29, 1);
+    even = MakeSprite(32, 32, 2);
+    SetDrawTarget(DRAW_TARGET_BACK);
+  }
+  void TearDown() override { EndKit(); }
+  // A backdrop that every blend shows differently on.
+  void Backdrop() {
+    SetBlendMode(BLEND_NONE, 0);
+    ClearDrawTarget();
+    for (int i = 0; i < 16; ++i)
+      DrawRectangle(i * 40, 0, i * 40 + 40, 480, Scramble(static_cast<uint32_t>(i)) & 0xFFFFFF, 1);
+    DrawRectangle(0, 200, 640, 260, 0xFFFFFF, 1);
+  }
+  int odd = 0, even = 0;
+};
+
+// The hashes each scene drew with the reference code, in both filters.
+struct Scene {
+  const char* name;
+  void (*draw)(int odd, int even);
+  uint64_t nearest;
+  uint64_t bilinear;
+};
+
+void DrawUnscaled(int odd, int even) {
+  int x = -20;
+  for (const Blend& b : Blends) {
+    SetBlendMode(b.mode, b.value);
+    DrawGraphic(x, -7, odd, 1);
+    DrawGraphic(x + 30, 40, odd, 0);
+    DrawGraphic(x + 5, 470, even, 1);
+    DrawGraphicPart(x, 100, 3, 2, 30, 25, odd, 1, 0);
+    DrawGraphicPart(x, 140, 3, 2, 30, 25, odd, 1, 1);
+    DrawGraphicPart(x + 10, 180, -5, -3, 50, 40, odd, 0, 1);   // beyond the picture on every side
+    DrawGraphicPart(x, 300, 0, 0, 32, 32, even, 0, 1);
+    DrawGraphicRotated(x + 16, 380, 1.0, 0.0, even, 1, 1);   // upright, full size: the exact copy
+    x += 71;
+  }
+  SetBlendMode(BLEND_ALPHA, 0);   // draws nothing
+  DrawGraphic(300, 300, odd, 0);
+}
+
+void DrawStretched(int odd, int even) {
+  int x = -10;
+  for (const Blend& b : Blends) {
+    SetBlendMode(b.mode, b.value);
+    DrawGraphicStretched(x, 0, x + 60, 75, odd, 1);
+    DrawGraphicStretched(x + 60, 80, x, 100, odd, 0);   // mirrored, squashed
+    DrawGraphicStretched(x, 190, x + 13, 150, even, 1);   // mirrored upside down, shrunk
+    DrawGraphicStretched(x, 200, x + 37, 229, odd, 1);    // its own size
+    DrawGraphicStretched(x + 37, 240, x, 269, odd, 1);    // its own size, mirrored
+    DrawGraphicStretched(x - 5, 280, x + 90, 470, even, 1);
+    x += 72;
+  }
+}
+
+void DrawRotated(int odd, int even) {
+  const double angles[] = {0.0, 0.3, 1.5707963267948966, 3.141592653589793, 2.5, -1.0, 7.0};
+  const double scales[] = {0.5, 1.0, 1.7};
+  int n = 0;
+  for (const Blend& b : Blends) {
+    SetBlendMode(b.mode, b.value);
+    for (double angle : angles)
+      for (double scale : scales) {
+        int cx = (n * 53) % 700 - 30, cy = (n * 97) % 520 - 20;
+        DrawGraphicRotated(cx, cy, scale, angle, n % 2 == 0 ? odd : even, n % 3 != 0, n % 5 == 0);
+        ++n;
+      }
+  }
+  SetBlendMode(BLEND_NONE, 0);
+  DrawGraphicRotated(320, 240, 3.0, 0.7, odd, 1, 0);
+}
+
+void DrawSubGraphics(int odd, int even) {
+  // A row of tiles cut from the screen itself, turned and drawn back, as a wipe does.
+  int screen = CreateEmptyGraphic(640, 480);
+  SetDrawTarget(screen);
+  DrawGraphicStretched(0, 0, 640, 480, odd, 0);
+  SetDrawTarget(DRAW_TARGET_BACK);
+  for (int i = 0; i < 48; ++i) {
+    int tile = MakeSubGraphic((i % 8) * 80, (i / 8) * 80, 80, 80, screen);
+    SetBlendMode(i % 3 == 0 ? BLEND_ALPHA : BLEND_NONE, 200);
+    DrawGraphicRotated((i % 8) * 80 + 40, (i / 8) * 80 + 40, 1.0 - i / 60.0, i * 0.13, tile, 0, 0);
+    DeleteGraphic(tile);
+  }
+  int part = MakeSubGraphic(5, 4, 20, 18, even);
+  int partOfPart = MakeSubGraphic(-3, 2, 10, 40, part);
+  SetBlendMode(BLEND_ADD, 90);
+  DrawGraphic(600, 10, part, 1);
+  DrawGraphicStretched(500, 300, 560, 420, partOfPart, 1);
+  // A copy of the screen drawn so far, drawn back onto it.
+  int copy = CreateEmptyGraphic(100, 100);
+  CopyScreenToGraphic(250, 150, 350, 250, copy);
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawGraphic(270, 170, copy, 1);
+}
+
+void DrawShapesAndText(int, int) {
+  int n = 0;
+  for (const Blend& b : Blends) {
+    SetBlendMode(b.mode, b.value);
+    uint32_t colour = Scramble(static_cast<uint32_t>(n + 100)) & 0xFFFFFF;
+    DrawRectangle(n * 70 - 10, 10, n * 70 + 50, 60, colour, 1);
+    DrawRectangle(n * 70 + 50, 120, n * 70, 70, colour, 0);
+    DrawRectangle(n * 70, 130, n * 70 + 2, 140, colour, 0);
+    DrawLineSegment(n * 70, 150, n * 70 + 60, 190, colour);
+    DrawLineSegment(n * 70 + 60, 190, n * 70 - 700, 150, colour);
+    SetDefaultFontSize(12 + 2 * n);
+    DrawTextString(n * 70 - 5, 300 + n * 18, "Stage 01 \x83X\x83" "e\x81[\x83W", colour, 0);
+    DrawFormattedText(n * 70, 200 + n * 10, colour, "%d%%", n * 11);
+    ++n;
+  }
+}
+
+const Scene Scenes[] = {
+    {"unscaled", DrawUnscaled, 2242037453804588154ull, 2242037453804588154ull},
+    {"stretched", DrawStretched, 3208046847163964925ull, 9445628604936199490ull},
+    {"rotated", DrawRotated, 14052729467548185031ull, 7859213817553132060ull},
+    {"sub-graphics", DrawSubGraphics, 698272032858115497ull, 8714612776142641623ull},
+    {"shapes and text", DrawShapesAndText, 4253239178516809153ull, 4253239178516809153ull},
+};
+
+TEST_F(DrawEquivalenceTest, EveryPathDrawsTheRecordedPicture) {
+  for (const Scene& scene : Scenes)
+    for (int filter = 0; filter < 2; ++filter) {
+      SetScalingFilter(filter);
+      Backdrop();
+      scene.draw(odd, even);
+      EXPECT_EQ(HashDrawTarget(), filter == 0 ? scene.nearest : scene.bilinear)
+          << scene.name << (filter == 0 ? ", nearest" : ", bilinear");
+    }
+}
+
+TEST_F(DrawEquivalenceTest, DrawingIntoAGraphicMatchesTheScreen) {
+  // The same scene drawn into an empty graphic (another stride) and shown unscaled.
+  int canvas = CreateEmptyGraphic(700, 500);
+  for (const Scene& scene : Scenes) {
+    if (scene.draw == DrawSubGraphics) continue;   // it picks its own targets
+    SetScalingFilter(1);
+    Backdrop();
+    scene.draw(odd, even);
+    uint64_t onScreen = HashDrawTarget();
+    Backdrop();
+    SetDrawTarget(canvas);
+    SetBlendMode(BLEND_NONE, 0);
+    ClearDrawTarget();
+    SetDrawTarget(DRAW_TARGET_BACK);
+    CopyScreenToGraphic(0, 0, 640, 480, canvas);
+    SetDrawTarget(canvas);
+    scene.draw(odd, even);
+    SetDrawTarget(DRAW_TARGET_BACK);
+    SetBlendMode(BLEND_NONE, 0);
+    DrawGraphic(0, 0, canvas, 0);
+    EXPECT_EQ(HashDrawTarget(), onScreen) << scene.name;
+  }
+}
+
+}  // namespace
