@@ -241,49 +241,6 @@ inline void PutSample(const Sampler& s, int32_t u, int32_t v, uint32_t* dst, uin
   }
 }
 
-// One row of a stretched draw: the texel columns are given, the texel row is one.
-template <PixelOp OP, bool KEYED, bool BILINEAR>
-void StretchRow(const Sampler& s, const int32_t* us, size_t count, int32_t v, uint32_t* d, uint32_t value) {
-  for (size_t i = 0; i < count; ++i) PutSample<OP, KEYED, BILINEAR>(s, us[i], v, d + i, value);
-}
-
-// One span of a rotated draw, stepping through the picture in 16.16.
-template <PixelOp OP, bool KEYED, bool BILINEAR>
-void RotateSpan(const Sampler& s, int64_t u, int64_t v, int64_t stepU, int64_t stepV, long count, uint32_t* d,
-                uint32_t value) {
-  const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
-  for (long k = 0; k < count; ++k, u += stepU, v += stepV, ++d) {
-    if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
-    PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
-  }
-}
-
-using StretchRowFunction = void (*)(const Sampler&, const int32_t*, size_t, int32_t, uint32_t*, uint32_t);
-using RotateSpanFunction = void (*)(const Sampler&, int64_t, int64_t, int64_t, int64_t, long, uint32_t*, uint32_t);
-
-template <PixelOp OP>
-StretchRowFunction PickStretchRow(const Sampler& s) {
-  if (s.keyed) return s.bilinear ? StretchRow<OP, true, true> : StretchRow<OP, true, false>;
-  return s.bilinear ? StretchRow<OP, false, true> : StretchRow<OP, false, false>;
-}
-
-StretchRowFunction PickStretchRow(const Sampler& s, PixelOp op) {
-  if (op == OP_ALPHA) return PickStretchRow<OP_ALPHA>(s);
-  if (op == OP_ADD) return PickStretchRow<OP_ADD>(s);
-  return PickStretchRow<OP_COPY>(s);
-}
-
-template <PixelOp OP>
-RotateSpanFunction PickRotateSpan(const Sampler& s) {
-  if (s.keyed) return s.bilinear ? RotateSpan<OP, true, true> : RotateSpan<OP, true, false>;
-  return s.bilinear ? RotateSpan<OP, false, true> : RotateSpan<OP, false, false>;
-}
-
-RotateSpanFunction PickRotateSpan(const Sampler& s, PixelOp op) {
-  if (op == OP_ALPHA) return PickRotateSpan<OP_ALPHA>(s);
-  if (op == OP_ADD) return PickRotateSpan<OP_ADD>(s);
-  return PickRotateSpan<OP_COPY>(s);
-}
 
 #if defined(__SSE2__)
 // Per channel round(x * v / 255) for 16-bit lanes holding x * v + y * (255 - v).
@@ -292,6 +249,60 @@ inline __m128i DivideBy255(__m128i t) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
+#endif
+
+#if defined(__SSE2__)
+// Four filtered samples from their texels (top left, top right, bottom left,
+// bottom right of each) and weights, put under the blend: the results of Lerp,
+// MixAlpha and MixAdd. False, with nothing drawn, when a sample is partly keyed.
+template <PixelOp OP, bool KEYED>
+inline bool PutFiltered4(__m128i t0, __m128i t1, __m128i t2, __m128i t3, uint32_t w0, uint32_t w1, uint32_t w2,
+                         uint32_t w3, __m128i wyLo, __m128i wyHi, uint32_t* out, uint32_t value, uint32_t key) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  __m128i allKey = _mm_setzero_si128();
+  if (KEYED) {
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+    __m128i k0 = _mm_cmpeq_epi32(t0, keys), k1 = _mm_cmpeq_epi32(t1, keys);
+    __m128i k2 = _mm_cmpeq_epi32(t2, keys), k3 = _mm_cmpeq_epi32(t3, keys);
+    __m128i any = _mm_or_si128(_mm_or_si128(k0, k1), _mm_or_si128(k2, k3));
+    allKey = _mm_and_si128(_mm_and_si128(k0, k1), _mm_and_si128(k2, k3));
+    int anyBits = _mm_movemask_epi8(any), allBits = _mm_movemask_epi8(allKey);
+    if (allBits == 0xFFFF) return true;
+    if (anyBits != allBits) return false;
+  }
+  __m128i wxLo = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w0)), _mm_set1_epi16(static_cast<short>(w1)));
+  __m128i wxHi = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w2)), _mm_set1_epi16(static_cast<short>(w3)));
+  auto lerp = [](__m128i a, __m128i b, __m128i ia, __m128i fb) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, ia), _mm_mullo_epi16(b, fb)), 8);
+  };
+  __m128i iwxLo = _mm_sub_epi16(full, wxLo), iwxHi = _mm_sub_epi16(full, wxHi);
+  __m128i upLo = lerp(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero), iwxLo, wxLo);
+  __m128i upHi = lerp(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero), iwxHi, wxHi);
+  __m128i downLo = lerp(_mm_unpacklo_epi8(t2, zero), _mm_unpacklo_epi8(t3, zero), iwxLo, wxLo);
+  __m128i downHi = lerp(_mm_unpackhi_epi8(t2, zero), _mm_unpackhi_epi8(t3, zero), iwxHi, wxHi);
+  __m128i lo = lerp(upLo, downLo, _mm_sub_epi16(full, wyLo), wyLo);
+  __m128i hi = lerp(upHi, downHi, _mm_sub_epi16(full, wyHi), wyHi);
+  __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  __m128i result;
+  if (OP == OP_COPY) {
+    result = _mm_packus_epi16(lo, hi);
+  } else {
+    const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+    const __m128i iv = _mm_set1_epi16(static_cast<short>(255 - value));
+    lo = _mm_mullo_epi16(lo, v);
+    hi = _mm_mullo_epi16(hi, v);
+    if (OP == OP_ALPHA) {
+      lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), iv));
+      hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), iv));
+    }
+    result = _mm_packus_epi16(DivideBy255(lo), DivideBy255(hi));
+    if (OP == OP_ADD) result = _mm_adds_epu8(dst, result);
+  }
+  if (KEYED) result = _mm_or_si128(_mm_and_si128(allKey, dst), _mm_andnot_si128(allKey, result));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+  return true;
+}
 #endif
 
 // A filtered row of a stretched draw, where the texel row pair and its weight
@@ -333,14 +344,8 @@ void FilteredStretchRow(const Sampler& s, const uint32_t* top, const uint32_t* b
                         size_t first, size_t last, uint32_t fy, uint32_t* d, uint32_t value) {
   size_t i = first;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
   const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
-  const __m128i keys = _mm_set1_epi32(static_cast<int>(s.key));
-  const __m128i v = _mm_set1_epi16(static_cast<short>(value));
-  const __m128i iv = _mm_set1_epi16(static_cast<short>(255 - value));
   const __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
-  const __m128i iwy = _mm_set1_epi16(static_cast<short>(256 - fy));
-  const __m128i full = _mm_set1_epi16(256);
   for (; i + 4 <= last; i += 4) {
     const int* l = c.left + i;
     const int* r = c.right + i;
@@ -352,49 +357,11 @@ void FilteredStretchRow(const Sampler& s, const uint32_t* top, const uint32_t* b
                                               static_cast<int>(bottom[l[2]]), static_cast<int>(bottom[l[3]])), rgb);
     __m128i t3 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(bottom[r[0]]), static_cast<int>(bottom[r[1]]),
                                               static_cast<int>(bottom[r[2]]), static_cast<int>(bottom[r[3]])), rgb);
-    __m128i allKey = _mm_setzero_si128();
-    if (KEYED) {
-      __m128i k0 = _mm_cmpeq_epi32(t0, keys), k1 = _mm_cmpeq_epi32(t1, keys);
-      __m128i k2 = _mm_cmpeq_epi32(t2, keys), k3 = _mm_cmpeq_epi32(t3, keys);
-      __m128i any = _mm_or_si128(_mm_or_si128(k0, k1), _mm_or_si128(k2, k3));
-      allKey = _mm_and_si128(_mm_and_si128(k0, k1), _mm_and_si128(k2, k3));
-      int anyBits = _mm_movemask_epi8(any), allBits = _mm_movemask_epi8(allKey);
-      if (allBits == 0xFFFF) continue;
-      if (anyBits != allBits) {   // partly keyed samples weigh their texels one by one
-        for (size_t k = i; k < i + 4; ++k) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, k, fy, d + k - first, value);
-        continue;
-      }
-    }
     const uint32_t* w = c.weight + i;
-    __m128i wxLo = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w[0])), _mm_set1_epi16(static_cast<short>(w[1])));
-    __m128i wxHi = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w[2])), _mm_set1_epi16(static_cast<short>(w[3])));
-    __m128i iwxLo = _mm_sub_epi16(full, wxLo), iwxHi = _mm_sub_epi16(full, wxHi);
-    auto lerp = [](__m128i a, __m128i b, __m128i ia, __m128i fb) {
-      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, ia), _mm_mullo_epi16(b, fb)), 8);
-    };
-    __m128i upLo = lerp(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero), iwxLo, wxLo);
-    __m128i upHi = lerp(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero), iwxHi, wxHi);
-    __m128i downLo = lerp(_mm_unpacklo_epi8(t2, zero), _mm_unpacklo_epi8(t3, zero), iwxLo, wxLo);
-    __m128i downHi = lerp(_mm_unpackhi_epi8(t2, zero), _mm_unpackhi_epi8(t3, zero), iwxHi, wxHi);
-    __m128i lo = lerp(upLo, downLo, iwy, wy);
-    __m128i hi = lerp(upHi, downHi, iwy, wy);
-    uint32_t* out = d + (i - first);
-    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-    __m128i result;
-    if (OP == OP_COPY) {
-      result = _mm_packus_epi16(lo, hi);
-    } else {
-      lo = _mm_mullo_epi16(lo, v);
-      hi = _mm_mullo_epi16(hi, v);
-      if (OP == OP_ALPHA) {
-        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), iv));
-        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), iv));
-      }
-      result = _mm_packus_epi16(DivideBy255(lo), DivideBy255(hi));
-      if (OP == OP_ADD) result = _mm_adds_epu8(dst, result);
+    if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, w[0], w[1], w[2], w[3], wy, wy, d + (i - first), value, s.key)) {
+      // partly keyed samples weigh their texels one by one
+      for (size_t k = i; k < i + 4; ++k) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, k, fy, d + k - first, value);
     }
-    if (KEYED) result = _mm_or_si128(_mm_and_si128(allKey, dst), _mm_andnot_si128(allKey, result));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
   }
 #endif
   for (; i < last; ++i) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, i, fy, d + (i - first), value);
@@ -437,6 +404,96 @@ void FindOpaqueColumns(const Graphic& g, std::vector<int>* first, std::vector<in
   }
 }
 
+// One row of a stretched draw: the texel columns are given, the texel row is one.
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+void StretchRow(const Sampler& s, const int32_t* us, size_t count, int32_t v, uint32_t* d, uint32_t value) {
+  for (size_t i = 0; i < count; ++i) PutSample<OP, KEYED, BILINEAR>(s, us[i], v, d + i, value);
+}
+
+// One span of a rotated draw, stepping through the picture in 16.16.
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+void RotateSpan(const Sampler& s, int64_t u, int64_t v, int64_t stepU, int64_t stepV, long count, uint32_t* d,
+                uint32_t value) {
+  const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
+  long k = 0;
+#if defined(__SSE2__)
+  if (BILINEAR) {
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+    for (; k + 4 <= count; k += 4, u += 4 * stepU, v += 4 * stepV, d += 4) {
+      int32_t su[4], sv[4];
+      bool inside = true;
+      for (int j = 0; j < 4; ++j) {
+        int64_t pu = u + j * stepU, pv = v + j * stepV;
+        inside = inside && pu >= 0 && pv >= 0 && pu < limitU && pv < limitV;
+        su[j] = static_cast<int32_t>(pu - 32768);
+        sv[j] = static_cast<int32_t>(pv - 32768);
+      }
+      if (inside) {
+        int left[4], right[4], top[4], bottom[4];
+        uint32_t fx[4], fy[4];
+        for (int j = 0; j < 4; ++j) {
+          SampledTexels(su[j], s.width, true, &left[j], &right[j]);
+          SampledTexels(sv[j], s.height, true, &top[j], &bottom[j]);
+          fx[j] = (static_cast<uint32_t>(su[j]) >> 8) & 0xFF;
+          fy[j] = (static_cast<uint32_t>(sv[j]) >> 8) & 0xFF;
+        }
+        auto at = [&](int y, int x) { return static_cast<int>(s.base[y * s.stride + x]); };
+        __m128i t0 = _mm_and_si128(_mm_setr_epi32(at(top[0], left[0]), at(top[1], left[1]), at(top[2], left[2]),
+                                                  at(top[3], left[3])), rgb);
+        __m128i t1 = _mm_and_si128(_mm_setr_epi32(at(top[0], right[0]), at(top[1], right[1]), at(top[2], right[2]),
+                                                  at(top[3], right[3])), rgb);
+        __m128i t2 = _mm_and_si128(_mm_setr_epi32(at(bottom[0], left[0]), at(bottom[1], left[1]),
+                                                  at(bottom[2], left[2]), at(bottom[3], left[3])), rgb);
+        __m128i t3 = _mm_and_si128(_mm_setr_epi32(at(bottom[0], right[0]), at(bottom[1], right[1]),
+                                                  at(bottom[2], right[2]), at(bottom[3], right[3])), rgb);
+        __m128i wyLo = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(fy[0])),
+                                          _mm_set1_epi16(static_cast<short>(fy[1])));
+        __m128i wyHi = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(fy[2])),
+                                          _mm_set1_epi16(static_cast<short>(fy[3])));
+        if (PutFiltered4<OP, KEYED>(t0, t1, t2, t3, fx[0], fx[1], fx[2], fx[3], wyLo, wyHi, d, value, s.key)) continue;
+      }
+      // At the span's ends, or partly keyed samples: pixel by pixel.
+      for (int j = 0; j < 4; ++j) {
+        int64_t pu = u + j * stepU, pv = v + j * stepV;
+        if (pu < 0 || pv < 0 || pu >= limitU || pv >= limitV) continue;
+        PutSample<OP, KEYED, BILINEAR>(s, su[j], sv[j], d + j, value);
+      }
+    }
+  }
+#endif
+  for (; k < count; ++k, u += stepU, v += stepV, ++d) {
+    if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
+    PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
+  }
+}
+
+using StretchRowFunction = void (*)(const Sampler&, const int32_t*, size_t, int32_t, uint32_t*, uint32_t);
+using RotateSpanFunction = void (*)(const Sampler&, int64_t, int64_t, int64_t, int64_t, long, uint32_t*, uint32_t);
+
+template <PixelOp OP>
+StretchRowFunction PickStretchRow(const Sampler& s) {
+  if (s.keyed) return s.bilinear ? StretchRow<OP, true, true> : StretchRow<OP, true, false>;
+  return s.bilinear ? StretchRow<OP, false, true> : StretchRow<OP, false, false>;
+}
+
+StretchRowFunction PickStretchRow(const Sampler& s, PixelOp op) {
+  if (op == OP_ALPHA) return PickStretchRow<OP_ALPHA>(s);
+  if (op == OP_ADD) return PickStretchRow<OP_ADD>(s);
+  return PickStretchRow<OP_COPY>(s);
+}
+
+template <PixelOp OP>
+RotateSpanFunction PickRotateSpan(const Sampler& s) {
+  if (s.keyed) return s.bilinear ? RotateSpan<OP, true, true> : RotateSpan<OP, true, false>;
+  return s.bilinear ? RotateSpan<OP, false, true> : RotateSpan<OP, false, false>;
+}
+
+RotateSpanFunction PickRotateSpan(const Sampler& s, PixelOp op) {
+  if (op == OP_ALPHA) return PickRotateSpan<OP_ALPHA>(s);
+  if (op == OP_ADD) return PickRotateSpan<OP_ADD>(s);
+  return PickRotateSpan<OP_COPY>(s);
+}
+
 // ---- The pixel-exact copy of a rectangle -----------------------------------------
 
 #if defined(__SSE2__)
@@ -455,10 +512,7 @@ int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint3
                             : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1B);
     src = _mm_and_si128(src, rgb);
     __m128i isKey = _mm_setzero_si128();
-    if (KEYED) {
-      isKey = _mm_cmpeq_epi32(src, keys);
-      if (_mm_movemask_epi8(isKey) == 0xFFFF) continue;   // four transparent pixels leave the target alone
-    }
+    if (KEYED) isKey = _mm_cmpeq_epi32(src, keys);
     __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     __m128i out;
     if (OP == OP_COPY) {
