@@ -858,7 +858,7 @@ void DrawGraphicPart(int x, int y, int srcX, int srcY, int width, int height, in
 void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
   const Graphic* found = FindGraphic(handle);
   if (found == nullptr) return;
-  const Graphic g = *found;
+  const Graphic& g = *found;   // nothing here adds or removes graphics
   bool mirrorX = x2 < x1, mirrorY = y2 < y1;
   long bx1 = std::min(x1, x2), bx2 = std::max(x1, x2);
   long by1 = std::min(y1, y2), by2 = std::max(y1, y2);
@@ -937,7 +937,7 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
                         int turn) {
   const Graphic* found = FindGraphic(handle);
   if (found == nullptr || !(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
-  const Graphic g = *found;
+  const Graphic& g = *found;   // nothing here adds or removes graphics
   if (angle == 0.0 && scale == 1.0 && g.width % 2 == 0 && g.height % 2 == 0) {
     // Upright at full size on whole pixels: the exact copy.
     BlitRect(g, centreX - g.width / 2, centreY - g.height / 2, 0, 0, g.width, g.height, transparent != 0, turn != 0);
