@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
 #include "files/stage_file.h"
@@ -20,12 +21,6 @@
 #include "shell/frame_loop.h"
 
 namespace {
-
-double CpuMilliseconds() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 // Walls round the field, a floor every third row, blocks here and there.
 void BuildBenchStage() {
@@ -108,10 +103,10 @@ int main(int argc, char** argv) {
         for (int t = 0; t < ticks; ++t) {
             FillPool();
             if (shots) FillShots();
-            const double start = CpuMilliseconds();
+            const double start = ReadCpuMilliseconds();
             UpdateEnemies();
             if (shots) UpdateShots();
-            results[pass].push_back(CpuMilliseconds() - start);
+            results[pass].push_back(ReadCpuMilliseconds() - start);
         }
     }
     std::printf("enemy tick: %d enemies alive, classic rules\n", EnemyCount);

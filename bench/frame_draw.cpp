@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/drawing.h"
@@ -14,12 +15,6 @@
 #include "shell/graphics.h"
 
 namespace {
-
-double CpuMilliseconds() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 // Twenty glyphs a line, twenty lines.
 const char* const GlyphLine = "あいうえおかきくけこさしすせそたちつてと";
@@ -35,23 +30,23 @@ const char* const PartNames[PARTS] = {"  clear", "  400 bitmap glyphs", "  200 a
 
 // Draws the frame; parts[] receives the CPU time of each piece.
 void DrawBusyFrame(double* parts) {
-    double t0 = CpuMilliseconds();
+    double t0 = ReadCpuMilliseconds();
     ClearDrawTarget();
-    double t1 = CpuMilliseconds();
+    double t1 = ReadCpuMilliseconds();
     for (int line = 0; line < 20; line++) {
         DrawBitmapText(8, line * 24, GraphicSlots[GRAPHIC_FONT_B], GlyphLine, ALIGN_LEFT, 255, -1);
     }
-    double t2 = CpuMilliseconds();
+    double t2 = ReadCpuMilliseconds();
     SetBlendMode(BLEND_ALPHA, 160);
     for (int i = 0; i < 200; i++) {
         DrawGraphicPart((i * 37) % 608, (i * 53) % 448, 32 * (i % 8), 0, 32, 32,
                         GraphicSlots[GRAPHIC_EFT_01], 1, i & 1);
     }
     SetBlendMode(BLEND_NONE, 0);
-    double t3 = CpuMilliseconds();
+    double t3 = ReadCpuMilliseconds();
     SetDefaultFontSize(16);
     for (int i = 0; i < 20; i++) DrawTextString(400, 20 + i * 22, KitTexts[i], 0xFFFFFF, 0);
-    double t4 = CpuMilliseconds();
+    double t4 = ReadCpuMilliseconds();
     parts[0] += t1 - t0;
     parts[1] += t2 - t1;
     parts[2] += t3 - t2;
@@ -92,11 +87,11 @@ int main(int argc, char** argv) {
 
     std::vector<double> draw, whole;
     for (int i = 0; i < frames; i++) {
-        double start = CpuMilliseconds();
+        double start = ReadCpuMilliseconds();
         DrawBusyFrame(parts);
-        double drawn = CpuMilliseconds();
+        double drawn = ReadCpuMilliseconds();
         FlipScreen();
-        double end = CpuMilliseconds();
+        double end = ReadCpuMilliseconds();
         draw.push_back(drawn - start);
         whole.push_back(end - start);
     }

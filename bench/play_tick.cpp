@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "files/stage_file.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -23,20 +24,6 @@
 
 namespace {
 
-double CpuMilliseconds() {
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-std::string ProgramFolder(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (length <= 0) return ".";
-    std::string path(self, static_cast<size_t>(length));
-    return path.substr(0, path.rfind('/'));
-}
 
 const char* const BENCH_MAP[FIELD_ROWS] = {
     "####################",
@@ -55,23 +42,6 @@ const char* const BENCH_MAP[FIELD_ROWS] = {
     "####################",
 };
 
-void LoadBenchStage() {
-    StageData stage;
-    std::memset(&stage, 0, sizeof stage);
-    std::strcpy(stage.header.name, "bench");
-    stage.header.startX[0] = 2;
-    stage.header.startY[0] = 12;
-    stage.header.startX[1] = 16;
-    stage.header.startY[1] = 12;
-    stage.header.targetTime = 60;
-    for (int k = 0; k < 4; ++k) stage.header.forcedSkills[k] = 254;
-    for (int r = 0; r < FIELD_ROWS; ++r)
-        for (int c = 0; c < FIELD_COLUMNS; ++c) {
-            const char ch = BENCH_MAP[r][c];
-            stage.blockLayer.cells[r * FIELD_COLUMNS + c] = ch == '#' ? TILE_WALL : ch == 'm' ? TILE_MAGIC_BLOCK : TILE_EMPTY;
-        }
-    SetCurrentStage(stage);
-}
 
 // Walking to and fro, jumping now and then, making and breaking blocks.
 uint8_t BenchInput(int player, long tick) {
@@ -120,7 +90,7 @@ void RunBenchTick() {
 void StartBenchStage() {
     GameType = GAME_SIMPLE;
     PlayerCount = 2;
-    LoadBenchStage();
+    LoadBenchStage("bench", BENCH_MAP, 2, 12, 16, 12);
     ResetPlayersForStage();
     StartStage();
     StageIntroState = INTRO_PLAYING;
@@ -131,7 +101,7 @@ void StartBenchStage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string folder = ProgramFolder(argc, argv);
+    const std::string folder = FindProgramFolder(argc, argv);
     if (chdir(folder.c_str()) != 0) {
         fprintf(stderr, "bench_play_tick: cannot enter %s\n", folder.c_str());
         return 2;
@@ -149,34 +119,34 @@ int main(int argc, char** argv) {
     // Simulation only: never the drawing sub-step.
     SubStepsPerFrame = 2;
     SubStepIndex = 0;
-    double start = CpuMilliseconds();
+    double start = ReadCpuMilliseconds();
     for (int i = 0; i < ticks; ++i) RunBenchTick();
-    const double simMs = (CpuMilliseconds() - start) / ticks;
+    const double simMs = (ReadCpuMilliseconds() - start) / ticks;
 
     // Every tick drawn, as at normal speed: cleared, drawn, presented.
     SubStepsPerFrame = 1;
     SubStepIndex = 0;
-    start = CpuMilliseconds();
+    start = ReadCpuMilliseconds();
     for (int i = 0; i < drawn; ++i) {
         ClearDrawTarget();
         RunBenchTick();
     }
-    const double drawMs = (CpuMilliseconds() - start) / drawn;
-    start = CpuMilliseconds();
+    const double drawMs = (ReadCpuMilliseconds() - start) / drawn;
+    start = ReadCpuMilliseconds();
     for (int i = 0; i < drawn; ++i) FlipScreen();
-    const double flipMs = (CpuMilliseconds() - start) / drawn;
+    const double flipMs = (ReadCpuMilliseconds() - start) / drawn;
 
     // Fast-forward: 32 sub-steps, the last one drawn.
     auto fastFrame = [drawn] {
         SubStepsPerFrame = 32;
         const int frames = drawn / 5 > 0 ? drawn / 5 : 1;
-        const double begin = CpuMilliseconds();
+        const double begin = ReadCpuMilliseconds();
         for (int f = 0; f < frames; ++f) {
             ClearDrawTarget();
             for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; ++SubStepIndex) RunBenchTick();
             SubStepIndex = SubStepsPerFrame - 1;
         }
-        return (CpuMilliseconds() - begin) / frames;
+        return (ReadCpuMilliseconds() - begin) / frames;
     };
     const double fastMs = fastFrame();
 
@@ -185,12 +155,12 @@ int main(int argc, char** argv) {
     RemoveAllEffects();
     SubStepsPerFrame = 1;
     SubStepIndex = 0;
-    start = CpuMilliseconds();
+    start = ReadCpuMilliseconds();
     for (int i = 0; i < drawn; ++i) {
         ClearDrawTarget();
         RunBenchTick();
     }
-    const double heavyMs = (CpuMilliseconds() - start) / drawn;
+    const double heavyMs = (ReadCpuMilliseconds() - start) / drawn;
     const double heavyFastMs = fastFrame();
 
     // The same stage and players with no effects at all, for comparison.
@@ -198,12 +168,12 @@ int main(int argc, char** argv) {
     RemoveAllEffects();
     SubStepsPerFrame = 1;
     SubStepIndex = 0;
-    start = CpuMilliseconds();
+    start = ReadCpuMilliseconds();
     for (int i = 0; i < drawn; ++i) {
         ClearDrawTarget();
         RunBenchTick();
     }
-    const double bareMs = (CpuMilliseconds() - start) / drawn;
+    const double bareMs = (ReadCpuMilliseconds() - start) / drawn;
 
     printf("play tick, 2 players, %d effects, no drawing: %.4f ms CPU (%.0f ticks per second)\n",
            EFFECT_SLOTS, simMs, simMs > 0 ? 1000.0 / simMs : 0.0);

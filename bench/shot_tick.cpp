@@ -12,6 +12,7 @@
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
+#include "bench/bench_support.h"
 #include "files/stage_file.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -24,20 +25,6 @@
 
 namespace {
 
-double CpuMilliseconds() {
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-std::string ProgramFolder(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (length <= 0) return ".";
-    std::string path(self, static_cast<size_t>(length));
-    return path.substr(0, path.rfind('/'));
-}
 
 const char* const BENCH_MAP[FIELD_ROWS] = {
     "####################", "#..................#", "#...m.....m.....m..#", "#..................#",
@@ -46,24 +33,6 @@ const char* const BENCH_MAP[FIELD_ROWS] = {
     "#..................#", "####################",
 };
 
-void LoadBenchStage() {
-    StageData stage;
-    std::memset(&stage, 0, sizeof stage);
-    std::strcpy(stage.header.name, "shots");
-    stage.header.startX[0] = 1;
-    stage.header.startY[0] = 12;
-    stage.header.startX[1] = 18;
-    stage.header.startY[1] = 12;
-    stage.header.targetTime = 60;
-    for (int k = 0; k < 4; ++k) stage.header.forcedSkills[k] = 254;
-    for (int r = 0; r < FIELD_ROWS; ++r)
-        for (int c = 0; c < FIELD_COLUMNS; ++c) {
-            const char ch = BENCH_MAP[r][c];
-            stage.blockLayer.cells[r * FIELD_COLUMNS + c] =
-                ch == '#' ? TILE_WALL : ch == 'm' ? TILE_MAGIC_BLOCK : ch == '/' ? TILE_MIRROR : TILE_EMPTY;
-        }
-    SetCurrentStage(stage);
-}
 
 // Kinds of every mover but the followers, fired by players and enemies alike.
 struct BenchShot {
@@ -113,9 +82,9 @@ double TimeShotsOnly(int ticks) {
     double total = 0;
     for (int i = 0; i < ticks; ++i) {
         TopUp();
-        const double start = CpuMilliseconds();
+        const double start = ReadCpuMilliseconds();
         UpdateShots();
-        total += CpuMilliseconds() - start;
+        total += ReadCpuMilliseconds() - start;
         RemoveAllEffects();
         ++Tick;
     }
@@ -125,7 +94,7 @@ double TimeShotsOnly(int ticks) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string folder = ProgramFolder(argc, argv);
+    const std::string folder = FindProgramFolder(argc, argv);
     if (chdir(folder.c_str()) != 0) {
         fprintf(stderr, "bench_shot_tick: cannot enter %s\n", folder.c_str());
         return 2;
@@ -136,7 +105,7 @@ int main(int argc, char** argv) {
     ScreenMode = SCREEN_PLAY;
     GameType = GAME_SIMPLE;
     PlayerCount = 2;
-    LoadBenchStage();
+    LoadBenchStage("shots", BENCH_MAP, 1, 12, 18, 12);
     ResetPlayersForStage();
     StartStage();
     StageIntroState = INTRO_PLAYING;
@@ -151,27 +120,27 @@ int main(int argc, char** argv) {
 
     SubStepsPerFrame = 2;
     SubStepIndex = 0;
-    double start = CpuMilliseconds();
+    double start = ReadCpuMilliseconds();
     for (int i = 0; i < 1000; ++i) RunCrowdedTick();
-    const double tickMs = (CpuMilliseconds() - start) / 1000;
+    const double tickMs = (ReadCpuMilliseconds() - start) / 1000;
 
     SubStepsPerFrame = 1;
     SubStepIndex = 0;
-    start = CpuMilliseconds();
+    start = ReadCpuMilliseconds();
     for (int i = 0; i < 500; ++i) {
         ClearDrawTarget();
         RunCrowdedTick();
     }
-    const double tickDrawnMs = (CpuMilliseconds() - start) / 500;
+    const double tickDrawnMs = (ReadCpuMilliseconds() - start) / 500;
 
     SubStepsPerFrame = 32;
     const int frames = 50;
-    start = CpuMilliseconds();
+    start = ReadCpuMilliseconds();
     for (int f = 0; f < frames; ++f) {
         ClearDrawTarget();
         for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; ++SubStepIndex) RunCrowdedTick();
     }
-    const double fastMs = (CpuMilliseconds() - start) / frames;
+    const double fastMs = (ReadCpuMilliseconds() - start) / frames;
 
     printf("UpdateShots, %d shots over %d enemies, no drawing: %.4f ms CPU (%.0f per second)\n", SHOT_SLOTS,
            ENEMY_SLOTS, shotsMs, shotsMs > 0 ? 1000.0 / shotsMs : 0.0);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
 
@@ -15,19 +16,10 @@ static double Milliseconds(clockid_t clock) {
     clock_gettime(clock, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
-static double CpuMilliseconds() { return Milliseconds(CLOCK_PROCESS_CPUTIME_ID); }
 
-static std::string ProgramFolder(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (length <= 0) return ".";
-    std::string path(self, static_cast<size_t>(length));
-    return path.substr(0, path.rfind('/'));
-}
 
 int main(int argc, char** argv) {
-    std::string folder = ProgramFolder(argc, argv);
+    std::string folder = FindProgramFolder(argc, argv);
     if (chdir(folder.c_str()) != 0) {
         fprintf(stderr, "bench_startup: cannot enter %s\n", folder.c_str());
         return 2;
@@ -36,17 +28,17 @@ int main(int argc, char** argv) {
     UseVirtualClock(true);
 
     double wallStart = Milliseconds(CLOCK_MONOTONIC);
-    double cpuStart = CpuMilliseconds();
+    double cpuStart = ReadCpuMilliseconds();
     if (StartProgram() != 0) return 1;
     if (!RunMainLoopTurn()) return 1;
     double startWall = Milliseconds(CLOCK_MONOTONIC) - wallStart;
-    double startCpu = CpuMilliseconds() - cpuStart;
+    double startCpu = ReadCpuMilliseconds() - cpuStart;
 
     const int frames = 400;
-    double frameCpuStart = CpuMilliseconds();
+    double frameCpuStart = ReadCpuMilliseconds();
     for (int i = 0; i < frames; i++)
         if (!RunMainLoopTurn()) return 1;
-    double frameCpu = (CpuMilliseconds() - frameCpuStart) / frames;
+    double frameCpu = (ReadCpuMilliseconds() - frameCpuStart) / frames;
 
     printf("start-up to first frame: %.1f ms wall, %.1f ms CPU (goal: under 500 ms)\n", startWall, startCpu);
     printf("one frame at the opening screen: %.3f ms CPU (mean of %d)\n", frameCpu, frames);

@@ -12,6 +12,7 @@
 #include "enemies/classic_enemies.h"
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
+#include "harness_run.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
@@ -375,13 +376,6 @@ TEST(Faller, DropsWhenTheBlockUnderItBreaksAndStopsOnTheFloor) {
 
 const char* FAMILIES_STAGE = GAME_SOURCE_DIR "/tests/stages/enemy_families.txt";
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<uint8_t> Script(int ticks) {
     std::vector<uint8_t> s;
     uint32_t r = 5;
@@ -421,7 +415,7 @@ TEST(ClassicReplay, ARunWithEveryFamilyPlaysBackTheSameAtOneAndThirtyTwoSubSteps
     SeedRandom(3);
     TransitionState = TRANSITION_NONE;
     GameSpeed = 1;
-    StartMapStage(ReadText(FAMILIES_STAGE));
+    StartMapStage(ReadTextFile(FAMILIES_STAGE));
     ASSERT_EQ(EnemyCount, 15);
     const std::vector<uint64_t> live = RunFrames(700, &script);
     const int ticks = static_cast<int>(live.size());
@@ -479,10 +473,10 @@ TEST(ClassicHarness, TheFamiliesStagePlaysInTheHarnessWithItsEnemiesInTheDump) {
     ASSERT_TRUE(ConvertStageMapFile(FAMILIES_STAGE, stagePath.c_str(), error, sizeof error)) << error;
     std::remove(early.c_str());
     std::remove(late.c_str());
-    const std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath +
-                                " --frames 401 --dump 100:" + early + " --dump 400:" + late + " >/dev/null 2>&1";
+    const std::string command =
+        MakeHarnessCommand("--stage " + stagePath + " --frames 401 --dump 100:" + early + " --dump 400:" + late);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const auto before = ReadEnemies(ReadText(early)), after = ReadEnemies(ReadText(late));
+    const auto before = ReadEnemies(ReadTextFile(early)), after = ReadEnemies(ReadTextFile(late));
     ASSERT_EQ(before.size(), 15u);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(before[0].at("slot"), 0);

@@ -14,6 +14,7 @@
 #include "play/effects.h"
 #include "play/pickups.h"
 #include "play/run_state.h"
+#include "harness_run.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
@@ -670,13 +671,6 @@ TEST_F(DamageTest, ARunEndingInGameOverReplaysTickForTick)
 }
 
 // The number after "key": in a dump; -999 when it is missing.
-long ReadDumpNumber(const std::string& json, const std::string& key)
-{
-    size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return -999;
-    return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
-}
-
 TEST(DamageEndToEnd, TheHarnessPlaysAStageToGameOver)
 {
     const std::string dir = GAME_BUILD_DIR;
@@ -686,13 +680,9 @@ TEST(DamageEndToEnd, TheHarnessPlaysAStageToGameOver)
     ASSERT_TRUE(ParseStageMap(SPIKE_START_MAP, &stage, error, sizeof error)) << error;
     ASSERT_EQ(WriteStageMapStage(stage, stagePath.c_str()), FILE_OK);
     std::remove(dumpPath.c_str());
-    const std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath +
-                                " --frames 600 --dump 599:" + dumpPath + " >/dev/null 2>&1";
+    const std::string command = MakeHarnessCommand("--stage " + stagePath + " --frames 600 --dump 599:" + dumpPath);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(dumpPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string dump = text.str();
+    const std::string dump = ReadTextFile(dumpPath);
     ASSERT_FALSE(dump.empty());
     // Three hearts lost on the spikes, the player down, play stopped for the
     // replay-save prompt with the game over requested.

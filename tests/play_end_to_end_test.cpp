@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/replay_file.h"
+#include "harness_run.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 
@@ -25,14 +26,6 @@ const char* GOAL_MAP =
     "..1...#...O.........\n"
     "####################\n"
     "....................\n....................\n....................\n";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The flat "name":number pairs of the JSON object that starts at from.
 std::map<std::string, long> ReadObject(const std::string& json, size_t from)
@@ -53,10 +46,8 @@ std::map<std::string, long> ReadObject(const std::string& json, size_t from)
 
 long ReadNumber(const std::string& json, const std::string& key)
 {
-    size_t at = json.find("\"" + key + "\":");
-    EXPECT_NE(at, std::string::npos) << key;
-    if (at == std::string::npos) return -999;
-    return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
+    EXPECT_NE(json.find("\"" + key + "\":"), std::string::npos) << key;
+    return ReadDumpNumber(json, key);
 }
 
 std::vector<long> ReadNumbers(const std::string& json, const std::string& key)
@@ -125,24 +116,24 @@ TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReprod
     std::remove(early.c_str());
     std::remove(late.c_str());
     std::remove(declined.c_str());
-    std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath + " --script " + scriptPath +
-                          " --frames 800 --dump 5:" + early + " --dump 699:" + late + " --dump 760:" + declined +
-                          " >/dev/null 2>&1";
+    std::string command = MakeHarnessCommand("--stage " + stagePath + " --script " + scriptPath +
+                                             " --frames 800 --dump 5:" + early + " --dump 699:" + late +
+                                             " --dump 760:" + declined);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    std::string start = ReadFile(early);
+    std::string start = ReadTextFile(early);
     ASSERT_FALSE(start.empty());
     EXPECT_EQ(ReadNumber(start, "ScreenMode"), SCREEN_PLAY);
     EXPECT_EQ(ReadNumber(start, "StageIntroState"), INTRO_DARKEN);
     EXPECT_EQ(ReadNumber(start, "PlayFrozen"), PLAY_INTRO);
 
-    std::string end = ReadFile(late);
+    std::string end = ReadTextFile(late);
     ASSERT_FALSE(end.empty());
     EXPECT_EQ(ReadNumber(end, "StageIntroState"), INTRO_PLAYING);
     EXPECT_EQ(ReadNumber(end, "StageEndState"), CLEAR_CELEBRATE);
     EXPECT_EQ(ReadNumber(end, "ReplayPromptPending"), 1);   // the prompt waits for an answer
     EXPECT_EQ(ReadNumber(end, "StageEnded"), 0);
-    std::string after = ReadFile(declined);
+    std::string after = ReadTextFile(declined);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(ReadNumber(after, "StageEnded"), 1);
     EXPECT_EQ(ReadNumber(after, "StageEndState"), CLEAR_DONE);
@@ -236,14 +227,14 @@ TEST(PlayEndToEnd, HarnessScriptsTheReplaySaveDialog)
         std::ofstream(scriptPath) << walk << run.typing;
         std::remove(saved.c_str());
         std::remove(dump.c_str());
-        std::string command = dir + "/harness --dir " + dir + " --stage " + stagePath + " --script " + scriptPath +
-                              " --frames " + std::to_string(run.frames) + " --dump 760:" + dump + " >/dev/null 2>&1";
+        std::string command = MakeHarnessCommand("--stage " + stagePath + " --script " + scriptPath + " --frames " +
+                                                 std::to_string(run.frames) + " --dump 760:" + dump);
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         if (!run.saves) {
             EXPECT_NE(access(saved.c_str(), F_OK), 0);
             continue;
         }
-        std::string end = ReadFile(dump);
+        std::string end = ReadTextFile(dump);
         ASSERT_FALSE(end.empty());
         EXPECT_EQ(ReadNumber(end, "StageEnded"), 1);
         EXPECT_EQ(ReadNumber(end, "ReplayPromptChoice"), 1);

@@ -1,0 +1,52 @@
+// Set-up shared by the benchmarks: CPU clock, the program folder, and a stage
+// laid out from a text map.
+#pragma once
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "files/stage_file.h"
+#include "play/field.h"
+#include "play/stage_flow.h"
+
+// CPU time of this process so far, in milliseconds.
+inline double ReadCpuMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// The folder named on the command line, else the one holding the executable.
+inline std::string FindProgramFolder(int argc, char** argv) {
+    if (argc > 1) return argv[1];
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0) return ".";
+    std::string path(self, static_cast<size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
+
+// Makes the current stage from a map ('#' wall, 'm' magic block, '/' mirror,
+// anything else empty) with no forced skills and a 60-second target time.
+inline void LoadBenchStage(const char* name, const char* const (&map)[FIELD_ROWS], int startX0, int startY0,
+                           int startX1, int startY1) {
+    StageData stage;
+    std::memset(&stage, 0, sizeof stage);
+    std::strcpy(stage.header.name, name);
+    stage.header.startX[0] = startX0;
+    stage.header.startY[0] = startY0;
+    stage.header.startX[1] = startX1;
+    stage.header.startY[1] = startY1;
+    stage.header.targetTime = 60;
+    for (int k = 0; k < 4; ++k) stage.header.forcedSkills[k] = 254;
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLUMNS; ++c) {
+            const char ch = map[r][c];
+            stage.blockLayer.cells[r * FIELD_COLUMNS + c] =
+                ch == '#' ? TILE_WALL : ch == 'm' ? TILE_MAGIC_BLOCK : ch == '/' ? TILE_MIRROR : TILE_EMPTY;
+        }
+    SetCurrentStage(stage);
+}

@@ -1,0 +1,31 @@
+// Shared by the tests that run the harness as a subprocess and read its dumps.
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// The harness command line for the build folder's game, its output silenced.
+inline std::string MakeHarnessCommand(const std::string& arguments)
+{
+    const std::string dir = GAME_BUILD_DIR;
+    return dir + "/harness --dir " + dir + " " + arguments + " >/dev/null 2>&1";
+}
+
+// The whole text of a file; empty when it cannot be read.
+inline std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first "key":number of a dump, -999 when the key is missing.
+inline long ReadDumpNumber(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return -999;
+    return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
+}
