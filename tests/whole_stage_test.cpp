@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
-#include "play/pickups.h"
+#include "harness_run.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 
@@ -20,19 +19,10 @@ namespace {
 const std::string DIR = GAME_BUILD_DIR;
 const int FIRST_DUMP = 195;   // live play starts near frame 202
 
-std::string ReadFile(const std::string& path)
+// A field of the first player in a dump.
+long ReadPlayerNumber(const std::string& json, const std::string& key)
 {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-long ReadNumber(const std::string& json, const std::string& key, size_t from = 0)
-{
-    size_t at = json.find("\"" + key + "\":", from);
-    if (at == std::string::npos) return -999;
-    return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
+    return ReadDumpNumber(json.substr(json.find("\"Players\":[")), key);
 }
 
 std::string ReadText(const std::string& json, const std::string& key)
@@ -71,22 +61,22 @@ HarnessRun RunHarness(const std::string& name, const std::string& script, int la
                                     sizeof error))
         << error;
     std::ofstream(scriptPath) << script;
-    std::string command = DIR + "/harness --dir " + DIR + " --stage " + stagePath + " --script " + scriptPath +
-                          " --frames " + std::to_string(lastFrame + 1);
+    std::string arguments = "--stage " + stagePath + " --script " + scriptPath + " --frames " +
+                            std::to_string(lastFrame + 1);
     for (int f = FIRST_DUMP; f <= lastFrame; f++) {
         const std::string dump = DIR + "/" + name + "_" + std::to_string(f) + ".json";
         std::remove(dump.c_str());
-        command += " --dump " + std::to_string(f) + ":" + dump;
+        arguments += " --dump " + std::to_string(f) + ":" + dump;
     }
-    command += " >/dev/null 2>&1";
+    const std::string command = MakeHarnessCommand(arguments);
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     run.dumps.resize(lastFrame + 1);
     for (int f = FIRST_DUMP; f <= lastFrame; f++) {
         const std::string path = DIR + "/" + name + "_" + std::to_string(f) + ".json";
-        run.dumps[f] = ReadFile(path);
+        run.dumps[f] = ReadTextFile(path);
         std::remove(path.c_str());
         EXPECT_FALSE(run.dumps[f].empty()) << f;
-        long tick = ReadNumber(run.dumps[f], "ReplayTick");
+        long tick = ReadDumpNumber(run.dumps[f], "ReplayTick");
         if (tick > 0) run.hashByTick.emplace(tick, ReadText(run.dumps[f], "PlayStateHash"));
     }
     return run;
@@ -100,7 +90,7 @@ void CheckPlayback(const HarnessRun& live, const std::string& dump, const std::s
     SCOPED_TRACE(testing::Message() << subSteps << " sub-steps, seed " << seed);
     EnsurePlayKit();
     ASSERT_EQ(LoadStageFile((DIR + "/" + name + ".qxsd").c_str(), STAGE_FILE_EITHER, true), FILE_OK);
-    const long ticks = ReadNumber(dump, "ReplayTick");
+    const long ticks = ReadDumpNumber(dump, "ReplayTick");
     size_t at = dump.find("\"ReplayInputLog\":[\"");
     ASSERT_NE(at, std::string::npos);
     const std::string row = dump.substr(at + 19, 2 * ticks);
@@ -155,23 +145,23 @@ TEST(WholeStage, TheHarnessPlaysAClassicStageFromItsIntroToTheClearAndItReplays)
                                       "640 key Z down\n641 key Z up\n",
                                       700);
     const std::string& intro = run.dumps[FIRST_DUMP];
-    EXPECT_EQ(ReadNumber(intro, "PlayFrozen"), PLAY_INTRO);
-    EXPECT_EQ(ReadNumber(intro, "MedalTotal"), 1);
-    EXPECT_EQ(ReadNumber(intro, "PickupCount"), 3);
-    EXPECT_EQ(ReadNumber(intro, "EnemyCount"), 1);
+    EXPECT_EQ(ReadDumpNumber(intro, "PlayFrozen"), PLAY_INTRO);
+    EXPECT_EQ(ReadDumpNumber(intro, "MedalTotal"), 1);
+    EXPECT_EQ(ReadDumpNumber(intro, "PickupCount"), 3);
+    EXPECT_EQ(ReadDumpNumber(intro, "EnemyCount"), 1);
 
     const std::string& prompt = run.dumps[630];
-    EXPECT_EQ(ReadNumber(prompt, "StageEndState"), CLEAR_CELEBRATE);
-    EXPECT_EQ(ReadNumber(prompt, "ReplayPromptPending"), 1);
-    EXPECT_EQ(ReadNumber(prompt, "MedalsCollected"), 1);
-    EXPECT_EQ(ReadNumber(prompt, "hasKey", prompt.find("\"Players\":[")), 1);
-    EXPECT_EQ(ReadNumber(prompt, "lives", prompt.find("\"Players\":[")), 3);   // the walker never touched her
-    EXPECT_EQ(ReadNumber(prompt, "x", prompt.find("\"Players\":[")) >> 5, 18);   // in the door's cell
+    EXPECT_EQ(ReadDumpNumber(prompt, "StageEndState"), CLEAR_CELEBRATE);
+    EXPECT_EQ(ReadDumpNumber(prompt, "ReplayPromptPending"), 1);
+    EXPECT_EQ(ReadDumpNumber(prompt, "MedalsCollected"), 1);
+    EXPECT_EQ(ReadPlayerNumber(prompt, "hasKey"), 1);
+    EXPECT_EQ(ReadPlayerNumber(prompt, "lives"), 3);   // the walker never touched her
+    EXPECT_EQ(ReadPlayerNumber(prompt, "x") >> 5, 18);   // in the door's cell
 
     const std::string& results = run.dumps[700];
-    EXPECT_EQ(ReadNumber(results, "StageEnded"), 1);
-    EXPECT_EQ(ReadNumber(results, "StageEndState"), CLEAR_DONE);
-    EXPECT_EQ(ReadNumber(results, "ScreenMode"), SCREEN_RESULTS);
+    EXPECT_EQ(ReadDumpNumber(results, "StageEnded"), 1);
+    EXPECT_EQ(ReadDumpNumber(results, "StageEndState"), CLEAR_DONE);
+    EXPECT_EQ(ReadDumpNumber(results, "ScreenMode"), SCREEN_RESULTS);
 
     ASSERT_GT(run.hashByTick.size(), 300u);
     CheckPlayback(run, prompt, "whole_clear", 1, 4242);
@@ -186,21 +176,21 @@ TEST(WholeStage, TheHarnessPlaysAClassicStageToGameOverAndItReplays)
                                       "840 key Z down\n841 key Z up\n",
                                       845);
     const std::string& prompt = run.dumps[830];
-    EXPECT_EQ(ReadNumber(prompt, "StageEndRequest"), 1);
-    EXPECT_EQ(ReadNumber(prompt, "PlayFrozen"), PLAY_STOPPED);
-    EXPECT_EQ(ReadNumber(prompt, "ReplayPromptPending"), 1);
-    EXPECT_EQ(ReadNumber(prompt, "TransitionState"), TRANSITION_NONE);
-    EXPECT_EQ(ReadNumber(prompt, "StageDamaged"), 1);
-    EXPECT_EQ(ReadNumber(prompt, "lives", prompt.find("\"Players\":[")), 0);
-    EXPECT_EQ(ReadNumber(prompt, "action", prompt.find("\"Players\":[")), ACT_KO);
-    EXPECT_EQ(ReadNumber(prompt, "hasKey", prompt.find("\"Players\":[")), 1);
+    EXPECT_EQ(ReadDumpNumber(prompt, "StageEndRequest"), 1);
+    EXPECT_EQ(ReadDumpNumber(prompt, "PlayFrozen"), PLAY_STOPPED);
+    EXPECT_EQ(ReadDumpNumber(prompt, "ReplayPromptPending"), 1);
+    EXPECT_EQ(ReadDumpNumber(prompt, "TransitionState"), TRANSITION_NONE);
+    EXPECT_EQ(ReadDumpNumber(prompt, "StageDamaged"), 1);
+    EXPECT_EQ(ReadPlayerNumber(prompt, "lives"), 0);
+    EXPECT_EQ(ReadPlayerNumber(prompt, "action"), ACT_KO);
+    EXPECT_EQ(ReadPlayerNumber(prompt, "hasKey"), 1);
 
     // Declined: the wipe covers the stage on its way to the stage select.
     const std::string& wipe = run.dumps[845];
-    EXPECT_EQ(ReadNumber(wipe, "StageEnded"), 1);
-    EXPECT_EQ(ReadNumber(wipe, "TransitionState"), TRANSITION_COVER);
-    EXPECT_EQ(ReadNumber(wipe, "TransitionTargetScreen"), SCREEN_STAGE_SELECT);
-    EXPECT_EQ(ReadNumber(wipe, "StageEndState"), CLEAR_PLAYING);
+    EXPECT_EQ(ReadDumpNumber(wipe, "StageEnded"), 1);
+    EXPECT_EQ(ReadDumpNumber(wipe, "TransitionState"), TRANSITION_COVER);
+    EXPECT_EQ(ReadDumpNumber(wipe, "TransitionTargetScreen"), SCREEN_STAGE_SELECT);
+    EXPECT_EQ(ReadDumpNumber(wipe, "StageEndState"), CLEAR_PLAYING);
 
     ASSERT_GT(run.hashByTick.size(), 500u);
     CheckPlayback(run, prompt, "whole_over", 1, 31337);
