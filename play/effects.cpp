@@ -255,8 +255,6 @@ const AnimFrame SharedLoopFrames[SHARED_LOOP_FRAMES] = {
 
 namespace {
 
-bool IsDrawingTick() { return SubStepIndex >= SubStepsPerFrame - 1; }
-
 uint8_t FadeAlpha(uint8_t alpha, int amount) {
     return alpha > amount ? static_cast<uint8_t>(alpha - amount) : 0;
 }

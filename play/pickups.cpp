@@ -72,8 +72,6 @@ struct PickupAnimBuilder {
 };
 constexpr PickupAnimBuilder PickupAnimSource;
 
-bool IsDrawingTick() { return SubStepIndex >= SubStepsPerFrame - 1; }
-
 int PlayersInPlay() { return PlayerCount == 2 ? 2 : 1; }
 
 bool IsRespawningKind(int kind) { return kind >= PICKUP_HEART_RESPAWN && kind <= PICKUP_MEDAL_RESPAWN; }

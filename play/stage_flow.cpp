@@ -38,8 +38,6 @@ constexpr int NO_SKILL_SLOT = 255;
 constexpr int SKILL_ID_COUNT = 27;
 constexpr int RIVAL_ENTRANCE_ROW = 18;   // a row of the players' animations
 
-bool IsDrawingTick() { return SubStepIndex >= SubStepsPerFrame - 1; }
-
 int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
 
 void DrawFontText(int x, int y, const char* text, uint8_t align) {

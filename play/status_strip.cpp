@@ -23,8 +23,6 @@ namespace {
 constexpr int STRIP_Y = 440;
 constexpr int BOSS_GAUGES = 5;
 
-bool IsDrawingTick() { return SubStepIndex >= SubStepsPerFrame - 1; }
-
 bool TwoPlayers() { return PlayerCount == 2; }
 
 // A rectangle of a graphic slot, with transparency; nothing when it is empty.

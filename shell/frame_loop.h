@@ -46,6 +46,9 @@ extern int32_t PlayTicksPerSecond;      // 32, 40, 50 or 60 while playing
 extern int32_t SubStepsPerFrame;        // 1..32 play sub-steps per frame
 extern int32_t SubStepIndex;            // running sub-step; keeps its last value afterwards
 
+// True on the frame's last sub-step, the one that draws.
+inline bool IsDrawingTick() { return SubStepIndex >= SubStepsPerFrame - 1; }
+
 // ---- Typewriter reveal: restart a text by setting all four to 0 -----------------
 extern int32_t TextRevealCount;         // 0..10000 characters shown
 extern int32_t TextRevealDelay;         // frames between two reveal steps
