@@ -36,8 +36,6 @@ bool IsPlayerShotOfSecondPlayer(const ShotSlot& s) {
     return BattleActive && s.Owner == SHOT_OWNER_PLAYER && s.OwnerIndex == 1;
 }
 
-int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
-
 struct Box {
     int left, top, right, bottom;
 };
@@ -197,7 +195,7 @@ void HitPlayersWithShot(int shot) {
     const ShotKind& k = ShotKinds[s.Kind];
     if (BattleActive || CombatRules) {
         if (!BattleActive && s.Owner == SHOT_OWNER_PLAYER) return;
-        for (int p = 0; p < PlayersInRun(); ++p) {
+        for (int p = 0; p < CountPlayersInRun(); ++p) {
             // Only a player's own shot spares its owner; an enemy shot's owner
             // index names an enemy slot, not a player.
             if (s.Owner == SHOT_OWNER_PLAYER && p == s.OwnerIndex) continue;
@@ -210,7 +208,7 @@ void HitPlayersWithShot(int shot) {
         return;
     }
     if (s.Owner == SHOT_OWNER_PLAYER) return;
-    for (int p = 0; p < PlayersInRun(); ++p) {
+    for (int p = 0; p < CountPlayersInRun(); ++p) {
         if (!DoesShotHitPlayer(p, shot)) continue;
         ShowShotHitEffect(shot);
         if (k.ShieldHazard) {

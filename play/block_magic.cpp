@@ -17,8 +17,6 @@
 
 namespace {
 
-int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
-
 bool IsPointInCell(int px, int py, int column, int row) {
     return (px >> 5) == column && (py >> 5) == row;
 }
@@ -29,7 +27,7 @@ bool IsPartnerAlive(int p) {
 
 // Any corner of a living partner's contact box in the cell refuses the block.
 bool IsPartnerInCell(int caster, int column, int row) {
-    for (int p = 0; p < PlayersInRun(); ++p) {
+    for (int p = 0; p < CountPlayersInRun(); ++p) {
         if (p == caster || !IsPartnerAlive(p)) continue;
         const PlayerState& o = Players[p];
         const int left = o.x - o.hitWidth, right = o.x + o.hitWidth;

@@ -22,8 +22,6 @@ uint8_t BattleSkillBackup[2][4] = {{255, 255, 255, 255}, {255, 255, 255, 255}};
 
 namespace {
 
-int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
-
 int Partner(int player) { return player == 0 ? 1 : 0; }
 
 bool IsValidPlayer(int player) { return player == 0 || player == 1; }
@@ -390,9 +388,9 @@ bool AreAllPlayersDown()
 bool AllPlayersHaveKey()
 {
     int holding = 0;
-    for (int p = 0; p < PlayersInRun(); p++)
+    for (int p = 0; p < CountPlayersInRun(); p++)
         if (Players[p].hasKey == 1) holding++;
-    return holding >= PlayersInRun();
+    return holding >= CountPlayersInRun();
 }
 
 // The skills' life and magic modifiers come with the skills and the

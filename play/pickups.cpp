@@ -72,8 +72,6 @@ struct PickupAnimBuilder {
 };
 constexpr PickupAnimBuilder PickupAnimSource;
 
-int PlayersInPlay() { return PlayerCount == 2 ? 2 : 1; }
-
 bool IsRespawningKind(int kind) { return kind >= PICKUP_HEART_RESPAWN && kind <= PICKUP_MEDAL_RESPAWN; }
 
 int Abs(int v) { return v < 0 ? -v : v; }
@@ -107,7 +105,7 @@ void AddSand(int grains) {
 }
 
 void SpawnAtPlayers(int animation, int type) {
-    for (int p = 0; p < PlayersInPlay(); ++p) SpawnEffects(animation, type, Players[p].x, Players[p].y, 1);
+    for (int p = 0; p < CountPlayersInRun(); ++p) SpawnEffects(animation, type, Players[p].x, Players[p].y, 1);
 }
 
 // Every kind but the key.
@@ -171,7 +169,7 @@ void UpdateActivePickup(int slot) {
     AdvancePickupAnimation(s);
     // The touch test ignores the active flag, so two players touching on one
     // tick both take the pickup.
-    for (int p = 0; p < PlayersInPlay(); ++p) {
+    for (int p = 0; p < CountPlayersInRun(); ++p) {
         if (!DoesPlayerTouchPickup(p, slot)) continue;
         if (s.kind == PICKUP_KEY) TakeKey(p, s);
         else TakePickup(p, s);

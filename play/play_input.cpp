@@ -30,11 +30,6 @@ constexpr int KEY_LEFT_CTRL = 0x1D;
 constexpr int KEY_R = 0x13;
 constexpr int IDLE_PAUSE_SECONDS = 30;
 
-int ActivePlayerCount()
-{
-    return PlayerCount == 2 ? 2 : 1;
-}
-
 bool IsPlayerOut(int p)
 {
     return Players[p].lives == 0 || (CombatRules && PlayerHp[p] == 0);
@@ -42,7 +37,7 @@ bool IsPlayerOut(int p)
 
 bool AreAllPlayersOutOfLives()
 {
-    if (ActivePlayerCount() == 2) return Players[0].lives == 0 && Players[1].lives == 0;
+    if (CountPlayersInRun() == 2) return Players[0].lives == 0 && Players[1].lives == 0;
     return Players[0].lives == 0;
 }
 
@@ -331,7 +326,7 @@ void ApplyPlayerInput()
 
     if (PlayFrozen == PLAY_RUNNING && StageIntroState == INTRO_PLAYING) {
         bool acted = false;
-        for (int p = 0; p < ActivePlayerCount(); p++)
+        for (int p = 0; p < CountPlayersInRun(); p++)
             if (Players[p].actedThisTick) acted = true;
         IdleTicks = acted ? 0 : IdleTicks + 1;
     }

@@ -281,7 +281,7 @@ const uint8_t (&PlayerAnimFrameCounts)[PLAYER_ACTION_ROWS] = ANIM.counts;
 
 void AnimateAndDrawPlayers()
 {
-    int count = PlayerCount == 2 ? 2 : 1;
+    int count = CountPlayersInRun();
     bool drawingTick = SubStepIndex >= SubStepsPerFrame - 1;
     for (int p = 0; p < count; p++) {
         if (drawingTick && PlayersShown == 1 && Players[p].blinkHidden == 0) DrawPlayer(p);

@@ -216,6 +216,6 @@ void UpdatePlayers()
         }
     }
 
-    int count = PlayerCount == 2 ? 2 : 1;
+    int count = CountPlayersInRun();
     for (int i = 0; i < count; i++) UpdateOnePlayer(i);
 }

@@ -38,8 +38,6 @@ constexpr int NO_SKILL_SLOT = 255;
 constexpr int SKILL_ID_COUNT = 27;
 constexpr int RIVAL_ENTRANCE_ROW = 18;   // a row of the players' animations
 
-int PlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
-
 void DrawFontText(int x, int y, const char* text, uint8_t align) {
     DrawBitmapText(x, y, GraphicSlots[GRAPHIC_FONT_B], text, align, 255, -1);
 }
@@ -109,7 +107,7 @@ bool IsPlayerOut(int p) {
 }
 
 void SpawnAtPlayers(int animation, int type, int dy, int count) {
-    for (int p = 0; p < PlayersInRun(); ++p)
+    for (int p = 0; p < CountPlayersInRun(); ++p)
         SpawnEffects(animation, type, Players[p].x, Players[p].y + dy, count);
 }
 
@@ -149,7 +147,7 @@ void ShowRivals() {
 void RunIntroAppear() {
     const int c = StageIntroCounter;
     if (c == 0) {
-        for (int p = 0; p < PlayersInRun(); ++p) {
+        for (int p = 0; p < CountPlayersInRun(); ++p) {
             SpawnEffects(15, 13, Players[p].x, Players[p].y - 16, 1);
             if (IsPlayerOut(p)) {
                 Players[p].lives = 0;

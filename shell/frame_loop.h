@@ -66,6 +66,8 @@ extern int32_t FrameCorrectionCounter;  // frames toward the next remainder corr
 // ---- Shared settings of the current run ----------------------------------------------
 extern int32_t GameType;                // GameTypeKind of the play being run
 extern uint8_t PlayerCount;             // 1 or 2; every start begins with 1
+// Players taking part in the run: 2 only when two were chosen.
+inline int CountPlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
 extern uint8_t GameSpeed;               // 0..3; starts at 1 (brisk)
 extern uint8_t Difficulty;
 extern uint8_t NightmareMode;
