@@ -307,11 +307,11 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const Ui
 }
 
 bool DecodeWav(SDL_RWops* stream, std::vector<int16_t>& out) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavSpec;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (SDL_LoadWAV_RW(stream, 0, &spec, &data, &bytes) == nullptr) return false;
-  bool ok = ConvertToMixFormat(spec.format, spec.channels, spec.freq, data, bytes, out);
+  if (SDL_LoadWAV_RW(stream, 0, &wavSpec, &data, &bytes) == nullptr) return false;
+  bool ok = ConvertToMixFormat(wavSpec.format, wavSpec.channels, wavSpec.freq, data, bytes, out);
   SDL_FreeWAV(data);
   return ok;
 }

@@ -168,13 +168,13 @@ constexpr SoundFile SOUNDS[] = {
 
 TEST(DataFolder, EverySoundAndVoiceIsShortPcm) {
   for (const SoundFile& sound : SOUNDS) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavSpec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(DataPath(sound.path).c_str(), &spec, &buffer, &length), nullptr) << sound.path;
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << sound.path;
-    EXPECT_EQ(spec.channels, 1) << sound.path;
-    double seconds = static_cast<double>(length) / (2.0 * spec.freq);
+    ASSERT_NE(SDL_LoadWAV(DataPath(sound.path).c_str(), &wavSpec, &buffer, &length), nullptr) << sound.path;
+    EXPECT_EQ(wavSpec.format, AUDIO_S16LSB) << sound.path;
+    EXPECT_EQ(wavSpec.channels, 1) << sound.path;
+    double seconds = static_cast<double>(length) / (2.0 * wavSpec.freq);
     EXPECT_GT(seconds, 0.02) << sound.path;
     EXPECT_LT(seconds, sound.maxTicks > 0 ? sound.maxTicks / 60.0 : 3.0) << sound.path;
     SDL_FreeWAV(buffer);

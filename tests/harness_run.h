@@ -22,10 +22,10 @@ inline std::string ReadTextFile(const std::string& path)
     return text.str();
 }
 
-// The first "key":number of a dump, -999 when the key is missing.
-inline long ReadDumpNumber(const std::string& json, const std::string& key)
+// The first "key":number of a dump at or after `from`, -999 when the key is missing.
+inline long ReadDumpNumber(const std::string& json, const std::string& key, size_t from = 0)
 {
-    size_t at = json.find("\"" + key + "\":");
+    size_t at = json.find("\"" + key + "\":", from);
     if (at == std::string::npos) return -999;
     return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
 }

@@ -3,22 +3,14 @@
 // intro: each ends in the clear with the heroine standing in an open door.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "harness_run.h"
 #include "play_support.h"
 
 namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The frame of the script's last command.
 long LastScriptFrame(const std::string& script)
@@ -32,13 +24,6 @@ long LastScriptFrame(const std::string& script)
         if (frame > last) last = frame;
     }
     return last;
-}
-
-long JsonNumber(const std::string& json, const std::string& key, size_t from = 0)
-{
-    size_t at = json.find("\"" + key + "\":", from);
-    if (at == std::string::npos) return -999;
-    return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
 }
 
 // The tile ids of FieldCells, row by row.
@@ -80,7 +65,7 @@ TEST(StageSolutions, EachShippedSolutionClearsItsStage)
         char name[32];
         std::snprintf(name, sizeof name, "simple%03d", stage);
         std::string scriptPath = std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + name + ".txt";
-        std::string script = ReadText(scriptPath);
+        std::string script = ReadTextFile(scriptPath);
         if (stage >= 10 && script.empty()) continue;   // later stages may have none yet
         long last = LastScriptFrame(script);
         ASSERT_GT(last, 0) << name;
@@ -100,13 +85,13 @@ TEST(StageSolutions, EachShippedSolutionClearsItsStage)
     for (int stage = 0; stage < STAGES; stage++) {
         if (dumps[stage].empty()) continue;
         SCOPED_TRACE(dumps[stage]);
-        EXPECT_EQ(std::strtol(ReadText(codes[stage]).c_str(), nullptr, 10), 0);
-        std::string json = ReadText(dumps[stage]);
+        EXPECT_EQ(std::strtol(ReadTextFile(codes[stage]).c_str(), nullptr, 10), 0);
+        std::string json = ReadTextFile(dumps[stage]);
         ASSERT_FALSE(json.empty());
-        EXPECT_GE(JsonNumber(json, "StageEndState"), CLEAR_CELEBRATE);
+        EXPECT_GE(ReadDumpNumber(json, "StageEndState"), CLEAR_CELEBRATE);
         size_t player = json.find("\"Players\":[{");
         ASSERT_NE(player, std::string::npos);
-        long x = JsonNumber(json, "x", player), y = JsonNumber(json, "y", player);
+        long x = ReadDumpNumber(json, "x", player), y = ReadDumpNumber(json, "y", player);
         std::vector<long> cells = JsonFieldCells(json);
         ASSERT_EQ(cells.size(), static_cast<size_t>(FIELD_ROWS * FIELD_COLUMNS));
         ASSERT_TRUE(x >= 0 && x < FIELD_WIDTH && y >= 0 && y < FIELD_HEIGHT);
