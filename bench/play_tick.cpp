@@ -124,14 +124,17 @@ int main(int argc, char** argv) {
     const double simMs = (ReadCpuMilliseconds() - start) / ticks;
 
     // Every tick drawn, as at normal speed: cleared, drawn, presented.
-    SubStepsPerFrame = 1;
-    SubStepIndex = 0;
-    start = ReadCpuMilliseconds();
-    for (int i = 0; i < drawn; ++i) {
-        ClearDrawTarget();
-        RunBenchTick();
-    }
-    const double drawMs = (ReadCpuMilliseconds() - start) / drawn;
+    auto drawnTick = [drawn] {
+        SubStepsPerFrame = 1;
+        SubStepIndex = 0;
+        const double begin = ReadCpuMilliseconds();
+        for (int i = 0; i < drawn; ++i) {
+            ClearDrawTarget();
+            RunBenchTick();
+        }
+        return (ReadCpuMilliseconds() - begin) / drawn;
+    };
+    const double drawMs = drawnTick();
     start = ReadCpuMilliseconds();
     for (int i = 0; i < drawn; ++i) FlipScreen();
     const double flipMs = (ReadCpuMilliseconds() - start) / drawn;
@@ -153,27 +156,13 @@ int main(int argc, char** argv) {
     // The heavy mix, drawn every tick.
     Mix = HeavyMix;
     RemoveAllEffects();
-    SubStepsPerFrame = 1;
-    SubStepIndex = 0;
-    start = ReadCpuMilliseconds();
-    for (int i = 0; i < drawn; ++i) {
-        ClearDrawTarget();
-        RunBenchTick();
-    }
-    const double heavyMs = (ReadCpuMilliseconds() - start) / drawn;
+    const double heavyMs = drawnTick();
     const double heavyFastMs = fastFrame();
 
     // The same stage and players with no effects at all, for comparison.
     Mix = nullptr;
     RemoveAllEffects();
-    SubStepsPerFrame = 1;
-    SubStepIndex = 0;
-    start = ReadCpuMilliseconds();
-    for (int i = 0; i < drawn; ++i) {
-        ClearDrawTarget();
-        RunBenchTick();
-    }
-    const double bareMs = (ReadCpuMilliseconds() - start) / drawn;
+    const double bareMs = drawnTick();
 
     printf("play tick, 2 players, %d effects, no drawing: %.4f ms CPU (%.0f ticks per second)\n",
            EFFECT_SLOTS, simMs, simMs > 0 ? 1000.0 / simMs : 0.0);
