@@ -13,6 +13,7 @@
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
+#include "progress/saved_state.h"
 
 EnemySlot Enemies[ENEMY_SLOTS];
 int32_t EnemyCount;

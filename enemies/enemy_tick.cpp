@@ -15,6 +15,7 @@
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
+#include "progress/saved_state.h"
 
 namespace {
 

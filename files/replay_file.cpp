@@ -30,6 +30,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "progress/saved_state.h"
 
 StageData ReplayStageSnapshot;
 uint8_t ReplayEquipment[2][EQUIPMENT_SET_BYTES] = {

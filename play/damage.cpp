@@ -15,6 +15,7 @@
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
+#include "progress/saved_state.h"
 
 uint8_t StageDamaged = 0;
 int32_t EscapeCountdown[2] = {};

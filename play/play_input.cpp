@@ -23,6 +23,7 @@
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/saved_state.h"
 
 namespace {
 

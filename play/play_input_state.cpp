@@ -1,6 +1,7 @@
 // The input bytes, the pause state and the playback backups: plain state
 // that the stage build resets as well.
 #include "play/play_input.h"
+#include "progress/saved_state.h"
 
 uint8_t PlayerInputBytes[2];
 int32_t IdleTicks = 0;

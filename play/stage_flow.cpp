@@ -18,6 +18,7 @@
 #include "shell/graphics.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/saved_state.h"
 
 int32_t PlayFrozen = PLAY_INTRO;
 int32_t StageIntroState = INTRO_DARKEN;

@@ -14,6 +14,7 @@
 #include "shell/drawing.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/saved_state.h"
 
 int32_t ScreenMode;
 int32_t TargetTicksPerSecond = 100;
@@ -28,16 +29,11 @@ uint8_t TextRevealForced;
 
 uint8_t QuitRequest;
 char ProgramDirectory[PROGRAM_DIRECTORY_SIZE];
-int32_t LaunchCount;
-uint8_t WindowedMode;
 uint32_t FrameStartTime;
 int32_t FrameCorrectionCounter;
 
 int32_t GameType;
 uint8_t PlayerCount = 1;
-uint8_t GameSpeed = 1;
-uint8_t Difficulty;
-uint8_t NightmareMode;
 uint8_t ReplayPlayerCount = 1;
 uint8_t ReplayDifficulty;
 uint8_t ReplayGameSpeed = 1;

@@ -1,5 +1,5 @@
 // Program start, the main loop, the per-frame screen dispatcher and the frame
-// pacing; also the game-wide settings every screen shares.
+// pacing; also the settings of the run being played.
 #pragma once
 #include <cstdint>
 
@@ -58,8 +58,6 @@ extern uint8_t TextRevealForced;        // 1: the whole text is on screen
 // ---- Program state ----------------------------------------------------------------
 extern uint8_t QuitRequest;             // 1: leave the main loop before the next frame
 extern char ProgramDirectory[PROGRAM_DIRECTORY_SIZE];   // working folder at start
-extern int32_t LaunchCount;             // program starts (saved)
-extern uint8_t WindowedMode;            // 1 window, 0 full screen (saved)
 extern uint32_t FrameStartTime;         // scheduled start of the current frame, ms
 extern int32_t FrameCorrectionCounter;  // frames toward the next remainder correction
 
@@ -68,9 +66,6 @@ extern int32_t GameType;                // GameTypeKind of the play being run
 extern uint8_t PlayerCount;             // 1 or 2; every start begins with 1
 // Players taking part in the run: 2 only when two were chosen.
 inline int CountPlayersInRun() { return PlayerCount == 2 ? 2 : 1; }
-extern uint8_t GameSpeed;               // 0..3; starts at 1 (brisk)
-extern uint8_t Difficulty;
-extern uint8_t NightmareMode;
 // The settings a replay file carries (copied in and out by the replay reader).
 extern uint8_t ReplayPlayerCount;
 extern uint8_t ReplayDifficulty;

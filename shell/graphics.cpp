@@ -7,6 +7,7 @@
 
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
+#include "progress/saved_state.h"
 
 int32_t GraphicSlots[GRAPHIC_SLOT_COUNT];
 

@@ -16,6 +16,7 @@
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/saved_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "play/effects.h"
 #include "play_support.h"
 #include "shell/sound.h"
+#include "progress/saved_state.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
+#include "progress/saved_state.h"
 
 namespace {
 

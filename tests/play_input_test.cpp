@@ -4,6 +4,7 @@
 #include "play/run_state.h"
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
+#include "progress/saved_state.h"
 
 namespace {
 

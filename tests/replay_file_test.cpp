@@ -15,6 +15,7 @@
 #include "play_support.h"
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
+#include "progress/saved_state.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "play_support.h"
 #include "shell/screen_wipe.h"
+#include "progress/saved_state.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "play/run_state.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
+#include "progress/saved_state.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
 #include "tools/stagemap/stagemap.h"
+#include "progress/saved_state.h"
 
 namespace {
 

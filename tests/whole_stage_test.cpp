@@ -13,6 +13,7 @@
 #include "harness_run.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
+#include "progress/saved_state.h"
 
 namespace {
 
