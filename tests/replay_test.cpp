@@ -117,7 +117,9 @@ TickHashes PlayBack(int subSteps, uint32_t seed)
     return run;
 }
 
-TEST(Replay, PlaybackReproducesTheRunTickForTick)
+class Replay : public GameGlobalsTest {};
+
+TEST_F(Replay, PlaybackReproducesTheRunTickForTick)
 {
     const int ticks = 700;
     std::vector<uint8_t> p1 = MakeScript(ticks, 7), p2 = MakeScript(ticks, 99);
@@ -155,7 +157,7 @@ namespace {
 
 // A run left idle until the pause menu opens by itself, then resumed, plays
 // back exactly: the pause cuts the tick where the pause key would.
-TEST(Replay, AnIdlePauseLeavesTheRunAsPlaybackSeesIt)
+TEST_F(Replay, AnIdlePauseLeavesTheRunAsPlaybackSeesIt)
 {
     const int idle = 30 * PlayRateForSpeed(GameSpeed, 40) + 10;
     const int ticks = idle + 60;
