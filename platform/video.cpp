@@ -129,6 +129,7 @@ int InitKit() {
 }
 
 void EndKit() {
+  StopKitFont();   // text may have been drawn without the kit started (tests, tools)
   if (!KitStarted) return;
   StopAudio();
   StopInput();
@@ -140,6 +141,7 @@ void EndKit() {
 }
 
 int ProcessMessage() {
+  BeginInputFrame();
   if (KitStarted) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
