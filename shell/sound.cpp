@@ -6,6 +6,7 @@
 
 #include "enemies/enemy_pool.h"
 #include "platform/kit.h"
+#include "progress/saved_state.h"
 #include "shell/frame_loop.h"
 
 int32_t SoundSlots[SOUND_SLOT_COUNT];
@@ -158,6 +159,23 @@ int32_t CountActiveWalkers() {
     return walkers;
 }
 
+// Warpers and trackers together: "at least 2 active enemies are of one of these two categories".
+int32_t CountActiveWarpersAndTrackers() {
+    int32_t count = 0;
+    for (const EnemySlot& enemy : Enemies) {
+        if (enemy.Active == 0 || enemy.Kind < 0 || enemy.Kind >= ENEMY_KIND_COUNT) continue;
+        int32_t category = EnemyKinds[enemy.Kind].Category;
+        if (category == ENEMY_CAT_WARPER || category == ENEMY_CAT_TRACKER) count++;
+    }
+    return count;
+}
+
+// Her line about warpers and trackers, once she has heard their talk story.
+bool WantsWarperLine() {
+    constexpr int WARPER_TALK_STORY = 4;
+    return TalkStoryStatus[WARPER_TALK_STORY] == STORY_READ && CountActiveWarpersAndTrackers() >= 2;
+}
+
 void ChooseStartVoice(const char* path, int32_t ticks) {
     LoadSoundQuietly(SOUND_VO_ZERIN_START, path);
     QueueSound(SOUND_VO_ZERIN_START, 100);
@@ -268,8 +286,6 @@ void QueueCharacterVoice(int32_t player, int32_t line) {
     if (slot >= 0) QueueSound(slot, 100);
 }
 
-// The heroine's line for warpers and trackers needs the talk stories read, which
-// the game does not record yet.
 void ChooseStageStartVoice(int32_t character1, int32_t character2) {
     int32_t speakerCharacter = character1;
     if (PlayerCount == 2) {
@@ -284,6 +300,8 @@ void ChooseStageStartVoice(int32_t character1, int32_t character2) {
         case 0:
             if (CountActiveWalkers() >= 5) {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START03.wav", 110);
+            } else if (GetRandom(1) == 0 && WantsWarperLine()) {   // drawn whatever the story and field hold
+                ChooseStartVoice("Data\\Voice\\VO_ZERIN_START04.wav", 110);
             } else if (GetRandom(1) == 1) {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START02.wav", 55);
             } else {
