@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/event_script.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "shell/control_settings.h"
@@ -128,6 +129,9 @@ static void RunScreen(int32_t screen) {
     switch (screen) {
     case SCREEN_PLAY:
         RunPlaySubSteps();
+        break;
+    case SCREEN_EVENT_SCRIPT:
+        RunEventScript();
         break;
     default:
         break;   // a screen with nothing to run, or a value that names no screen
