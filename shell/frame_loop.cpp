@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/message_box.h"
+#include "frontend/notices.h"
+#include "frontend/pause_overlay.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "shell/control_settings.h"
@@ -104,6 +107,7 @@ void InitGame() {
     if (WindowedMode == 0) ChangeWindowMode(0);
     LoadAllGraphics();
     LoadCharacterGraphics();
+    StartNewQuestNotice();
 
     KeyRepeatDelay = 12;
     KeyRepeatInterval = 2;
@@ -141,9 +145,11 @@ void RunFrame() {
 
     // The every-frame tail, whatever the screen, also under the wipe.
     PlaySoundRequests();
+    DrawPauseMenu();
     TickUiAnimation();
     StepScreenTransition();
     TickCharacterSprites();
+    UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {
         TextRevealTick++;
