@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "frontend/event_script.h"
+#include "frontend/message_box.h"
+#include "frontend/notices.h"
+#include "frontend/pause_overlay.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "shell/control_settings.h"
@@ -105,6 +108,7 @@ void InitGame() {
     if (WindowedMode == 0) ChangeWindowMode(0);
     LoadAllGraphics();
     LoadCharacterGraphics();
+    StartNewQuestNotice();
 
     KeyRepeatDelay = 12;
     KeyRepeatInterval = 2;
@@ -145,9 +149,11 @@ void RunFrame() {
 
     // The every-frame tail, whatever the screen, also under the wipe.
     PlaySoundRequests();
+    DrawPauseMenu();
     TickUiAnimation();
     StepScreenTransition();
     TickCharacterSprites();
+    UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {
         TextRevealTick++;

@@ -72,6 +72,7 @@ bool WriteStateDump(const char* path, int frame) {
     WriteShellDump(out, frame);
     WritePlayDump(out);
     WriteEventDump(out);
+    WriteFrontEndDump(out);
     JsonEndObject(out);
     fputc('\n', file);
     return fclose(file) == 0;
