@@ -2,6 +2,7 @@
 #include "platform/kit.h"
 #include "shell/drawing.h"
 #include "shell/graphics.h"
+#include "progress/saved_state.h"
 
 uint8_t UiBobIndex;
 const int8_t BobOffsets[16] = {0, 2, 3, 4, 5, 4, 3, 2, 0, -2, -3, -4, -5, -4, -3, -2};
@@ -125,7 +126,16 @@ void TickCharacterSprites() {
     }
 }
 
-// The rolling gold display (GoldShown toward Gold) comes with the gold rules.
+// The shown gold rolls toward Gold: an eighth of the way while more than 10
+// away, then one at a time.
+static void RollGoldShown() {
+    int64_t distance = static_cast<int64_t>(Gold) - GoldShown;
+    int64_t size = distance < 0 ? -distance : distance;
+    if (size == 0) return;
+    int64_t step = size <= 10 ? 1 : size / 8;
+    GoldShown = static_cast<int32_t>(GoldShown + (distance < 0 ? -step : step));
+}
+
 void TickUiAnimation() {
     UiBobIndex = UiBobIndex >= 15 ? 0 : UiBobIndex + 1;
 
@@ -145,4 +155,6 @@ void TickUiAnimation() {
 
     SpinAngle += 5;
     if (SpinAngle >= 361) SpinAngle = 5;
+
+    RollGoldShown();
 }
