@@ -93,29 +93,15 @@ bool EscapeHeld = false;
 bool ControllersStarted = false;
 
 // The game samples the keys once a frame, so a key pressed and let go between
-// two samples would never be seen: a press stays latched until a read has
-// seen it, and a press seen only through its latch (the key is up again)
-// reads as down until the next frame starts (ProcessMessage). Pad buttons the same.
+// two samples would never be seen: a press is latched until the frame that
+// follows it has been presented (FlipScreen), or until a read sees the key
+// still down. Pad buttons the same.
 unsigned char KeyLatched[KEY_CODE_COUNT];
-unsigned char KeyLatchSeen[KEY_CODE_COUNT];
 int PadLatched[PAD_SLOT_COUNT];
-int PadLatchSeen[PAD_SLOT_COUNT];
-
-void LatchKey(int keyCode) {
-  KeyLatched[keyCode] = 1;
-  KeyLatchSeen[keyCode] = 0;
-}
-
-void LatchPadBits(int slot, int bits) {
-  PadLatched[slot] |= bits;
-  PadLatchSeen[slot] &= ~bits;
-}
 
 void ClearLatches() {
   std::memset(KeyLatched, 0, sizeof KeyLatched);
-  std::memset(KeyLatchSeen, 0, sizeof KeyLatchSeen);
   std::memset(PadLatched, 0, sizeof PadLatched);
-  std::memset(PadLatchSeen, 0, sizeof PadLatchSeen);
 }
 
 bool IsKeyHeldNow(int keyCode) { return (KeyStates[keyCode] | InjectedKeys[keyCode]) != 0; }
@@ -149,9 +135,7 @@ int ReadKey(int keyCode) {
     KeyLatched[keyCode] = 0;   // the press is seen while the key is down
     return 1;
   }
-  if (KeyLatched[keyCode] == 0) return 0;
-  KeyLatchSeen[keyCode] = 1;
-  return 1;
+  return KeyLatched[keyCode];
 }
 
 // A plugged-in pad: through the controller API when SDL knows its layout,
@@ -240,7 +224,6 @@ int ReadDevicePadBits(const PadSlot& slot) {
 int ReadPadBits(int slot) {
   int down = ReadDevicePadBits(PadSlots[slot]) | InjectedPads[slot];
   PadLatched[slot] &= ~down;   // seen while held
-  PadLatchSeen[slot] |= PadLatched[slot];
   return down | PadLatched[slot];
 }
 
@@ -287,7 +270,7 @@ void LatchPadEvent(const SDL_Event& event) {
     if (!controller)
       bits = ReadDirectionBits(hat & SDL_HAT_DOWN, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT, hat & SDL_HAT_UP, 0, 0);
   }
-  if (slot >= 0 && bits != 0) LatchPadBits(slot, bits);
+  if (slot >= 0) PadLatched[slot] |= bits;
 }
 
 bool IsPadPresent(int slot) { return PadSlots[slot].joystick != nullptr || InjectedPadPresent[slot]; }
@@ -311,16 +294,7 @@ void StopInput() {
   ClearLatches();
 }
 
-void BeginInputFrame() {
-  for (int code = 0; code < KEY_CODE_COUNT; ++code) {
-    if (KeyLatchSeen[code] != 0) KeyLatched[code] = 0;
-    KeyLatchSeen[code] = 0;
-  }
-  for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) {
-    PadLatched[slot] &= ~PadLatchSeen[slot];
-    PadLatchSeen[slot] = 0;
-  }
-}
+void EndInputFrame() { ClearLatches(); }
 
 void HandleInputEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -329,7 +303,7 @@ void HandleInputEvent(const SDL_Event& event) {
       int keyCode = KeyCodeOfScancode(event.key.keysym.scancode);
       if (keyCode == 0) break;
       KeyStates[keyCode] = event.type == SDL_KEYDOWN ? 1 : 0;
-      if (event.type == SDL_KEYDOWN && event.key.repeat == 0) LatchKey(keyCode);
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0) KeyLatched[keyCode] = 1;
       if (keyCode == KEY_ESCAPE && event.type == SDL_KEYUP) ReleaseHeldEscapeWhenUp();
       break;
     }
@@ -385,13 +359,13 @@ int GetJoypadCount() {
 
 void SetInjectedKey(int keyCode, bool down) {
   if (keyCode < 0 || keyCode >= KEY_CODE_COUNT) return;
-  if (down && InjectedKeys[keyCode] == 0) LatchKey(keyCode);
+  if (down && InjectedKeys[keyCode] == 0) KeyLatched[keyCode] = 1;
   InjectedKeys[keyCode] = down ? 1 : 0;
 }
 
 void SetInjectedPad(int pad, int bits) {
   if (pad < 1 || pad > PAD_SLOT_COUNT) return;
-  LatchPadBits(pad - 1, bits & ~InjectedPads[pad - 1]);
+  PadLatched[pad - 1] |= bits & ~InjectedPads[pad - 1];
   InjectedPads[pad - 1] = bits;
   InjectedPadPresent[pad - 1] = true;   // a scripted pad counts as plugged in
 }

@@ -43,7 +43,7 @@ SDL_RWops* OpenStreamThroughFileTable(const char* gamePath);
 void StartInput();
 void StopInput();
 void HandleInputEvent(const SDL_Event& event);   // called by ProcessMessage for every event
-void BeginInputFrame();                          // called by ProcessMessage before the events: taps seen last frame end
+void EndInputFrame();                            // called by FlipScreen: the taps of the frame are over
 
 // audio.cpp: the device and the mixer; a machine without sound runs silently.
 void StartAudio();

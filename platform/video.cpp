@@ -141,7 +141,6 @@ void EndKit() {
 }
 
 int ProcessMessage() {
-  BeginInputFrame();
   if (KitStarted) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -158,6 +157,7 @@ void RequestWindowClose() { WindowClosing = true; }
 void* GetMainWindow() { return Window; }
 
 void FlipScreen() {
+  EndInputFrame();
   const uint32_t* back = GetBackBufferPixels();
   if (PlatformHeadless || PresentedWanted) std::memcpy(PresentedPixels.data(), back, PresentedPixels.size() * 4);
   // Nobody sees a headless window: the captured frame is all there is to show.

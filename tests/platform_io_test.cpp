@@ -77,7 +77,7 @@ TEST_F(PlatformInput, HeldEscapeCountsOnlyAfterRelease) {
 }
 
 // Keys and pads are sampled once a frame: a press let go before the next frame's
-// reads still reads as pressed through that whole frame, and only that frame.
+// reads still reads as pressed through that whole frame (up to its FlipScreen).
 TEST_F(PlatformInput, ATapBetweenTwoFramesReadsAsPressedForOneFrame) {
   enum Source { KEY_EVENTS, INJECTED_KEY, INJECTED_PAD };
   for (Source source : {KEY_EVENTS, INJECTED_KEY, INJECTED_PAD}) {
@@ -103,22 +103,17 @@ TEST_F(PlatformInput, ATapBetweenTwoFramesReadsAsPressedForOneFrame) {
       }
     };
     const int pressed = source == INJECTED_PAD ? 16 : 1;
-    ProcessMessage();
     EXPECT_EQ(read(), 0);
-    tap();
-    EXPECT_EQ(read(), pressed);   // the frame the tap fell into
-    ProcessMessage();
-    EXPECT_EQ(read(), 0);
-    tap();   // between the reads of two frames
-    ProcessMessage();
+    FlipScreen();
+    tap();   // between two frames
     EXPECT_EQ(read(), pressed);
     EXPECT_EQ(read(), pressed);
-    ProcessMessage();
+    FlipScreen();
     EXPECT_EQ(read(), 0);
   }
   // A key held across frames is held, and up once let go; a key's repeats are no new presses.
   HandleInputEvent(KeyEvent(SDL_SCANCODE_Z, true));
-  ProcessMessage();
+  FlipScreen();
   EXPECT_EQ(IsKeyDown(44), 1);
   SDL_Event repeat = KeyEvent(SDL_SCANCODE_Z, true);
   repeat.key.repeat = 1;
@@ -129,7 +124,7 @@ TEST_F(PlatformInput, ATapBetweenTwoFramesReadsAsPressedForOneFrame) {
   HandleInputEvent(KeyEvent(SDL_SCANCODE_ESCAPE, true));
   HoldEscapeUntilReleased();
   HandleInputEvent(KeyEvent(SDL_SCANCODE_ESCAPE, false));
-  ProcessMessage();
+  FlipScreen();
   EXPECT_EQ(IsKeyDown(1), 0);
 }
 
@@ -238,7 +233,7 @@ TEST_F(PlatformInput, PadsReportDirectionsAndButtonsAndComeAndGo) {
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 0);
   PumpInputEvents();
   EXPECT_EQ(GetJoypadState(1), 1 | 32 | 8192);
-  ProcessMessage();
+  FlipScreen();
   EXPECT_EQ(GetJoypadState(1), 1 | 8192);
   SDL_JoystickDetachVirtual(device);
   PumpInputEvents();
