@@ -190,6 +190,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   // real drawings; any other cell keeps its label.
   if (HasFittedArt(name) && !PaintFittedScene(canvas, name)) PaintFittedArt(canvas, name, key, ArtRects, ArtRectCount);
   DrawPlayArt(canvas, name);
+  PaintSceneArt(canvas, name);
   if (std::strcmp(name, "ITF_02") == 0) {
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);
