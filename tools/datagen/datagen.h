@@ -44,6 +44,16 @@ bool RenderInk(const char* utf8, InkMask* ink);
 void StampInk(SDL_Surface* canvas, int x, int y, int boxWidth, int boxHeight, const InkMask& ink,
               Rgb body, Rgb outline, int centreHorizontally);
 
+// A line of text (UTF-8) rendered at pointSize, cropped to its ink; opens
+// and closes the font itself. False when the font is missing or the text
+// has no ink; a line too large for the mask is cut.
+constexpr int TEXT_INK_WIDTH = 1024, TEXT_INK_HEIGHT = 256;
+struct TextInk {
+  int width, height;
+  uint8_t bits[TEXT_INK_WIDTH * TEXT_INK_HEIGHT];
+};
+bool RenderTextInk(const char* utf8, int pointSize, int bold, TextInk* ink);
+
 // The 3 x 5 label glyph of a character as ink; false for a character it lacks.
 bool PixelGlyphInk(char c, InkMask* ink);
 
