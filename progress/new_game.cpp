@@ -4,6 +4,8 @@
 
 #include "files/progress_counters.h"
 #include "files/save_file.h"
+#include "frontend/message_box.h"
+#include "frontend/notices.h"
 #include "play/field.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
@@ -48,6 +50,10 @@ void ResetQuestRecords(QuestClearRecord (&clears)[2][QUEST_COUNT], QuestBestReco
 void ResetProgressDefaults() {
     QuitRequest = 0;
     TransitionState = TRANSITION_NONE;
+    MessageBox.active = 0;
+    ShopArrivalNotice.active = 0;
+    NewQuestNotice.active = 0;
+    TalkStoryNotice.active = 0;
 
     ResetAllStageRecords();
     ResetCurrentStageRecord();

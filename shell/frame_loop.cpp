@@ -7,6 +7,10 @@
 #include <cstring>
 
 #include "files/save_file.h"
+#include "frontend/event_script.h"
+#include "frontend/message_box.h"
+#include "frontend/notices.h"
+#include "frontend/pause_overlay.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "shell/control_settings.h"
@@ -91,6 +95,7 @@ void InitGame() {
     if (WindowedMode == 0) ChangeWindowMode(0);
     LoadAllGraphics();
     LoadCharacterGraphics();
+    StartNewQuestNotice();
 
     KeyRepeatDelay = 12;
     KeyRepeatInterval = 2;
@@ -116,6 +121,9 @@ static void RunScreen(int32_t screen) {
     case SCREEN_PLAY:
         RunPlaySubSteps();
         break;
+    case SCREEN_EVENT_SCRIPT:
+        RunEventScript();
+        break;
     default:
         break;   // a screen with nothing to run, or a value that names no screen
     }
@@ -128,9 +136,11 @@ void RunFrame() {
 
     // The every-frame tail, whatever the screen, also under the wipe.
     PlaySoundRequests();
+    DrawPauseMenu();
     TickUiAnimation();
     StepScreenTransition();
     TickCharacterSprites();
+    UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {
         TextRevealTick++;

@@ -20,6 +20,8 @@
 
 #include "files/progress_counters.h"
 #include "files/save_file.h"
+#include "frontend/message_box.h"
+#include "frontend/notices.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/run_state.h"
@@ -227,6 +229,10 @@ TEST_F(SaveFileTest, NewGameValues) {
     FillSavedGlobals(3);
     QuitRequest = 1;
     TransitionState = 2;
+    MessageBox.active = 1;
+    ShopArrivalNotice.active = 1;
+    NewQuestNotice.active = 1;
+    TalkStoryNotice.active = 1;
     QuestFlowActive = 1;
     BattleActive = 1;
     ConsecutiveClears = 9;
@@ -299,6 +305,7 @@ TEST_F(SaveFileTest, NewGameValues) {
     EXPECT_EQ(SimpleBestGold + RareMonstersSeen + CustomModePrizeGold + BattleModePrizeGold, 0);
     EXPECT_EQ(QuitRequest, 0);
     EXPECT_EQ(TransitionState, TRANSITION_NONE);
+    EXPECT_EQ(MessageBox.active + ShopArrivalNotice.active + NewQuestNotice.active + TalkStoryNotice.active, 0);
     EXPECT_EQ(QuestFlowActive + BattleActive + ConsecutiveClears, 0);
     for (int k = 0; k < SYSTEM_KEY_COUNT; k++) EXPECT_EQ(SystemKeys[k].keyCode, SystemKeyCodes[k]);
     EXPECT_EQ(std::memcmp(KeyboardBindings, DefaultKeyboardBindings, sizeof KeyboardBindings), 0);
