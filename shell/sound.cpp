@@ -136,11 +136,11 @@ void LoadSoundQuietly(int32_t slot, const char* path) {
     SoundSlots[slot] = LoadSoundFile(path, 3, -1);
 }
 
-// The character byte of a player's equipment: the new-game value (the heroine)
-// until the saved equipment exists.
+// The character byte of a player's saved equipment; the voice tables ignore a
+// byte beyond them.
 int32_t PlayerCharacter(int32_t player) {
-    (void)player;
-    return 0;
+    if (player < 0 || player > 1) return 0;
+    return PlayerEquipment[player].character;
 }
 
 void PlaySceneFile(int32_t slot, const char* path) {
@@ -159,7 +159,7 @@ int32_t CountActiveWalkers() {
     return walkers;
 }
 
-// Warpers and trackers together: "at least 2 active enemies are of one of these two categories".
+// Warpers and trackers on the field, for the heroine's line about them.
 int32_t CountActiveWarpersAndTrackers() {
     int32_t count = 0;
     for (const EnemySlot& enemy : Enemies) {
@@ -168,12 +168,6 @@ int32_t CountActiveWarpersAndTrackers() {
         if (category == ENEMY_CAT_WARPER || category == ENEMY_CAT_TRACKER) count++;
     }
     return count;
-}
-
-// Her line about warpers and trackers, once she has heard their talk story.
-bool WantsWarperLine() {
-    constexpr int WARPER_TALK_STORY = 4;
-    return TalkStoryStatus[WARPER_TALK_STORY] == STORY_READ && CountActiveWarpersAndTrackers() >= 2;
 }
 
 void ChooseStartVoice(const char* path, int32_t ticks) {
@@ -298,9 +292,11 @@ void ChooseStageStartVoice(int32_t character1, int32_t character2) {
     }
     switch (speakerCharacter) {
         case 0:
+            // The draw comes first, whatever the story and the field hold.
             if (CountActiveWalkers() >= 5) {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START03.wav", 110);
-            } else if (GetRandom(1) == 0 && WantsWarperLine()) {   // drawn whatever the story and field hold
+            } else if (GetRandom(1) == 0 && TalkStoryStatus[4] == STORY_READ &&
+                       CountActiveWarpersAndTrackers() >= 2) {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START04.wav", 110);
             } else if (GetRandom(1) == 1) {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START02.wav", 55);

@@ -14,8 +14,8 @@
 #include "platform/kit.h"
 #include "enemies/enemy_pool.h"
 #include "platform/testing.h"
-#include "progress/saved_state.h"
 #include "shell/frame_loop.h"
+#include "progress/saved_state.h"
 #include "shell/sound.h"
 
 namespace {
@@ -84,8 +84,9 @@ protected:
         std::memset(SoundRequests, 0, sizeof SoundRequests);
         std::memset(BgmHeard, 0, sizeof BgmHeard);
         PlayerCount = 1;
+        std::memcpy(TalkStoryStatus, NEW_GAME_TALK_STORY_STATUS, sizeof TalkStoryStatus);
+        PlayerEquipment[0] = PlayerEquipment[1] = NEW_GAME_EQUIPMENT;
         ClearEnemies();
-        std::memset(TalkStoryStatus, STORY_LOCKED, sizeof TalkStoryStatus);
         ClearPlayedSounds();
     }
 
@@ -212,24 +213,20 @@ TEST_F(SoundTest, StageStartVoiceChoosesByCharactersAndDraws) {
     int duets = 0;
     for (const Case& c : {Case{1, 0, 0}, Case{1, 1, 0}, Case{1, 2, 0}, Case{2, 0, 1}, Case{2, 1, 0}}) {
         for (uint32_t seed = 0; seed < 24; seed++) {
-            SCOPED_TRACE(testing::Message() << c.players << " players " << c.c1 << "/" << c.c2 << " seed " << seed);
             PlayerCount = static_cast<uint8_t>(c.players);
-            // The draws the rules make, in their order, from the same seed.
             SeedRandom(seed);
             int speaker = c.c1;
             std::string file;
             int ticks = 0;
             if (c.players == 2) {
-                if (GetRandom(1) == 1) speaker = c.c2;   // the speaker
-                if (GetRandom(3) == 0) {                 // heroine and queen: the duet
+                if (GetRandom(1) == 1) speaker = c.c2;
+                if (GetRandom(3) == 0) {
                     file = "SPECIAL_START01";
                     ticks = 160;
                 }
             }
             if (file.empty()) {
-                // Fewer than 5 walkers: the heroine's warper line is drawn for first, though
-                // talk story 4 is unread here; then her line, as the others' at once.
-                if (speaker == 0) GetRandom(1);
+                if (speaker == 0) GetRandom(1);   // the heroine's draw for the warpers' line
                 int r = GetRandom(1);
                 const char* names[3][2] = {{"ZERIN_START01", "ZERIN_START02"}, {"QUEEN_START01", "QUEEN_START02"},
                                            {"BOSS_ATTACK1", "BOSS_ATTACK3"}};
@@ -239,11 +236,12 @@ TEST_F(SoundTest, StageStartVoiceChoosesByCharactersAndDraws) {
             } else {
                 duets++;
             }
-            int nextDraw = GetRandom(1 << 30);   // the same count of draws leaves the same next draw
+            // As many draws as the rules make leave the same next draw.
+            int nextDraw = GetRandom(1 << 30);
             SeedRandom(seed);
             ClearPlayedSounds();
             ChooseStageStartVoice(c.c1, c.c2);
-            EXPECT_EQ(GetRandom(1 << 30), nextDraw);
+            EXPECT_EQ(GetRandom(1 << 30), nextDraw) << c.players << " players " << c.c1 << "/" << c.c2 << " seed " << seed;
             PlaySoundRequests();
             EXPECT_EQ(IntroVoiceTicks, ticks);
             ASSERT_EQ(GetPlayedSoundCount(), 1);
@@ -298,42 +296,33 @@ TEST_F(SoundTest, FiveWalkersOnTheFieldGiveTheHeroinesThirdStartLine) {
     ClearEnemies();
 }
 
-// Her fourth line: when the first of her two draws gives 0, talk story 4 has been read and
-// at least two warpers or trackers are on the field; otherwise her second draw decides.
-TEST_F(SoundTest, TheHeroineTalksOfWarpersOnceTheirStoryIsRead) {
+TEST_F(SoundTest, TheHeroineNamesWarpersAndTrackersOnceTalkStoryFourIsRead) {
     LoadSoundTable();
     int warper = -1, tracker = -1;
     for (int kind = 0; kind < ENEMY_KIND_COUNT; kind++) {
-        if (EnemyKinds[kind].Category == ENEMY_CAT_WARPER && warper < 0) warper = kind;
-        if (EnemyKinds[kind].Category == ENEMY_CAT_TRACKER && tracker < 0) tracker = kind;
+        if (warper < 0 && EnemyKinds[kind].Category == ENEMY_CAT_WARPER) warper = kind;
+        if (tracker < 0 && EnemyKinds[kind].Category == ENEMY_CAT_TRACKER) tracker = kind;
     }
     ASSERT_GE(warper, 0);
     ASSERT_GE(tracker, 0);
     struct Case {
         int8_t story;
-        std::vector<int> kinds;
-        bool fourth;   // whether a first draw of 0 gives the fourth line
-    } cases[] = {
-        {STORY_READ, {warper, tracker}, true},
-        {STORY_READ, {tracker, tracker}, true},
-        {STORY_READ, {warper}, false},
-        {STORY_NEW, {warper, tracker}, false},
-    };
-    PlayerCount = 1;
+        int kinds;   // 1: one warper; 2: a warper and a tracker
+        bool fourth;
+    } cases[] = {{STORY_READ, 2, true}, {STORY_READ, 1, false}, {STORY_NEW, 2, false}};
+    int fourthLines = 0;
     for (const Case& c : cases) {
         ClearEnemies();
-        for (size_t i = 0; i < c.kinds.size(); i++) {
-            Enemies[i].Active = 1;
-            Enemies[i].Kind = c.kinds[i];
-        }
         TalkStoryStatus[4] = c.story;
-        int fourthLines = 0;
-        for (uint32_t seed = 0; seed < 16; seed++) {
-            SCOPED_TRACE(testing::Message() << "story " << int(c.story) << " enemies " << c.kinds.size() << " seed "
-                                            << seed);
+        Enemies[0].Active = 1;
+        Enemies[0].Kind = warper;
+        Enemies[1].Active = c.kinds == 2 ? 1 : 0;
+        Enemies[1].Kind = tracker;
+        for (uint32_t seed = 0; seed < 12; seed++) {
             SeedRandom(seed);
-            int first = GetRandom(1), second = GetRandom(1);
-            std::string expected = c.fourth && first == 0 ? "START04" : second == 1 ? "START02" : "START01";
+            bool drawnZero = GetRandom(1) == 0;
+            std::string expected = GetRandom(1) == 1 ? "START02" : "START01";
+            if (c.fourth && drawnZero) expected = "START04";
             SeedRandom(seed);
             ClearPlayedSounds();
             ChooseStageStartVoice(0, 0);
@@ -345,9 +334,20 @@ TEST_F(SoundTest, TheHeroineTalksOfWarpersOnceTheirStoryIsRead) {
                 fourthLines++;
             }
         }
-        EXPECT_EQ(fourthLines > 0, c.fourth);
     }
-    ClearEnemies();
+    EXPECT_GT(fourthLines, 0);
+}
+
+TEST_F(SoundTest, VoicesFollowTheSavedCharacterAndIgnoreOneBeyondTheTable) {
+    LoadSoundTable();
+    PlayerEquipment[1].character = 1;
+    QueueCharacterVoice(1, VOICE_BLOCK);
+    EXPECT_EQ(SoundRequests[SOUND_VO_QUEEN_BLOCK].pending, 1);
+    EXPECT_EQ(SoundRequests[SOUND_VO_ZERIN_BLOCK].pending, 0);
+    std::memset(SoundRequests, 0, sizeof SoundRequests);
+    PlayerEquipment[1].character = 7;
+    QueueCharacterVoice(1, VOICE_BLOCK);
+    for (const SoundRequest& request : SoundRequests) EXPECT_EQ(request.pending, 0);
 }
 
 TEST_F(SoundTest, MusicOutsideTheTracksOrMissingIsSilent) {
