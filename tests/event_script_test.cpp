@@ -13,6 +13,7 @@
 #include <string>
 
 #include "frontend/event_script.h"
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -49,14 +50,9 @@ EventCommand Message(const char* text, int32_t face = -1, int32_t motion = PORTR
 
 class EventScene : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
-        UseHeadlessPlatform(true);
-        UseVirtualClock(true);
-        ASSERT_EQ(StartProgram(), 0);
-    }
-    static void TearDownTestSuite() { EndProgram(); }
     void SetUp() override {
+        ResetGameGlobals();
+        EnsurePlayKit();
         std::memset(Scripts, 0, sizeof Scripts);
         EventScriptTable = Scripts;
         for (EventActor& a : EventActors) a = EventActor{};

@@ -41,6 +41,7 @@ inline void ResetMenuInput()
 
 inline void ResetFrontEndState()
 {
+    ResetGameGlobals();
     EnsurePlayKit();
     ResetMenuInput();
     MessageBox = MessageBoxState{};

@@ -11,6 +11,10 @@
 #include "files/progress_counters.h"
 #include "files/replay_file.h"
 #include "files/stage_file.h"
+#include "frontend/event_script.h"
+#include "frontend/message_box.h"
+#include "frontend/notices.h"
+#include "frontend/talk_stories.h"
 #include "program_folder.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -102,7 +106,18 @@ namespace {
     X(StageEnded) X(PlayersShown) X(ReplayStartLives) X(ReplayStartMagic) X(ReplayStartHp)        \
     X(ConsecutiveClears) X(HpGaugeShown)                                                          \
     /* enemies */                                                                                \
-    X(Enemies) X(EnemyCount) X(Shots) X(ShotCount)
+    X(Enemies) X(EnemyCount) X(Shots) X(ShotCount)                                                \
+    /* frontend/event_script */                                                                  \
+    X(EventScriptTable) X(EventScript) X(EventStep) X(EventStepDone) X(EventEnded)                \
+    X(EventActorsMoving) X(EventTextShown) X(EventAutoAdvance) X(EventVoicePlayed)                \
+    X(EventSoundPlayed) X(EventWaitCounter) X(EventFadeAlpha) X(EventPictureShown)                \
+    X(EventTextWindowVisible) X(EventSkipAllowed) X(PrologueRevealY) X(EventPortraitShown)        \
+    X(EventPortraitFace) X(EventPortraitX) X(EventPortraitY) X(EventPortraitSlid)                 \
+    X(EventPortraitSlideIn) X(EventPortraitSlide2) X(EventPortraitCounter) X(EventActors)         \
+    X(EventBalloons)                                                                              \
+    /* frontend/message_box, notices, talk_stories */                                            \
+    X(MessageBox) X(NewQuestNotice) X(ShopArrivalNotice) X(TalkStoryNotice) X(TalkStoryIndex)     \
+    X(TalkLineIndex) X(TalkPictureShown)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
@@ -110,7 +125,7 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "GraphicSlots", "SoundSlots", "FontGlyphTable", "WipePatterns", "FadePictureFiles",
     "TileAnimFrames", "PickupAnimFrames", "EffectAnimFrames", "BackdropAnimFrames",
     "PlayerAnimFrames", "PlayerAnimFrameCounts", "EnemyKinds", "EnemyAnimFrames",
-    "IceAnimFrames", "ShotKinds", "ShotAnimFrames",
+    "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
 };
 
 struct GlobalBytes {

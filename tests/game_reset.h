@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// Every game global of shell/, files/, progress/, play/ and enemies/ back to the
+// Every game global (shell/, files/, progress/, play/, enemies/, frontend/) back to the
 // value it has when the program starts, the pools emptied by the game's own
 // clears, and the test hooks' injected input and played-sound log cleared. The
 // picture and sound handles stay: they name what the kit has loaded.
