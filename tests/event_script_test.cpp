@@ -421,6 +421,21 @@ TEST_F(EventScene, EndStaysPutWhileTheWipeCovers) {
     EXPECT_EQ(EventStep, 0);
 }
 
+// A script with no end runs out at its last entry and stays there; a skip finds
+// no end to act on and changes nothing.
+TEST_F(EventScene, ScriptWithoutAnEndStopsAtItsLastEntry) {
+    Play({Op(EVENT_OP_ALLOW_SKIP, 1)});
+    for (int i = 1; i < EVENT_SCRIPT_LENGTH; i++) Scripts[0][i] = Op(EVENT_OP_WAIT, 1);
+    Frames(EVENT_SCRIPT_LENGTH + 20);
+    EXPECT_EQ(EventStep, EVENT_SCRIPT_LENGTH);
+    SetInjectedKey(KEY_SPACE, true);
+    Frame();
+    EXPECT_EQ(EventStep, EVENT_SCRIPT_LENGTH);
+    EXPECT_EQ(EventEnded, 0);
+    EXPECT_EQ(TransitionState, TRANSITION_NONE);
+    EXPECT_EQ(ScreenMode, SCREEN_EVENT_SCRIPT);
+}
+
 TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
     Play({Op(EVENT_OP_CREATE_ACTOR, 3, 10, 10, 0), Op(EVENT_OP_SET_ACTOR_ANIMS, 0, 4, 5),
           Op(EVENT_OP_BALLOON, 0, 41), Op(EVENT_OP_FADE, FADE_BLACK_NOW), Op(EVENT_OP_WAIT, 100), END_MENU});
