@@ -453,33 +453,33 @@ TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
 }
 
 // Every authored scene, played with the advance key tapped, reaches its hand-over.
-TEST_F(EventScene, AuthoredScenesPlayToTheirHandOver) {
+class AuthoredScene : public EventScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AuthoredScene, PlaysToItsHandOver) {
+    int s = GetParam();
     EventScriptTable = EventScripts;
-    for (int s = 0; s < EVENT_SCRIPT_COUNT; s++) {
-        SCOPED_TRACE("script " + std::to_string(s));
-        ScreenMode = SCREEN_EVENT_SCRIPT;
-        TransitionState = TRANSITION_NONE;
-        StartEventScript(s);
-        int frames = 0;
-        for (; frames < 6000 && ScreenMode == SCREEN_EVENT_SCRIPT && !EventEnded && EventScript == s; frames++) {
-            BlockKey(frames % 8 == 0);
-            Frame();
-        }
-        BlockKey(false);
-        EXPECT_LT(frames, 6000);
-        if (s == 7) {
-            EXPECT_EQ(ScreenMode, SCREEN_ENDING);
-        } else if (s == 8) {
-            EXPECT_EQ(EventScript, 0);
-        } else {
-            EXPECT_EQ(EventEnded, 1);
-            EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
-        }
-        // The heroine has walked off the screen (none stands in the prologue).
-        const EventActor& heroine = EventActors[0];
-        EXPECT_TRUE(!heroine.active || heroine.x <= -64 || heroine.x >= 640) << heroine.x;
+    StartEventScript(s);
+    int frames = 0;
+    for (; frames < 6000 && ScreenMode == SCREEN_EVENT_SCRIPT && !EventEnded && EventScript == s; frames++) {
+        BlockKey(frames % 8 == 0);
+        Frame();
     }
+    BlockKey(false);
+    EXPECT_LT(frames, 6000);
+    if (s == 7) {
+        EXPECT_EQ(ScreenMode, SCREEN_ENDING);
+    } else if (s == 8) {
+        EXPECT_EQ(EventScript, 0);
+    } else {
+        EXPECT_EQ(EventEnded, 1);
+        EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
+    }
+    // The heroine has walked off the screen (none stands in the prologue).
+    const EventActor& heroine = EventActors[0];
+    EXPECT_TRUE(!heroine.active || heroine.x <= -64 || heroine.x >= 640) << heroine.x;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScript, AuthoredScene, ::testing::Range(0, EVENT_SCRIPT_COUNT));
 
 // ---- The authored scenes ---------------------------------------------------------------
 
