@@ -174,7 +174,13 @@ TEST_F(FrontDoorTest, TheBlockWaveStartsFromTheCentreCells) {
         EXPECT_EQ(TitleBlockCells[c.row][c.column].active, 1);
         EXPECT_EQ(TitleBlockCells[c.row][c.column].animation, 8);
     }
-    // The title's cells are drawn while they wait; the opening's only once started.
+    // The title's cells are drawn while they wait; the opening's only once
+    // started. The sheet is lent a solid picture, so any frame drawn shows.
+    const int sheet = GraphicSlots[GRAPHIC_TIT_02];
+    const int solid = CreateEmptyGraphic(640, 480);
+    SetDrawTarget(solid);
+    DrawRectangle(0, 0, 640, 480, MakeColorValue(200, 180, 40), 1);
+    GraphicSlots[GRAPHIC_TIT_02] = solid;
     SetDrawTarget(DRAW_TARGET_BACK);
     ClearDrawTarget();
     RunBlockWave(true);
@@ -185,6 +191,8 @@ TEST_F(FrontDoorTest, TheBlockWaveStartsFromTheCentreCells) {
     std::vector<uint32_t> pixels = DrawTargetPixels();
     EXPECT_EQ(CountInk(pixels, 0, 0, 32, 32), 0);
     EXPECT_GT(CountInk(pixels, 288, 224, 352, 256), 0);
+    GraphicSlots[GRAPHIC_TIT_02] = sheet;
+    DeleteGraphic(solid);
     // The title's wave plays backwards and ends: every cell goes out.
     StartBlockWave(8);
     for (int i = 0; i < 200; i++) RunBlockWave(true);
