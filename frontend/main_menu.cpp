@@ -111,6 +111,7 @@ void ActivateMainMenuItem() {
     }
     switch (MainMenuCursor) {
     case MENU_QUIT:
+        SaveGameData();
         QuitRequest = 1;
         QueueSound(SOUND_SE_CANCEL, 100);
         break;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "front_support.h"
+#include "files/save_file.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_frame.h"
 #include "frontend/title.h"
@@ -370,6 +373,30 @@ TEST_F(FrontDoorTest, MenuInputWaitsForNoticesAndTheNoticesComeAfterIt) {
     EXPECT_EQ(QuestUnlocks[4], QUEST_STATE_ANNOUNCED);
     Tap(KEY_P1_DOWN);
     EXPECT_EQ(MainMenuCursor, 1);
+}
+
+TEST_F(FrontDoorTest, QuitSavesTheGameThenEndsTheLoop) {
+    char folder[] = "/tmp/front_quit_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    char savedDirectory[PROGRAM_DIRECTORY_SIZE];
+    std::memcpy(savedDirectory, ProgramDirectory, sizeof(savedDirectory));
+    std::snprintf(ProgramDirectory, sizeof(ProgramDirectory), "%s", folder);
+    ScreenMode = SCREEN_MAIN_MENU;
+    Gold = 4321;
+    Tap(KEY_P1_UP);   // 0 wraps to the last entry
+    ASSERT_EQ(MainMenuCursor, MENU_QUIT);
+    ClearPlayedSounds();
+    SetInjectedKey(KEY_P1_DECIDE, true);
+    RunOneFrame();
+    SetInjectedKey(KEY_P1_DECIDE, false);
+    EXPECT_EQ(QuitRequest, 1);
+    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_CANCEL});
+    Gold = 0;
+    LoadGameData();   // the file just written holds the gold
+    std::memcpy(ProgramDirectory, savedDirectory, sizeof(savedDirectory));
+    EXPECT_EQ(Gold, 4321);
+    EXPECT_FALSE(RunMainLoopTurn());   // the loop ends before the next frame
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 // The frame's tabs: all at a quarter alpha, the lit one drawn again opaque.

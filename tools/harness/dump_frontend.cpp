@@ -72,6 +72,7 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonInt(out, "PauseCursor", PauseCursor);
     JsonInt(out, "PauseConfirmOpen", PauseConfirmOpen);
     JsonInt(out, "PauseConfirmChoice", PauseConfirmChoice);
+    JsonInt(out, "LaunchCount", LaunchCount);
     JsonInt(out, "Gold", Gold);
     JsonInt(out, "GoldShown", GoldShown);
 }
