@@ -147,3 +147,4 @@ uint32_t timeGetTime();                               // milliseconds, wraps at 
 void Sleep(uint32_t milliseconds);
 int GetRandom(int n);                                 // 0..n inclusive
 void SeedRandom(uint32_t seed);
+void SeedRandomFromClock();                           // at the program's start: every run draws anew

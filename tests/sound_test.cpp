@@ -236,9 +236,12 @@ TEST_F(SoundTest, StageStartVoiceChoosesByCharactersAndDraws) {
             } else {
                 duets++;
             }
+            // As many draws as the rules make leave the same next draw.
+            int nextDraw = GetRandom(1 << 30);
             SeedRandom(seed);
             ClearPlayedSounds();
             ChooseStageStartVoice(c.c1, c.c2);
+            EXPECT_EQ(GetRandom(1 << 30), nextDraw) << c.players << " players " << c.c1 << "/" << c.c2 << " seed " << seed;
             PlaySoundRequests();
             EXPECT_EQ(IntroVoiceTicks, ticks);
             ASSERT_EQ(GetPlayedSoundCount(), 1);
