@@ -98,12 +98,13 @@ TEST_F(ArtRectsTest, PlayScreenFramesArePainted) {
     }
 }
 
-// The stated pieces of the interface, the title, the tabs and the scenes
-// carry art in every picture they are read from.
-TEST_F(ArtRectsTest, StatedRectanglesArePainted) {
+// The stated pieces of the interface, the title, the tabs and the scenes,
+// and the menu sprites' frames, carry art in every picture they are read from.
+TEST_F(ArtRectsTest, StatedRectanglesAndMenuSpritesArePainted) {
     SlotFileName files[SLOT_FILE_CAPACITY];
-    for (int i = 0; i < STATED_ART_RECT_COUNT; ++i) {
-        const ArtRect& r = STATED_ART_RECTS[i];
+    for (int i = 0; i < count; ++i) {
+        const ArtRect& r = rects[i];
+        if (i >= STATED_ART_RECT_COUNT && r.kind != ART_MENU_SPRITE) continue;
         int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
         for (int k = 0; k < n; ++k) {
             const LoadedPicture& p = Load(files[k].name);
