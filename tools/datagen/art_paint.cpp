@@ -594,28 +594,43 @@ void PaintCell(SDL_Surface* c, const ArtRect& r) {
             int x = r.x + column * 136;
             FillGradient(c, x, r.y, 136, r.h, Rgb{60, 60, 96}, Rgb{24, 24, 40});
             OutlineBox(c, x, r.y, 136, r.h, Rgb{220, 180, 90});
-            PaintHeroinePortrait(c, look, x + 4, r.y + 8, 128, r.h - 12);
+            // Drawn on a keyed scratch first so the figure gets its outline.
+            SDL_Surface* figure = CreateCanvas(128, r.h - 12, KEY_MAGENTA);
+            if (figure == nullptr) continue;
+            PaintTallHeroine(figure, look, 0, 0, 128, r.h - 12);
+            for (int py = 0; py < figure->h; ++py)
+                for (int px = 0; px < figure->w; ++px)
+                    if (!IsKeyPixel(figure, px, py, KEY_MAGENTA)) PutPixel(c, x + 4 + px, r.y + 8 + py, ReadPixel(figure, px, py));
+            SDL_FreeSurface(figure);
         }
     } else if (std::strcmp(r.what, "item icons") == 0) {
         // Shop and skill icons: the column is the category (its colour), the
-        // row the slot (its symbol).
+        // row the slot: its symbol, and a shade that steps every eight rows.
         for (int row = 0; row < r.h / 32; ++row)
             for (int column = 0; column < r.w / 32; ++column) {
                 int x = r.x + 32 * column, y = r.y + 32 * row;
-                Rgb colour = MakeHueColour(column * 36 + 15, 65, 92);
+                Rgb colour = MakeHueColour(column * 36 + 15 + (row / 8) * 24, 65 - (row / 8) * 10, 92);
+                float cx = x + 16.0f, cy = y + 16.0f;
                 FillBox(c, x, y, 32, 32, KEY_MAGENTA);
-                FillDisc(c, x + 16.0f, y + 16.0f, 14, ShadeColour(colour, 45));
-                switch (row % 6) {
-                    case 0: DrawStar(c, x + 16.0f, y + 16.0f, 11, colour); break;
-                    case 1: DrawHeart(c, x + 16.0f, y + 14.0f, 7, colour); break;
-                    case 2: FillDisc(c, x + 16.0f, y + 16.0f, 8, colour); FillDisc(c, x + 13.0f, y + 13.0f, 3, WHITE); break;
-                    case 3: FillTriangle(c, x + 7.0f, y + 8.0f, x + 25.0f, y + 8.0f, x + 16.0f, y + 27.0f, colour); break;
+                FillDisc(c, cx, cy, 14, ShadeColour(colour, 45));
+                FillRing(c, cx, cy, 14, 1.5f, ShadeColour(colour, 70));
+                switch (row % 8) {
+                    case 0: DrawStar(c, cx, cy, 11, colour); break;
+                    case 1: DrawHeart(c, cx, cy - 2, 7, colour); break;
+                    case 2: FillDisc(c, cx, cy, 8, colour); FillDisc(c, cx - 3, cy - 3, 3, WHITE); break;
+                    case 3: FillTriangle(c, cx - 9, cy - 8, cx + 9, cy - 8, cx, cy + 11, colour); break;
                     case 4: DrawBevelBox(c, x + 8, y + 8, 16, 16, colour); break;
-                    default: FillRing(c, x + 16.0f, y + 16.0f, 10, 3, colour); break;
+                    case 5: FillRing(c, cx, cy, 10, 3, colour); break;
+                    case 6:  // a bolt
+                        FillTriangle(c, cx + 3, cy - 11, cx - 7, cy + 2, cx + 1, cy + 1, colour);
+                        FillTriangle(c, cx - 3, cy + 11, cx + 7, cy - 2, cx - 1, cy - 1, colour);
+                        break;
+                    default:  // a crescent
+                        FillDisc(c, cx, cy, 9, colour);
+                        FillDisc(c, cx + 4, cy - 3, 8, ShadeColour(colour, 45));
+                        break;
                 }
-                char number[8];
-                std::snprintf(number, sizeof number, "%d", row);
-                DrawLabel(c, x + 2, y + 24, number, WHITE, 1);
+                DrawStar(c, x + 24.0f, y + 8.0f, 2.5f, WHITE);
                 OutlineInk(c, x, y, 32, 32, KEY_MAGENTA, OUTLINE);
             }
     } else if (std::strcmp(r.what, "thumbnails") == 0) {
