@@ -115,17 +115,19 @@ TEST_F(ArtRectsTest, StatedRectanglesAndMenuSpritesArePainted) {
     }
 }
 
-// The looping menu sprites (the block wave, the sparkles) keep clear of the
-// stated pictures of their sheets, such as the opening logo and the menu bands.
-TEST_F(ArtRectsTest, MenuSpriteFramesKeepClearOfStatedPictures) {
+// The looping menu sprites (the block wave, the award marks) and the effect
+// frames keep clear of the stated pictures of their sheets, such as the
+// opening logo, the menu bands, the list plates and the editor's cursor.
+TEST_F(ArtRectsTest, AnimationFramesKeepClearOfStatedPictures) {
     for (int i = 0; i < count; ++i) {
         const ArtRect& m = rects[i];
-        if (m.kind != ART_MENU_SPRITE || m.slot == GRAPHIC_CHR_P1) continue;
+        bool menuSprite = m.kind == ART_MENU_SPRITE && m.slot != GRAPHIC_CHR_P1;
+        if (!menuSprite && m.kind != ART_EFFECT) continue;
         for (int k = 0; k < STATED_ART_RECT_COUNT; ++k) {
             const ArtRect& s = STATED_ART_RECTS[k];
-            if (s.slot != m.slot) continue;
+            if (s.slot != m.slot || std::strcmp(s.what, m.what) == 0) continue;  // the ice is stated whole
             bool overlap = m.x < s.x + s.w && s.x < m.x + m.w && m.y < s.y + s.h && s.y < m.y + m.h;
-            EXPECT_FALSE(overlap) << "menu sprite " << m.group << "/" << m.frame << " over " << s.what;
+            EXPECT_FALSE(overlap) << m.what << " " << m.group << "/" << m.frame << " over " << s.what;
         }
     }
 }

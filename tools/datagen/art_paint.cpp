@@ -273,28 +273,40 @@ const char* PopupText(int group) {
         case 31: return "MAGIC MAX";
         case 32: return "ALL MEDALS";
         case 33: return "SAND";
-        case 34: case 35: return "LEVEL UP";
-        case 65: return "1P WIN";
-        case 66: return "2P WIN";
+        case 34: case 35: return "LEVEL UP!";
+        case 65: return "1P WIN!";
+        case 66: return "2P WIN!";
         default: return nullptr;
     }
 }
 
-void PaintPlate(SDL_Surface* c, int x, int y, int w, int h, const char* text, int hue) {
-    FillBox(c, x, y, w, h, KEY_MAGENTA);
-    FillGradient(c, x + 1, y + 1, w - 2, h - 2, MakeHueColour(hue, 55, 70), MakeHueColour(hue, 70, 35));
-    OutlineBox(c, x, y, w, h, MakeHueColour(hue, 30, 95));
-    DrawUpperLabel(c, x + 1, y + 1, w - 2, h - 2, text, WHITE);
+// A popup over the field: outlined lettering on nothing, so the play shows
+// round it; the colour tells what it is about.
+void PaintPopup(SDL_Surface* c, const ArtRect& r) {
+    char combo[16];
+    const char* text = PopupText(r.group);
+    if (r.group >= 57 && r.group <= 64) std::snprintf(combo, sizeof combo, "x%d", 5 * (r.group - 56)), text = combo;
+    FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
+    if (r.group == 53) {  // the hint: a bubble with an exclamation mark
+        FillEllipse(c, r.x + 16.0f, r.y + 13.0f, 13, 11, WHITE);
+        FillTriangle(c, r.x + 12.0f, r.y + 20.0f, r.x + 20.0f, r.y + 20.0f, r.x + 10.0f, r.y + 30.0f, WHITE);
+        FillBox(c, r.x + 14, r.y + 5, 4, 10, Rgb{230, 60, 80});
+        FillBox(c, r.x + 14, r.y + 17, 4, 3, Rgb{230, 60, 80});
+        OutlineInk(c, r.x, r.y, r.w, r.h, KEY_MAGENTA, OUTLINE);
+        return;
+    }
+    if (text == nullptr) return;
+    int hue = r.group == 30 ? 345 : r.group == 31 ? 215 : r.group == 32 ? 45 : r.group == 33 ? 35
+            : r.group == 65 ? 210 : r.group == 66 ? 0 : r.group <= 35 ? 120 : 40 - 5 * (r.group - 57);
+    Rgb top = MakeHueColour(hue, 25, 100), bottom = MakeHueColour(hue, 80, 95);
+    LetterStyle style{top, bottom, OUTLINE, OUTLINE, OUTLINE, 0, r.h >= 32 ? 2 : 1, r.h >= 32 ? 2 : 0, 1};
+    PaintLettering(c, r.x, r.y, r.w, r.h, text, style);
 }
 
 void PaintEffect(SDL_Surface* c, const ArtRect& r) {
     FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
     if (r.slot == GRAPHIC_ITF_01 || r.slot == GRAPHIC_ITF_02 || r.slot == GRAPHIC_CSR) {
-        char combo[16];
-        const char* text = PopupText(r.group);
-        if (r.group >= 57 && r.group <= 64) std::snprintf(combo, sizeof combo, "X%d", 5 * (r.group - 56)), text = combo;
-        if (r.group == 53) text = "HINT";
-        PaintPlate(c, r.x, r.y, r.w, r.h, text != nullptr ? text : "", r.group * 37);
+        PaintPopup(c, r);
         return;
     }
     if (std::strncmp(r.what, "shot", 4) == 0) {
@@ -711,7 +723,7 @@ bool MatchesSlotFile(const char* name, int slot) {
 // The pickups and the status strip have their own art (strip_art.cpp).
 bool HasFittedArt(const char* name) {
     static const char* const PREFIXES[] = {"BG_", "BLOCK", "SWITCH", "CHR_", "SCHR_", "ACS_", "MEL_", "STF_",
-                                           "EFT_", "ENE_", "BOS_", "ITF_02", "CSR_", "ENV_",
+                                           "EFT_", "ENE_", "BOS_", "ITF_01", "ITF_02", "CSR_", "ENV_",
                                            "TIT_02", "ITF_M", "FAC_", "TIL_", "ITF_03", "ITF_04", "SUM_", "ITF_I"};
     for (const char* prefix : PREFIXES)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
@@ -758,7 +770,7 @@ void PaintFittedArt(SDL_Surface* canvas, const char* name, Rgb key, const ArtRec
             case ART_MENU_SPRITE: PaintMenuSprite(canvas, r); break;
             case ART_PANEL: PaintPanel(canvas, r); break;
             case ART_MARK: PaintMark(canvas, r); break;
-            case ART_PLATE: PaintPlate(canvas, r.x, r.y, r.w, r.h, r.what, NameHue(r.what)); break;
+            case ART_PLATE: break;  // plates, titles, stamps and tabs: menu_art.cpp
             case ART_PICTURE: break;  // whole pictures have their own painters
             case ART_CELL: PaintCell(canvas, r); break;
             default: break;  // cells drawn exactly elsewhere (digits, frames) or left as placeholders

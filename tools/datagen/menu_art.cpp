@@ -320,7 +320,7 @@ void PaintLockSheet(SDL_Surface* c) {
 }  // namespace
 
 bool HasMenuArt(const char* name) {
-    for (const char* n : {"TIT_01", "TIT_02", "ITF_03", "ITF_TAB", "ITF_S", "ITF_02"})
+    for (const char* n : {"TIT_01", "TIT_02", "ITF_03", "ITF_TAB", "ITF_S", "ITF_02", "CSR_01"})
         if (std::strcmp(name, n) == 0) return true;
     return false;
 }
@@ -342,6 +342,7 @@ void PaintMenuArt(SDL_Surface* canvas, const char* name) {
     }
     if (std::strcmp(name, "ITF_TAB") == 0) PaintTabSheet(canvas);
     if (std::strcmp(name, "ITF_S") == 0) PaintLockSheet(canvas);
+    if (std::strcmp(name, "CSR_01") == 0) PaintEditorMarks(canvas);
     if (std::strcmp(name, "ITF_02") == 0)
         for (int kind = 0; kind < 5; ++kind) {
             PaintHeaderPiece(canvas, kind);
