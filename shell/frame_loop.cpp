@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/save_file.h"
 #include "frontend/event_script.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -58,25 +59,6 @@ void ApplyKitSettings() {
     SetWindowIcon(110);
 }
 
-// The control file holds both players' keys (72 bytes), then their pad masks (72
-// bytes). A block is taken only when read whole; codes stay as stored, since every
-// read of a key code treats codes outside 0..255 as a key that is up.
-void ReadControlFile() {
-    char path[PROGRAM_DIRECTORY_SIZE + 32];
-    snprintf(path, sizeof(path), "%s\\QX_ControlData.sav", ProgramDirectory);
-    int handle = OpenDataFile(path);
-    if (handle == 0) return;
-    int32_t keys[2][BINDING_SLOT_COUNT];
-    int32_t pads[2][BINDING_SLOT_COUNT];
-    static_assert(sizeof(keys) == 72 && sizeof(pads) == 72);
-    if (ReadDataFile(keys, sizeof(keys), handle) == sizeof(keys)) {
-        memcpy(KeyboardBindings, keys, sizeof(keys));
-        if (ReadDataFile(pads, sizeof(pads), handle) == sizeof(pads))
-            memcpy(PadBindings, pads, sizeof(pads));
-    }
-    CloseDataFile(handle);
-}
-
 void SetDefaultBindings() {
     memcpy(KeyboardBindings[0], DefaultKeyboardBindings[0], sizeof(KeyboardBindings[0]));
     ApplyControlSettings();
@@ -100,6 +82,11 @@ void InitGame() {
         snprintf(ProgramDirectory, sizeof(ProgramDirectory), ".");
 
     LoadSoundTable();
+
+    // A save that was cut short by a crash leaves its temporary file behind.
+    RemoveStaleWriteTemporaries(ProgramDirectory);
+    ResetProgressDefaults();
+    LoadGameData();
 
     SetDefaultBindings();
     ReadControlFile();

@@ -98,6 +98,29 @@ TEST_F(ArtRectsTest, PlayScreenFramesArePainted) {
     }
 }
 
+// Every frame a scene shows carries art, and so does each figure's mirrored pose;
+// the scene props are painted whole (they are drawn opaque).
+TEST_F(ArtRectsTest, SceneFiguresArePainted) {
+    SlotFileName files[SLOT_FILE_CAPACITY];
+    int figures = 0;
+    for (int i = 0; i < count; ++i) {
+        const ArtRect& r = rects[i];
+        if (r.kind != ART_SCENE_FIGURE) continue;
+        figures++;
+        int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
+        for (int k = 0; k < n; ++k) {
+            const LoadedPicture& p = Load(files[k].name);
+            if (p.rgb == nullptr || r.x + r.w > p.w || r.y + r.h > p.h) continue;
+            EXPECT_GT(InkIn(p, r), 0) << r.what << " " << r.group << "/" << r.frame << " in " << files[k].name;
+        }
+    }
+    EXPECT_GT(figures, 150);
+    const LoadedPicture& dem = Load("DEM_01");
+    ASSERT_NE(dem.rgb, nullptr);
+    ArtRect props{GRAPHIC_DEM, 344, 240, 160, 32, ART_CELL, -1, 0, 0, 1, "props"};
+    EXPECT_EQ(InkIn(dem, props), 160 * 32);
+}
+
 // The stated pieces of the interface, the title, the tabs and the scenes,
 // and the menu sprites' frames, carry art in every picture they are read from.
 TEST_F(ArtRectsTest, StatedRectanglesAndMenuSpritesArePainted) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 #include <cstring>
 #include <string>
 
@@ -436,6 +437,35 @@ TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
     EXPECT_EQ(EventScript, 0);
 }
 
+// Every authored scene, played with the advance key tapped, reaches its hand-over.
+TEST_F(EventScene, AuthoredScenesPlayToTheirHandOver) {
+    EventScriptTable = EventScripts;
+    for (int s = 0; s < EVENT_SCRIPT_COUNT; s++) {
+        SCOPED_TRACE("script " + std::to_string(s));
+        ScreenMode = SCREEN_EVENT_SCRIPT;
+        TransitionState = TRANSITION_NONE;
+        StartEventScript(s);
+        int frames = 0;
+        for (; frames < 6000 && ScreenMode == SCREEN_EVENT_SCRIPT && !EventEnded && EventScript == s; frames++) {
+            BlockKey(frames % 8 == 0);
+            Frame();
+        }
+        BlockKey(false);
+        EXPECT_LT(frames, 6000);
+        if (s == 7) {
+            EXPECT_EQ(ScreenMode, SCREEN_ENDING);
+        } else if (s == 8) {
+            EXPECT_EQ(EventScript, 0);
+        } else {
+            EXPECT_EQ(EventEnded, 1);
+            EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
+        }
+        // The heroine has walked off the screen (none stands in the prologue).
+        const EventActor& heroine = EventActors[0];
+        EXPECT_TRUE(!heroine.active || heroine.x <= -64 || heroine.x >= 640) << heroine.x;
+    }
+}
+
 // ---- The authored scenes ---------------------------------------------------------------
 
 bool FileExists(const std::string& gamePath) {
@@ -453,10 +483,9 @@ int FindEnd(const EventCommand* script) {
 
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
-const int AUTHORED_SCRIPTS[] = {0, 8};
 
 TEST(EventScripts, EachHasOneEndAndKeepsInsideItsTables) {
-    for (int s : AUTHORED_SCRIPTS) {
+    for (int s = 0; s < EVENT_SCRIPT_COUNT; s++) {
         SCOPED_TRACE("script " + std::to_string(s));
         const EventCommand* script = EventScripts[s];
         int end = FindEnd(script);
@@ -540,7 +569,7 @@ TEST(EventScripts, FollowTheirSceneStructure) {
         {EVENT_END_START_QUEST, 6, 0, BGM_QUEEN}, {EVENT_END_ENDING, 0, 1, BGM_ZERIN_G},
         {EVENT_END_NEXT_SCRIPT, 0, 0, BGM_ZERIN_G}, {EVENT_END_START_QUEST, 7, 0, BGM_QUEEN},
     };
-    for (int s : AUTHORED_SCRIPTS) {
+    for (int s = 0; s < EVENT_SCRIPT_COUNT; s++) {
         SCOPED_TRACE("script " + std::to_string(s));
         const EventCommand* script = EventScripts[s];
         int end = FindEnd(script);
@@ -570,6 +599,63 @@ TEST(EventScripts, FollowTheirSceneStructure) {
         EXPECT_EQ(script[0].op, s == 0 ? EVENT_OP_FADE : EVENT_OP_PICTURE);
         if (s == 0) EXPECT_EQ(script[0].a1, FADE_BLACK_NOW);
     }
+}
+
+// The voice files are named after the scene's quest and the face's speaker, each
+// line its own; the texts fit the message window (24 characters, 5 lines).
+TEST(EventScripts, VoicesMatchTheirSpeakersAndTextsFitTheWindow) {
+    const char* speakers[FACE_PORTRAIT_COUNT] = {"MEL", "MEL", "MEL", "MEL", "PIC", "ELD", "TIA", "GAL", "TIA",
+                                                 "OLG", "NOX", "NOX", "LUN", "LUN", "KID"};
+    const char* prefixes[EVENT_SCRIPT_COUNT] = {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "ED", "--", "Q8"};
+    std::set<std::string> voices;
+    for (int s = 0; s < EVENT_SCRIPT_COUNT; s++)
+        for (const EventCommand& c : EventScripts[s]) {
+            if (c.op != EVENT_OP_MESSAGE || c.hasVoice != 1) continue;
+            SCOPED_TRACE(c.path);
+            EXPECT_TRUE(voices.insert(c.path).second);
+            std::string expected = std::string("Data\\Voice\\") + prefixes[s] + "_" +
+                                   (InRange(c.a1, 0, 14) ? speakers[c.a1] : "???") + "_";
+            EXPECT_EQ(std::string(c.path).substr(0, expected.size()), expected);
+            std::string text = c.text;
+            const std::string mark = "↓";
+            int lines = 1;
+            size_t from = 0;
+            for (size_t at; (at = text.find(mark, from)) != std::string::npos; from = at + mark.size(), lines++)
+                EXPECT_LE(at - from, 48u);
+            EXPECT_LE(text.size() - from, 48u);
+            EXPECT_LE(lines, 5);
+        }
+    EXPECT_GT(voices.size(), 80u);
+}
+
+// The scene before quest 4 moves twice: each time to black, the window
+// away, a new picture with its figures, and back from black; the first move
+// leaves the altar prop behind it.
+TEST(EventScripts, FifthSceneChangesPlaceTwice) {
+    const EventCommand* script = EventScripts[4];
+    int changes = 0;
+    for (int i = 1; i < EVENT_SCRIPT_LENGTH && script[i].op != EVENT_OP_END; i++) {
+        if (script[i].op != EVENT_OP_PICTURE) continue;
+        changes++;
+        if (changes == 1) EXPECT_GT(i, 26);
+        int fade = i;
+        while (fade > 0 && script[fade].op != EVENT_OP_FADE) fade--;
+        EXPECT_EQ(script[fade].a1, FADE_TO_BLACK);
+        EXPECT_EQ(script[fade].a2, 8);
+        EXPECT_EQ(script[fade + 1].op, EVENT_OP_TEXT_WINDOW);
+        EXPECT_EQ(script[fade + 1].a1, 1);
+        if (changes == 1) EXPECT_LE(fade, 26);
+        int back = i;
+        while (script[back].op != EVENT_OP_FADE && script[back].op != EVENT_OP_END) back++;
+        EXPECT_EQ(script[back].a1, FADE_FROM_BLACK);
+        EXPECT_EQ(script[back].a2, 8);
+        int removed = 0, created = 0;
+        for (int k = fade; k < i; k++) removed += script[k].op == EVENT_OP_REMOVE_ACTOR;
+        for (int k = i; k < back; k++) created += script[k].op == EVENT_OP_CREATE_ACTOR;
+        EXPECT_GE(removed, 2);
+        EXPECT_GE(created, 3);
+    }
+    EXPECT_EQ(changes, 2);
 }
 
 TEST(EventScripts, AnimationsKeepToTheirSheets) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "enemies/enemy_pool.h"
+#include "frontend/event_script.h"
 #include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -246,6 +247,21 @@ void CollectShots(Collector& c) {
     }
 }
 
+// Scene figures; those on the scene sheet have their mirrored pose just below.
+void CollectSceneFigures(Collector& c) {
+    for (int a = 0; a < DEMO_ANIM_COUNT; ++a) {
+        const AnimFrame* row = DemoActorAnimFrames[a];
+        int frames = CountRowFrames(row, DEMO_ANIM_FRAMES);
+        for (int f = 0; f < frames; ++f) {
+            const AnimFrame& r = row[f];
+            c.Add(r.graphicSlot, r.srcX, r.srcY, r.width, r.height, ART_SCENE_FIGURE, -1, a, f, frames, "scene figure");
+            if (r.graphicSlot == GRAPHIC_DEM)
+                c.Add(r.graphicSlot, r.srcX, r.srcY + r.height, r.width, r.height, ART_SCENE_FIGURE, -1, a, f, frames,
+                      "scene figure mirrored");
+        }
+    }
+}
+
 }  // namespace
 
 int CollectArtRects(ArtRect* out, int capacity) {
@@ -260,6 +276,7 @@ int CollectArtRects(ArtRect* out, int capacity) {
     CollectAnimRows(c, &MenuSpriteFrames[0][0], MENU_SPRITE_COUNT, MENU_SPRITE_FRAMES, ART_MENU_SPRITE, "menu sprite");
     CollectEnemies(c);
     CollectShots(c);
+    CollectSceneFigures(c);
     return c.count;
 }
 

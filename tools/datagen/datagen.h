@@ -68,6 +68,8 @@ void DrawWindowFrameArt(SDL_Surface* canvas);              // ITF_02's frame col
 void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thumbnail tiles
 // Pickup frames (ITEM), the status strip (ITF_01) and the boss gauge (ITF_02).
 void DrawPlayArt(SDL_Surface* canvas, const char* name);
+// The scenes' figure sheet (DEM_01) and places (EBG_01..05).
+void PaintSceneArt(SDL_Surface* canvas, const char* name);
 bool WriteSounds(const char* dataFolder);
 bool WriteMusic(const char* dataFolder);
 // BUILD_DIR/contact_sheet.png: every graphic slot at a glance (beside Data, not in it).

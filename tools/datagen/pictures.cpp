@@ -191,6 +191,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   if (HasFittedArt(name) && !PaintFittedScene(canvas, name)) PaintFittedArt(canvas, name, key, ArtRects, ArtRectCount);
   if (HasMenuArt(name)) PaintMenuArt(canvas, name);
   DrawPlayArt(canvas, name);
+  PaintSceneArt(canvas, name);
   if (std::strcmp(name, "ITF_02") == 0) {
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);
