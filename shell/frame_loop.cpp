@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/save_file.h"
 #include "frontend/event_script.h"
+#include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
+#include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "shell/control_settings.h"
@@ -58,25 +61,6 @@ void ApplyKitSettings() {
     SetWindowIcon(110);
 }
 
-// The control file holds both players' keys (72 bytes), then their pad masks (72
-// bytes). A block is taken only when read whole; codes stay as stored, since every
-// read of a key code treats codes outside 0..255 as a key that is up.
-void ReadControlFile() {
-    char path[PROGRAM_DIRECTORY_SIZE + 32];
-    snprintf(path, sizeof(path), "%s\\QX_ControlData.sav", ProgramDirectory);
-    int handle = OpenDataFile(path);
-    if (handle == 0) return;
-    int32_t keys[2][BINDING_SLOT_COUNT];
-    int32_t pads[2][BINDING_SLOT_COUNT];
-    static_assert(sizeof(keys) == 72 && sizeof(pads) == 72);
-    if (ReadDataFile(keys, sizeof(keys), handle) == sizeof(keys)) {
-        memcpy(KeyboardBindings, keys, sizeof(keys));
-        if (ReadDataFile(pads, sizeof(pads), handle) == sizeof(pads))
-            memcpy(PadBindings, pads, sizeof(pads));
-    }
-    CloseDataFile(handle);
-}
-
 void SetDefaultBindings() {
     memcpy(KeyboardBindings[0], DefaultKeyboardBindings[0], sizeof(KeyboardBindings[0]));
     ApplyControlSettings();
@@ -100,6 +84,11 @@ void InitGame() {
         snprintf(ProgramDirectory, sizeof(ProgramDirectory), ".");
 
     LoadSoundTable();
+
+    // A save that was cut short by a crash leaves its temporary file behind.
+    RemoveStaleWriteTemporaries(ProgramDirectory);
+    ResetProgressDefaults();
+    LoadGameData();
 
     SetDefaultBindings();
     ReadControlFile();
@@ -129,8 +118,30 @@ static void RunPlaySubSteps() {
     }
 }
 
+// The pop-up notices, after a menu screen's own input, one at a time.
+static void RunNotices() {
+    UpdateNewQuestNotice();
+    UpdateShopArrivalNotice();
+    UpdateTalkStoryNotice();
+}
+
+// Idle is asked again before each input handler of a screen, so a handler that
+// opens a box or starts a wipe stops the ones after it in the same frame.
 static void RunScreen(int32_t screen) {
     switch (screen) {
+    case SCREEN_OPENING:
+        UpdateOpeningScreen();
+        SkipOpening();
+        break;
+    case SCREEN_TITLE:
+        UpdateTitleScreen();
+        WaitTitleKey();
+        break;
+    case SCREEN_MAIN_MENU:
+        DrawMainMenu();
+        if (IsScreenIdle()) HandleMainMenuInput();
+        RunNotices();
+        break;
     case SCREEN_PLAY:
         RunPlaySubSteps();
         break;
