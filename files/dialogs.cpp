@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/stage_file.h"
+#include "frontend/message_box.h"
 #include "platform/kit.h"
 #include "shell/input.h"
 
@@ -34,7 +35,11 @@ void OpenStageFileDialog()
     if (!RunFileDialog(false, "ステージファイル(*.qxsd)", "*.qxsd", "qxsd", "ファイルを開く", name)) return;
     // Only custom stages open: the path is taken once the file opens, the
     // stage only when it is whole and signed as a custom stage.
-    LoadStageFile(name, STAGE_FILE_CUSTOM, true);
+    FileResult result = LoadStageFile(name, STAGE_FILE_CUSTOM, true);
+    if (result == FILE_CANNOT_OPEN)
+        ShowMessageBox(104, 192, 50, 6, "ファイルが存在しません。読み込みを中断します。", MSGBOX_NOTICE, 0);
+    else if (result == FILE_BAD_SIGNATURE)
+        ShowMessageBox(136, 192, 43, 6, "開くことのできないファイルです。", MSGBOX_NOTICE, 0);
 }
 
 void SaveStageFileDialog()

@@ -24,6 +24,9 @@ constexpr int SOUND_PLAY_LIMIT = 8;
 constexpr int SOUND_DEFAULT_PLAYS = 3;
 constexpr int SOUND_FULL_VOLUME = 255;
 constexpr int PLAYED_LOG_LIMIT = 4096;
+constexpr int SOUND_CHANNEL_LIMIT = 8;
+constexpr long SOUND_RATE_LIMIT = 384000;
+constexpr int WAV_CHUNK_LIMIT = 64;
 constexpr uint32_t SILENT_STEP_LIMIT_MS = 10 * 60 * 1000;   // a longer jump of the clock ends no more
 
 // An Ogg Vorbis file decoded while it plays, one for each play of a streamed sound.
@@ -99,9 +102,12 @@ long TellOggSource(void* source) { return static_cast<long>(SDL_RWtell(static_ca
 // The stream stays ours: the decoder is given no close function.
 const ov_callbacks OggCallbacks = {ReadOggSource, SeekOggSource, nullptr, TellOggSource};
 
-bool IsUsableVorbis(const vorbis_info* info) {
-  return info != nullptr && info->channels > 0 && info->channels <= 8 && info->rate > 0;
+// Rates beyond any real recording would make the converter's buffers overflow.
+bool IsUsableLayout(int channels, long rate) {
+  return channels >= 1 && channels <= SOUND_CHANNEL_LIMIT && rate >= 1 && rate <= SOUND_RATE_LIMIT;
 }
+
+bool IsUsableVorbis(const vorbis_info* info) { return info != nullptr && IsUsableLayout(info->channels, info->rate); }
 
 void CloseStreamDecoder(StreamDecoder* decoder) {
   if (decoder == nullptr) return;
@@ -284,9 +290,12 @@ void FillAudio(void*, Uint8* stream, int length) {
 // ---- Decoding into the mixer's format ----
 
 // Converts PCM of any layout SDL knows into AUDIO_RATE 16-bit stereo.
+// False for a layout we do not take, and for a result shorter than one frame.
 bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const Uint8* data, size_t bytes,
                         std::vector<int16_t>& out) {
+  if (!IsUsableLayout(channels, rate) || data == nullptr || bytes == 0) return false;
   if (format == AUDIO_S16SYS && channels == AUDIO_CHANNELS && rate == AUDIO_RATE) {
+    if (bytes < sizeof(int16_t) * AUDIO_CHANNELS) return false;
     out.resize(bytes / sizeof(int16_t) / AUDIO_CHANNELS * AUDIO_CHANNELS);
     std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
     return true;
@@ -303,14 +312,43 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const Ui
     if (ok) out.resize(static_cast<size_t>(got) / sizeof(int16_t) / AUDIO_CHANNELS * AUDIO_CHANNELS);
   }
   SDL_FreeAudioStream(stream);
-  return ok;
+  return ok && !out.empty();
+}
+
+// The layout a WAV's format chunk claims, checked before SDL decodes it: SDL
+// sizes its buffers by the rate and channel count. Walks at most
+// WAV_CHUNK_LIMIT chunks; the stream is left at its start.
+bool IsUsableWavHeader(SDL_RWops* stream) {
+  uint8_t riff[12];
+  bool usable = false;
+  if (SDL_RWread(stream, riff, 1, sizeof riff) == sizeof riff && std::memcmp(riff, "RIFF", 4) == 0 &&
+      std::memcmp(riff + 8, "WAVE", 4) == 0) {
+    for (int chunk = 0; chunk < WAV_CHUNK_LIMIT; ++chunk) {
+      uint8_t head[8];
+      if (SDL_RWread(stream, head, 1, sizeof head) != sizeof head) break;
+      uint32_t size = head[4] | head[5] << 8 | head[6] << 16 | static_cast<uint32_t>(head[7]) << 24;
+      if (std::memcmp(head, "fmt ", 4) == 0) {
+        uint8_t fmt[16];
+        if (size < sizeof fmt || SDL_RWread(stream, fmt, 1, sizeof fmt) != sizeof fmt) break;
+        int channels = fmt[2] | fmt[3] << 8;
+        uint32_t rate = fmt[4] | fmt[5] << 8 | fmt[6] << 16 | static_cast<uint32_t>(fmt[7]) << 24;
+        int bits = fmt[14] | fmt[15] << 8;
+        usable = rate <= static_cast<uint32_t>(SOUND_RATE_LIMIT) && IsUsableLayout(channels, static_cast<int>(rate)) &&
+                 bits >= 1 && bits <= 64;
+        break;
+      }
+      // Chunks are padded to an even length.
+      if (SDL_RWseek(stream, static_cast<Sint64>(size) + (size & 1), RW_SEEK_CUR) < 0) break;
+    }
+  }
+  return SDL_RWseek(stream, 0, RW_SEEK_SET) == 0 && usable;
 }
 
 bool DecodeWav(SDL_RWops* stream, std::vector<int16_t>& out) {
   SDL_AudioSpec wavSpec;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (SDL_LoadWAV_RW(stream, 0, &wavSpec, &data, &bytes) == nullptr) return false;
+  if (!IsUsableWavHeader(stream) || SDL_LoadWAV_RW(stream, 0, &wavSpec, &data, &bytes) == nullptr) return false;
   bool ok = ConvertToMixFormat(wavSpec.format, wavSpec.channels, wavSpec.freq, data, bytes, out);
   SDL_FreeWAV(data);
   return ok;
@@ -353,9 +391,11 @@ bool ProbeOgg(SDL_RWops* stream, uint32_t& frameCount) {
   vorbis_info* info = ov_info(&vorbis, -1);
   ogg_int64_t total = ov_pcm_total(&vorbis, -1);
   bool ok = IsUsableVorbis(info) && total >= 0;
+  // A length that the file's last page claims can be anything: kept from overflowing.
+  if (ok && total > INT64_MAX / AUDIO_RATE) total = INT64_MAX / AUDIO_RATE;
   if (ok) frameCount = static_cast<uint32_t>(std::min<ogg_int64_t>(total * AUDIO_RATE / info->rate, UINT32_MAX));
   ov_clear(&vorbis);
-  return ok;
+  return ok && frameCount > 0;
 }
 
 // Decodes the file whole, or, for Ogg Vorbis when `stream` allows it, only checks it.

@@ -4,12 +4,15 @@
 #include "platform/internal.h"
 #include "platform/kit.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -55,7 +58,56 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// The temporary files' names: TEMP_PREFIX, the writer's process id, '-', a counter.
+const char TEMP_PREFIX[] = ".writing-";
+
+bool ReadDigits(const char*& text, long long* value) {
+  if (*text < '0' || *text > '9') return false;
+  long long n = 0;
+  while (*text >= '0' && *text <= '9') {
+    if (n > 100000000000LL) return false;
+    n = n * 10 + (*text - '0');
+    ++text;
+  }
+  *value = n;
+  return true;
+}
+
+// The writer's process id when the name is exactly one of our temporary names.
+bool ParseTempName(const char* name, long long* pid) {
+  size_t prefix = sizeof TEMP_PREFIX - 1;
+  if (std::strncmp(name, TEMP_PREFIX, prefix) != 0) return false;
+  const char* at = name + prefix;
+  long long counter = 0;
+  if (!ReadDigits(at, pid) || *at++ != '-' || !ReadDigits(at, &counter)) return false;
+  return *at == '\0';
+}
+
+bool IsProcessGone(long long pid) {
+  if (pid <= 0 || pid > 0x7FFFFFFF) return true;
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+void RemoveStaleWriteTemporaries(const char* folder) {
+  if (folder == nullptr || folder[0] == '\0') return;
+  std::string system = ToSystemPath(folder);
+  if (system.empty()) return;
+  if (system.back() != '/') system += '/';
+  DIR* dir = opendir(system.c_str());
+  if (dir == nullptr) return;
+  while (dirent* entry = readdir(dir)) {
+    long long pid = 0;
+    if (!ParseTempName(entry->d_name, &pid)) continue;
+    // A writer that still runs (this process, another copy of the game) keeps its file.
+    if (pid == getpid() || !IsProcessGone(pid)) continue;
+    std::string path = system + entry->d_name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
+}
 
 int BeginFileWrite(const char* path) {
   if (path == nullptr || path[0] == '\0') return 0;
@@ -78,7 +130,7 @@ int BeginFileWrite(const char* path) {
   std::string temp;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     // The name holds nothing of the target's, so no folder scan for an extension takes it.
-    temp = folder + ".writing-" + std::to_string(getpid()) + "-" + std::to_string(++TempNameCounter);
+    temp = folder + TEMP_PREFIX + std::to_string(getpid()) + "-" + std::to_string(++TempNameCounter);
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) return 0;
   }

@@ -741,16 +741,51 @@ unsigned MakeColorValue(int r, int g, int b) {
          (static_cast<unsigned>(std::clamp(g, 0, 255)) << 8) | static_cast<unsigned>(std::clamp(b, 0, 255));
 }
 
+namespace {
+
+bool IsDrawableSize(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= GRAPHIC_SIZE_LIMIT && height <= GRAPHIC_SIZE_LIMIT;
+}
+
+// The size a BMP header claims, read before anything is decoded, so that a
+// small file cannot make the decoder ask for gigabytes; the stream is left at
+// its start. False for anything that is not a BMP header.
+bool ReadBmpHeaderSize(SDL_RWops* stream, int64_t* width, int64_t* height) {
+  uint8_t header[26];
+  bool read = SDL_RWread(stream, header, 1, sizeof header) == sizeof header;
+  if (SDL_RWseek(stream, 0, RW_SEEK_SET) != 0 || !read || header[0] != 'B' || header[1] != 'M') return false;
+  auto u16 = [&](int at) { return static_cast<uint32_t>(header[at] | header[at + 1] << 8); };
+  auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+  uint32_t infoSize = u32(14);
+  if (infoSize == 12) {   // the old core header: 16-bit sizes
+    *width = u16(18);
+    *height = u16(20);
+    return true;
+  }
+  if (infoSize < 16) return false;
+  *width = static_cast<int32_t>(u32(18));
+  *height = static_cast<int32_t>(u32(22));
+  if (*height < 0) *height = -*height;   // rows stored top down
+  return true;
+}
+
+}  // namespace
+
 int LoadGraphicFile(const char* path) {
   if (path == nullptr) return -1;
   SDL_RWops* stream = OpenStreamThroughFileTable(path);
   if (stream == nullptr) return -1;
+  int64_t claimedWidth = 0, claimedHeight = 0;
+  if (!ReadBmpHeaderSize(stream, &claimedWidth, &claimedHeight) || !IsDrawableSize(claimedWidth, claimedHeight)) {
+    SDL_RWclose(stream);
+    return -1;
+  }
   SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
   if (loaded == nullptr) return -1;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
   SDL_FreeSurface(loaded);
   if (rgb == nullptr) return -1;
-  if (rgb->w <= 0 || rgb->h <= 0 || SDL_LockSurface(rgb) != 0) {
+  if (!IsDrawableSize(rgb->w, rgb->h) || SDL_LockSurface(rgb) != 0) {
     SDL_FreeSurface(rgb);
     return -1;
   }
@@ -768,7 +803,7 @@ int LoadGraphicFile(const char* path) {
 }
 
 int CreateEmptyGraphic(int width, int height) {
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return -1;
+  if (!IsDrawableSize(width, height)) return -1;
   return AddGraphic(Graphic{MakeStore(width, height), 0, 0, width, height, TransparentKey});
 }
 

@@ -92,6 +92,27 @@ bool InjectedPadPresent[PAD_SLOT_COUNT];
 bool EscapeHeld = false;
 bool ControllersStarted = false;
 
+// The game samples the keys once a frame, so a key pressed and let go between
+// two samples would never be seen: a press is latched until the frame that
+// follows it has been presented (FlipScreen), or until a read sees the key
+// still down. Pad buttons the same.
+unsigned char KeyLatched[KEY_CODE_COUNT];
+int PadLatched[PAD_SLOT_COUNT];
+
+void ClearLatches() {
+  std::memset(KeyLatched, 0, sizeof KeyLatched);
+  std::memset(PadLatched, 0, sizeof PadLatched);
+}
+
+bool IsKeyHeldNow(int keyCode) { return (KeyStates[keyCode] | InjectedKeys[keyCode]) != 0; }
+
+// The Esc that closed a dialog counts again once it is up.
+void ReleaseHeldEscapeWhenUp() {
+  if (!EscapeHeld || IsKeyHeldNow(KEY_ESCAPE)) return;
+  EscapeHeld = false;
+  KeyLatched[KEY_ESCAPE] = 0;
+}
+
 int KeyCodeOfScancode(SDL_Scancode scancode) {
   static unsigned char table[SDL_NUM_SCANCODES];
   static bool built = false;
@@ -104,13 +125,17 @@ int KeyCodeOfScancode(SDL_Scancode scancode) {
 }
 
 int ReadKey(int keyCode) {
-  int down = KeyStates[keyCode] | InjectedKeys[keyCode];
   if (keyCode == KEY_ESCAPE && EscapeHeld) {
     // An Esc that closed a dialog does not count until it has been let go.
-    if (!down) EscapeHeld = false;
+    KeyLatched[KEY_ESCAPE] = 0;
+    ReleaseHeldEscapeWhenUp();
     return 0;
   }
-  return down ? 1 : 0;
+  if (IsKeyHeldNow(keyCode)) {
+    KeyLatched[keyCode] = 0;   // the press is seen while the key is down
+    return 1;
+  }
+  return KeyLatched[keyCode];
 }
 
 // A plugged-in pad: through the controller API when SDL knows its layout,
@@ -190,10 +215,62 @@ int ReadJoystickBits(SDL_Joystick* pad) {
   return bits;
 }
 
-int ReadPadBits(const PadSlot& slot) {
+int ReadDevicePadBits(const PadSlot& slot) {
   if (slot.controller != nullptr) return ReadControllerBits(slot.controller);
   if (slot.joystick != nullptr) return ReadJoystickBits(slot.joystick);
   return 0;
+}
+
+int ReadPadBits(int slot) {
+  int down = ReadDevicePadBits(PadSlots[slot]) | InjectedPads[slot];
+  PadLatched[slot] &= ~down;   // seen while held
+  return down | PadLatched[slot];
+}
+
+// The pad slot of a device's events, and whether the slot reads it as a controller.
+int FindPadSlot(SDL_JoystickID id, bool* controller) {
+  for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) {
+    if (PadSlots[slot].joystick != nullptr && PadSlots[slot].id == id) {
+      *controller = PadSlots[slot].controller != nullptr;
+      return slot;
+    }
+  }
+  return -1;
+}
+
+// The kit's bit of a controller button; 0 for buttons the kit does not report.
+int ControllerButtonBit(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PAD_BIT_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PAD_BIT_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PAD_BIT_RIGHT;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PAD_BIT_UP;
+    default: break;
+  }
+  int bit = PAD_FIRST_BUTTON_BIT;
+  for (SDL_GameControllerButton padButton : PadButtons) {
+    if (padButton == button) return bit;
+    bit <<= 1;
+  }
+  return 0;
+}
+
+void LatchPadEvent(const SDL_Event& event) {
+  bool controller = false;
+  int slot = -1, bits = 0;
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    slot = FindPadSlot(event.cbutton.which, &controller);
+    if (controller) bits = ControllerButtonBit(event.cbutton.button);
+  } else if (event.type == SDL_JOYBUTTONDOWN) {
+    slot = FindPadSlot(event.jbutton.which, &controller);
+    if (!controller && event.jbutton.button < PAD_BUTTON_COUNT) bits = PAD_FIRST_BUTTON_BIT << event.jbutton.button;
+  } else if (event.type == SDL_JOYHATMOTION && event.jhat.hat == 0) {
+    slot = FindPadSlot(event.jhat.which, &controller);
+    Uint8 hat = event.jhat.value;
+    if (!controller)
+      bits = ReadDirectionBits(hat & SDL_HAT_DOWN, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT, hat & SDL_HAT_UP, 0, 0);
+  }
+  if (slot >= 0) PadLatched[slot] |= bits;
 }
 
 bool IsPadPresent(int slot) { return PadSlots[slot].joystick != nullptr || InjectedPadPresent[slot]; }
@@ -202,6 +279,7 @@ bool IsPadPresent(int slot) { return PadSlots[slot].joystick != nullptr || Injec
 
 void StartInput() {
   std::memset(KeyStates, 0, sizeof KeyStates);
+  ClearLatches();
   EscapeHeld = false;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;   // no pads, keys still work
   ControllersStarted = true;
@@ -213,17 +291,27 @@ void StopInput() {
   if (ControllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   ControllersStarted = false;
   std::memset(KeyStates, 0, sizeof KeyStates);
+  ClearLatches();
 }
+
+void EndInputFrame() { ClearLatches(); }
 
 void HandleInputEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       int keyCode = KeyCodeOfScancode(event.key.keysym.scancode);
-      if (keyCode != 0) KeyStates[keyCode] = event.type == SDL_KEYDOWN ? 1 : 0;
-      if (keyCode == KEY_ESCAPE && event.type == SDL_KEYUP) ReadKey(KEY_ESCAPE);
+      if (keyCode == 0) break;
+      KeyStates[keyCode] = event.type == SDL_KEYDOWN ? 1 : 0;
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0) KeyLatched[keyCode] = 1;
+      if (keyCode == KEY_ESCAPE && event.type == SDL_KEYUP) ReleaseHeldEscapeWhenUp();
       break;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYHATMOTION:
+      LatchPadEvent(event);
+      break;
     case SDL_JOYDEVICEADDED:   // also sent for every game controller
       if (ControllersStarted) OpenPad(event.jdevice.which);
       break;
@@ -232,7 +320,10 @@ void HandleInputEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       // Keys let go while another window had the focus must not stick.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::memset(KeyStates, 0, sizeof KeyStates);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        std::memset(KeyStates, 0, sizeof KeyStates);
+        ClearLatches();
+      }
       break;
     default:
       break;
@@ -249,11 +340,14 @@ void GetAllKeyStates(unsigned char states[256]) {
   for (int code = 0; code < KEY_CODE_COUNT; ++code) states[code] = static_cast<unsigned char>(ReadKey(code));
 }
 
-void HoldEscapeUntilReleased() { EscapeHeld = true; }
+void HoldEscapeUntilReleased() {
+  EscapeHeld = true;
+  KeyLatched[KEY_ESCAPE] = 0;
+}
 
 int GetJoypadState(int pad) {
   if (pad < 1 || pad > PAD_SLOT_COUNT) return 0;
-  return ReadPadBits(PadSlots[pad - 1]) | InjectedPads[pad - 1];
+  return ReadPadBits(pad - 1);
 }
 
 int GetJoypadCount() {
@@ -265,11 +359,13 @@ int GetJoypadCount() {
 
 void SetInjectedKey(int keyCode, bool down) {
   if (keyCode < 0 || keyCode >= KEY_CODE_COUNT) return;
+  if (down && InjectedKeys[keyCode] == 0) KeyLatched[keyCode] = 1;
   InjectedKeys[keyCode] = down ? 1 : 0;
 }
 
 void SetInjectedPad(int pad, int bits) {
   if (pad < 1 || pad > PAD_SLOT_COUNT) return;
+  PadLatched[pad - 1] |= bits & ~InjectedPads[pad - 1];
   InjectedPads[pad - 1] = bits;
   InjectedPadPresent[pad - 1] = true;   // a scripted pad counts as plugged in
 }
@@ -278,4 +374,5 @@ void ClearInjectedInput() {
   std::memset(InjectedKeys, 0, sizeof InjectedKeys);
   std::memset(InjectedPads, 0, sizeof InjectedPads);
   std::memset(InjectedPadPresent, 0, sizeof InjectedPadPresent);
+  ClearLatches();
 }

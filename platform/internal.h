@@ -30,6 +30,9 @@ const char* GetPresentPath();
 // graphics.cpp: the software back buffer and the draw target.
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
+// The largest graphic, per side, that is loaded or made: 64 MB of pixels at most,
+// and picture coordinates in 16.16 stay far inside 32 bits in every draw.
+constexpr int GRAPHIC_SIZE_LIMIT = 4096;
 const uint32_t* GetBackBufferPixels();   // 640 x 480, 0x00RRGGBB
 int GetScalingFilter();                  // 1 bilinear, 0 nearest
 void ResetGraphics();                    // every graphic gone, kit drawing state as at start
@@ -58,6 +61,7 @@ SDL_RWops* OpenStreamThroughFileTable(const char* gamePath);
 void StartInput();
 void StopInput();
 void HandleInputEvent(const SDL_Event& event);   // called by ProcessMessage for every event
+void EndInputFrame();                            // called by FlipScreen: the taps of the frame are over
 
 // audio.cpp: the device and the mixer; a machine without sound runs silently.
 void StartAudio();

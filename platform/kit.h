@@ -119,6 +119,9 @@ int BeginFileWrite(const char* path);            // 0 on failure
 int WriteFileData(int handle, const void* data, size_t size);  // 1 ok, 0 failure
 int EndFileWrite(int handle);                    // 1 written, 0 failed (old file intact)
 void AbortFileWrite(int handle);
+// Removes the temporary files that writes killed half way left in the folder: only
+// files named exactly as this layer names them, whose writing process has ended.
+void RemoveStaleWriteTemporaries(const char* folder);
 
 // ---- File dialogs ----------------------------------------------------------------
 // A modal picker drawn in the window over the current screen: a folder listing
@@ -144,3 +147,4 @@ uint32_t timeGetTime();                               // milliseconds, wraps at 
 void Sleep(uint32_t milliseconds);
 int GetRandom(int n);                                 // 0..n inclusive
 void SeedRandom(uint32_t seed);
+void SeedRandomFromClock();                           // at the program's start: every run draws anew

@@ -2,6 +2,8 @@
 // gives the same draws on every machine.
 #include "platform/kit.h"
 
+#include <chrono>
+
 namespace {
 
 constexpr uint64_t RANDOM_MULTIPLIER = 6364136223846793005ULL;
@@ -35,4 +37,17 @@ int GetRandom(int n) {
   // Scale a 32-bit draw onto 0..n; the bias for the small n the game uses is negligible.
   uint64_t range = static_cast<uint64_t>(n) + 1;
   return static_cast<int>((static_cast<uint64_t>(NextRandom32()) * range) >> 32);
+}
+
+// Two starts a moment apart get unrelated seeds: the wall clock's nanoseconds
+// and the steady clock's, mixed (the finaliser of SplitMix64).
+void SeedRandomFromClock() {
+  uint64_t x = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+               (static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) << 32);
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ULL;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBULL;
+  x ^= x >> 31;
+  SeedRandom(static_cast<uint32_t>(x ^ (x >> 32)));
 }

@@ -384,6 +384,7 @@ int InitKit() {
 }
 
 void EndKit() {
+  StopKitFont();   // text may have been drawn without the kit started (tests, tools)
   if (!KitStarted) return;
   StopAudio();
   StopInput();
@@ -411,6 +412,7 @@ void RequestWindowClose() { WindowClosing = true; }
 void* GetMainWindow() { return Window; }
 
 void FlipScreen() {
+  EndInputFrame();
   const uint32_t* back = GetBackBufferPixels();
   if (PlatformHeadless || PresentedWanted) std::memcpy(PresentedPixels.data(), back, PresentedPixels.size() * 4);
   // Nobody sees a headless window: the captured frame is all there is to show.

@@ -7,6 +7,7 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
 #include "files/replay_file.h"
+#include "frontend/replay_hud.h"
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -390,8 +391,12 @@ void RunPlaySubStep()
     UpdateEnemies();
     UpdateShots();
     if (TransitionState == TRANSITION_NONE) {
-        if (GameType == GAME_REPLAY) HandleReplayKeys();
-        else ReadPlayInput();
+        if (GameType == GAME_REPLAY) {
+            HandleReplayKeys();
+            DrawReplayHud();
+        } else {
+            ReadPlayInput();
+        }
         ApplyPlayerInput();
     }
     AnimateAndDrawPlayers();

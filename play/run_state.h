@@ -14,6 +14,7 @@ enum BattleRuleKind : uint8_t {
     BATTLE_RULE_LIFE = 0,
     BATTLE_RULE_MEDAL = 1,
     BATTLE_RULE_ESCAPE = 2,
+    BATTLE_RULE_RANDOM = 3,
 };
 
 extern uint8_t BattleActive;            // a battle round is being played

@@ -36,6 +36,13 @@ int32_t EndlessBestScores[2][2][4];
 uint8_t AltCostume[2];
 uint8_t CostumeOverlayOff[2];
 
+const EquipmentSet NEW_GAME_EQUIPMENT = {EQUIPMENT_NONE, {EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE, 19},
+                                         EQUIPMENT_NONE, 0};
+const int8_t NEW_GAME_QUEST_UNLOCKS[QUEST_COUNT] = {1, 1, -1, -1, -1, -1, -1, -1, -1};
+const int8_t NEW_GAME_SPECIAL_QUEST_UNLOCKS[QUEST_COUNT] = {1, -1, -1, -1, -1, -1, -1, -1, -1};
+const int8_t NEW_GAME_TALK_STORY_STATUS[TALK_STORY_COUNT] = {1,  -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
 bool IsSpecialItemOwned(int32_t item) {
     if (item < 0 || item >= ITEM_SLOT_COUNT) return false;
     return ItemStates[CATEGORY_SPECIAL][item].owned >= 1;

@@ -20,6 +20,15 @@ struct EquipmentSet {
 };
 static_assert(sizeof(EquipmentSet) == 7);
 
+// The tables the equipment bytes select (255 aside): shop colours, skills (SkillId),
+// shop accessories and the three characters.
+constexpr int EQUIPMENT_COLOUR_COUNT = 11;
+constexpr int EQUIPMENT_SKILL_COUNT = 27;
+constexpr int EQUIPMENT_ACCESSORY_COUNT = 18;
+constexpr int EQUIPMENT_CHARACTER_COUNT = 3;
+// A new game's equipment: standard colour, the sight skill (19) in slot 4, the heroine.
+extern const EquipmentSet NEW_GAME_EQUIPMENT;
+
 // ---- Shop items -------------------------------------------------------------------------
 enum ItemCategory : int32_t {
     CATEGORY_HELPER = 0,
@@ -60,6 +69,8 @@ enum QuestUnlockState : int8_t {
     QUEST_STATE_NEW = 0,        // open, not yet announced
     QUEST_STATE_ANNOUNCED = 1,
 };
+
+constexpr int CLEAR_RANK_COUNT = 8;   // ClearRank E, D, C, B, A, S, SS, SSS
 
 struct QuestClearRecord {
     uint8_t cleared;    // 1 once cleared
@@ -111,6 +122,7 @@ enum TalkStoryState : int8_t {
 
 // ---- Limits -------------------------------------------------------------------------------------
 constexpr int32_t GOLD_MAX = 9999999;
+constexpr int32_t HOURGLASS_MAX = 255;
 constexpr int ENEMY_KIND_UNLOCKS = 54;
 constexpr int BACKGROUND_SET_COUNT = 4;
 
@@ -152,6 +164,12 @@ extern int8_t SpecialQuestUnlocks[QUEST_COUNT];
 extern int32_t EndlessBestScores[2][2][4];
 extern uint8_t AltCostume[2];
 extern uint8_t CostumeOverlayOff[2];
+
+// New-game values of the unlock tables: quests 0 and 1 and special quest 0
+// announced, talk story 0 new, everything else locked.
+extern const int8_t NEW_GAME_QUEST_UNLOCKS[QUEST_COUNT];
+extern const int8_t NEW_GAME_SPECIAL_QUEST_UNLOCKS[QUEST_COUNT];
+extern const int8_t NEW_GAME_TALK_STORY_STATUS[TALK_STORY_COUNT];
 
 // True when the CATEGORY_SPECIAL item has been bought at least once.
 bool IsSpecialItemOwned(int32_t item);

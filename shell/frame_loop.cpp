@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/save_file.h"
+#include "frontend/event_script.h"
+#include "frontend/message_box.h"
+#include "frontend/notices.h"
+#include "frontend/pause_overlay.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "shell/control_settings.h"
@@ -54,25 +59,6 @@ void ApplyKitSettings() {
     SetWindowIcon(110);
 }
 
-// The control file holds both players' keys (72 bytes), then their pad masks (72
-// bytes). A block is taken only when read whole; codes stay as stored, since every
-// read of a key code treats codes outside 0..255 as a key that is up.
-void ReadControlFile() {
-    char path[PROGRAM_DIRECTORY_SIZE + 32];
-    snprintf(path, sizeof(path), "%s\\QX_ControlData.sav", ProgramDirectory);
-    int handle = OpenDataFile(path);
-    if (handle == 0) return;
-    int32_t keys[2][BINDING_SLOT_COUNT];
-    int32_t pads[2][BINDING_SLOT_COUNT];
-    static_assert(sizeof(keys) == 72 && sizeof(pads) == 72);
-    if (ReadDataFile(keys, sizeof(keys), handle) == sizeof(keys)) {
-        memcpy(KeyboardBindings, keys, sizeof(keys));
-        if (ReadDataFile(pads, sizeof(pads), handle) == sizeof(pads))
-            memcpy(PadBindings, pads, sizeof(pads));
-    }
-    CloseDataFile(handle);
-}
-
 void SetDefaultBindings() {
     memcpy(KeyboardBindings[0], DefaultKeyboardBindings[0], sizeof(KeyboardBindings[0]));
     ApplyControlSettings();
@@ -97,6 +83,11 @@ void InitGame() {
 
     LoadSoundTable();
 
+    // A save that was cut short by a crash leaves its temporary file behind.
+    RemoveStaleWriteTemporaries(ProgramDirectory);
+    ResetProgressDefaults();
+    LoadGameData();
+
     SetDefaultBindings();
     ReadControlFile();
     ApplyControlSettings();
@@ -104,6 +95,7 @@ void InitGame() {
     if (WindowedMode == 0) ChangeWindowMode(0);
     LoadAllGraphics();
     LoadCharacterGraphics();
+    StartNewQuestNotice();
 
     KeyRepeatDelay = 12;
     KeyRepeatInterval = 2;
@@ -129,6 +121,9 @@ static void RunScreen(int32_t screen) {
     case SCREEN_PLAY:
         RunPlaySubSteps();
         break;
+    case SCREEN_EVENT_SCRIPT:
+        RunEventScript();
+        break;
     default:
         break;   // a screen with nothing to run, or a value that names no screen
     }
@@ -141,9 +136,11 @@ void RunFrame() {
 
     // The every-frame tail, whatever the screen, also under the wipe.
     PlaySoundRequests();
+    DrawPauseMenu();
     TickUiAnimation();
     StepScreenTransition();
     TickCharacterSprites();
+    UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {
         TextRevealTick++;

@@ -82,12 +82,9 @@ int EndProgram();          // deletes the graphics, ends the kit; the exit code 
 void ApplyKitSettings();
 void InitGame();
 void RunFrame();
-// Start-up steps: both players' default keys and pad buttons into the binding
-// tables (applied to the actions); then the control file of the program folder over
-// them, a block that is not there whole leaving the table as it was (the caller
-// applies the bindings afterwards).
+// Both players' default keys and pad buttons into the binding tables, applied to
+// the actions (at start-up the control file, ReadControlFile, then goes over them).
 void SetDefaultBindings();
-void ReadControlFile();
 void SetFrameRate(int32_t n);           // clamped to 2..100
 void WaitNextFrame();
 void ShowErrorBox(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -59,6 +59,7 @@ void LoadFamilyPicture(int32_t slot, const char* prefix, int32_t index) {
 
 }  // namespace
 
+static_assert(ACCESSORY_COUNT == EQUIPMENT_ACCESSORY_COUNT, "one picture per shop accessory");
 const AccessoryPicture AccessoryPictures[ACCESSORY_COUNT] = {
     {0, 0, "Data\\Graphic\\ACS_01.bmp"},  {0, 0, "Data\\Graphic\\ACS_02.bmp"},
     {0, 0, "Data\\Graphic\\ACS_03.bmp"},  {0, -3, "Data\\Graphic\\ACS_04.bmp"},
@@ -132,16 +133,13 @@ void LoadAccessoryPicture(int player, uint8_t accessory) {
                     AccessoryPictures[accessory].file, 1);
 }
 
-// The players' colour, costume and accessory bytes are the new-game values (no
-// colour, no alternate costume, no accessory) until the saved equipment exists.
+// Each player's sheet by the colour (read as a signed byte: 255 is -1) and the
+// costume of the saved equipment, then the accessories; the sheet and picture
+// loaders keep bytes beyond their tables in range.
 void LoadCharacterGraphics() {
-    const int8_t colour[2] = {-1, -1};
-    const uint8_t altCostume[2] = {0, 0};
-    const uint8_t accessory[2] = {255, 255};
-    LoadCharacterSheet(0, colour[0], altCostume[0]);
-    LoadCharacterSheet(1, colour[1], altCostume[1]);
-    LoadAccessoryPicture(0, accessory[0]);
-    LoadAccessoryPicture(1, accessory[1]);
+    for (int player = 0; player < 2; player++)
+        LoadCharacterSheet(player, static_cast<int8_t>(PlayerEquipment[player].colour), AltCostume[player]);
+    for (int player = 0; player < 2; player++) LoadAccessoryPicture(player, PlayerEquipment[player].accessory);
 }
 
 void LoadBackgroundPicture(int32_t set) {

@@ -4,6 +4,8 @@
 // frame and uncovers for 40.
 #include "shell/screen_wipe.h"
 
+#include "frontend/notices.h"
+#include "frontend/talk_stories.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -200,6 +202,8 @@ void StepScreenTransition() {
             ScreenMode = TransitionTargetScreen;
             PlayScreenBgm(ScreenMode);
             SetFrameRate(40);
+            StartNewQuestNotice();
+            ScanTalkStoryUnlocks();
             LoadCharacterGraphics();
             TransitionState = TRANSITION_UNCOVER;
         } else {

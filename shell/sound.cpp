@@ -6,6 +6,7 @@
 
 #include "enemies/enemy_pool.h"
 #include "platform/kit.h"
+#include "progress/saved_state.h"
 #include "shell/frame_loop.h"
 
 int32_t SoundSlots[SOUND_SLOT_COUNT];
@@ -135,11 +136,11 @@ void LoadSoundQuietly(int32_t slot, const char* path) {
     SoundSlots[slot] = LoadSoundFile(path, 3, -1);
 }
 
-// The character byte of a player's equipment: the new-game value (the heroine)
-// until the saved equipment exists.
+// The character byte of a player's saved equipment; the voice tables ignore a
+// byte beyond them.
 int32_t PlayerCharacter(int32_t player) {
-    (void)player;
-    return 0;
+    if (player < 0 || player > 1) return 0;
+    return PlayerEquipment[player].character;
 }
 
 void PlaySceneFile(int32_t slot, const char* path) {
@@ -156,6 +157,17 @@ int32_t CountActiveWalkers() {
         if (EnemyKinds[enemy.Kind].Category == ENEMY_CAT_WALKER) walkers++;
     }
     return walkers;
+}
+
+// Warpers and trackers on the field, for the heroine's line about them.
+int32_t CountActiveWarpersAndTrackers() {
+    int32_t count = 0;
+    for (const EnemySlot& enemy : Enemies) {
+        if (enemy.Active == 0 || enemy.Kind < 0 || enemy.Kind >= ENEMY_KIND_COUNT) continue;
+        int32_t category = EnemyKinds[enemy.Kind].Category;
+        if (category == ENEMY_CAT_WARPER || category == ENEMY_CAT_TRACKER) count++;
+    }
+    return count;
 }
 
 void ChooseStartVoice(const char* path, int32_t ticks) {
@@ -268,8 +280,6 @@ void QueueCharacterVoice(int32_t player, int32_t line) {
     if (slot >= 0) QueueSound(slot, 100);
 }
 
-// The heroine's line for warpers and trackers needs the talk stories read, which
-// the game does not record yet.
 void ChooseStageStartVoice(int32_t character1, int32_t character2) {
     int32_t speakerCharacter = character1;
     if (PlayerCount == 2) {
@@ -282,8 +292,12 @@ void ChooseStageStartVoice(int32_t character1, int32_t character2) {
     }
     switch (speakerCharacter) {
         case 0:
+            // The draw comes first, whatever the story and the field hold.
             if (CountActiveWalkers() >= 5) {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START03.wav", 110);
+            } else if (GetRandom(1) == 0 && TalkStoryStatus[4] == STORY_READ &&
+                       CountActiveWarpersAndTrackers() >= 2) {
+                ChooseStartVoice("Data\\Voice\\VO_ZERIN_START04.wav", 110);
             } else if (GetRandom(1) == 1) {
                 ChooseStartVoice("Data\\Voice\\VO_ZERIN_START02.wav", 55);
             } else {

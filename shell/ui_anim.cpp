@@ -2,6 +2,7 @@
 #include "platform/kit.h"
 #include "shell/drawing.h"
 #include "shell/graphics.h"
+#include "progress/saved_state.h"
 
 uint8_t UiBobIndex;
 const int8_t BobOffsets[16] = {0, 2, 3, 4, 5, 4, 3, 2, 0, -2, -3, -4, -5, -4, -3, -2};
@@ -22,15 +23,17 @@ constexpr int32_t CHR_P1 = GRAPHIC_CHR_P1;
 
 // Sheet layout of the menu sprites:
 // - sparkles 0..5: a 16-pixel column each of GRAPHIC_ITF_02 at x 288, 304, .. 368,
-//   six frames down from y 160; first and last frames hold longer so that the six
+//   six frames down from y 376 (below the six prize stamps at y 192..263); first and last frames hold longer so that the six
 //   twinkle out of step;
-// - sprite 6: eight 32 x 32 frames of GRAPHIC_ITF_02 along y 288, 2 ticks each;
-// - sprites 7 and 8: seven 32 x 32 frames of GRAPHIC_TIT_02 along y 0, played
-//   forward (holding on the last) and backward (ending);
+// - sprite 6: eight 32 x 32 frames of GRAPHIC_ITF_02 along y 320 from x 384 (clear
+//   of the menu frame's bands at y 288..351), 2 ticks each;
+// - sprites 7 and 8: seven 32 x 32 frames of GRAPHIC_TIT_02 along y 0 from x 288,
+//   beside the 272 x 112 opening logo, played forward (holding on the last) and
+//   backward (ending);
 // - sprites 9 and 10: the heroine on her sheet, row 32 (eight 32 x 32 frames,
 //   looping) and row 128 (eight 40 x 32 frames, 4 pixels further left, holding).
 constexpr AnimFrame Sparkle(int32_t sprite, int32_t frame, int32_t duration, int32_t next) {
-    return {ITF_02, duration, 288 + 16 * sprite, 160 + 16 * frame, 16, 16, next, 0, 0};
+    return {ITF_02, duration, 288 + 16 * sprite, 376 + 16 * frame, 16, 16, next, 0, 0};
 }
 
 #define SPARKLE_ROW(s, first, last)                                                      \
@@ -46,28 +49,28 @@ const AnimFrame MenuSpriteFrames[MENU_SPRITE_COUNT][MENU_SPRITE_FRAMES] = {
     SPARKLE_ROW(3, 12, 58),
     SPARKLE_ROW(4, 16, 54),
     SPARKLE_ROW(5, 20, 50),
-    {{ITF_02, 2, 0, 288, 32, 32, 1, 0, 0},
-     {ITF_02, 2, 32, 288, 32, 32, 2, 0, 0},
-     {ITF_02, 2, 64, 288, 32, 32, 3, 0, 0},
-     {ITF_02, 2, 96, 288, 32, 32, 4, 0, 0},
-     {ITF_02, 2, 128, 288, 32, 32, 5, 0, 0},
-     {ITF_02, 2, 160, 288, 32, 32, 6, 0, 0},
-     {ITF_02, 2, 192, 288, 32, 32, 7, 0, 0},
-     {ITF_02, 2, 224, 288, 32, 32, 0, 0, 0}},
-    {{TIT_02, 2, 0, 0, 32, 32, 1, 0, 0},
-     {TIT_02, 2, 32, 0, 32, 32, 2, 0, 0},
-     {TIT_02, 2, 64, 0, 32, 32, 3, 0, 0},
-     {TIT_02, 2, 96, 0, 32, 32, 4, 0, 0},
-     {TIT_02, 2, 128, 0, 32, 32, 5, 0, 0},
-     {TIT_02, 2, 160, 0, 32, 32, 6, 0, 0},
-     {TIT_02, 2, 192, 0, 32, 32, 6, 0, 0}},
-    {{TIT_02, 2, 192, 0, 32, 32, 1, 0, 0},
-     {TIT_02, 2, 160, 0, 32, 32, 2, 0, 0},
-     {TIT_02, 2, 128, 0, 32, 32, 3, 0, 0},
-     {TIT_02, 2, 96, 0, 32, 32, 4, 0, 0},
-     {TIT_02, 2, 64, 0, 32, 32, 5, 0, 0},
-     {TIT_02, 2, 32, 0, 32, 32, 6, 0, 0},
-     {TIT_02, 2, 0, 0, 32, 32, -1, 0, 0}},
+    {{ITF_02, 2, 384, 320, 32, 32, 1, 0, 0},
+     {ITF_02, 2, 416, 320, 32, 32, 2, 0, 0},
+     {ITF_02, 2, 448, 320, 32, 32, 3, 0, 0},
+     {ITF_02, 2, 480, 320, 32, 32, 4, 0, 0},
+     {ITF_02, 2, 512, 320, 32, 32, 5, 0, 0},
+     {ITF_02, 2, 544, 320, 32, 32, 6, 0, 0},
+     {ITF_02, 2, 576, 320, 32, 32, 7, 0, 0},
+     {ITF_02, 2, 608, 320, 32, 32, 0, 0, 0}},
+    {{TIT_02, 2, 288, 0, 32, 32, 1, 0, 0},
+     {TIT_02, 2, 320, 0, 32, 32, 2, 0, 0},
+     {TIT_02, 2, 352, 0, 32, 32, 3, 0, 0},
+     {TIT_02, 2, 384, 0, 32, 32, 4, 0, 0},
+     {TIT_02, 2, 416, 0, 32, 32, 5, 0, 0},
+     {TIT_02, 2, 448, 0, 32, 32, 6, 0, 0},
+     {TIT_02, 2, 480, 0, 32, 32, 6, 0, 0}},
+    {{TIT_02, 2, 480, 0, 32, 32, 1, 0, 0},
+     {TIT_02, 2, 448, 0, 32, 32, 2, 0, 0},
+     {TIT_02, 2, 416, 0, 32, 32, 3, 0, 0},
+     {TIT_02, 2, 384, 0, 32, 32, 4, 0, 0},
+     {TIT_02, 2, 352, 0, 32, 32, 5, 0, 0},
+     {TIT_02, 2, 320, 0, 32, 32, 6, 0, 0},
+     {TIT_02, 2, 288, 0, 32, 32, -1, 0, 0}},
     {{CHR_P1, 5, 0, 32, 32, 32, 1, 0, 0},
      {CHR_P1, 5, 32, 32, 32, 32, 2, 0, 0},
      {CHR_P1, 5, 64, 32, 32, 32, 3, 0, 0},
@@ -123,7 +126,16 @@ void TickCharacterSprites() {
     }
 }
 
-// The rolling gold display (GoldShown toward Gold) comes with the gold rules.
+// The shown gold rolls toward Gold: an eighth of the way while more than 10
+// away, then one at a time.
+static void RollGoldShown() {
+    int64_t distance = static_cast<int64_t>(Gold) - GoldShown;
+    int64_t size = distance < 0 ? -distance : distance;
+    if (size == 0) return;
+    int64_t step = size <= 10 ? 1 : size / 8;
+    GoldShown = static_cast<int32_t>(GoldShown + (distance < 0 ? -step : step));
+}
+
 void TickUiAnimation() {
     UiBobIndex = UiBobIndex >= 15 ? 0 : UiBobIndex + 1;
 
@@ -143,4 +155,6 @@ void TickUiAnimation() {
 
     SpinAngle += 5;
     if (SpinAngle >= 361) SpinAngle = 5;
+
+    RollGoldShown();
 }

@@ -98,4 +98,69 @@ TEST_F(ArtRectsTest, PlayScreenFramesArePainted) {
     }
 }
 
+// Every frame a scene shows carries art, and so does each figure's mirrored pose;
+// the scene props are painted whole (they are drawn opaque).
+TEST_F(ArtRectsTest, SceneFiguresArePainted) {
+    SlotFileName files[SLOT_FILE_CAPACITY];
+    int figures = 0;
+    for (int i = 0; i < count; ++i) {
+        const ArtRect& r = rects[i];
+        if (r.kind != ART_SCENE_FIGURE) continue;
+        figures++;
+        int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
+        for (int k = 0; k < n; ++k) {
+            const LoadedPicture& p = Load(files[k].name);
+            if (p.rgb == nullptr || r.x + r.w > p.w || r.y + r.h > p.h) continue;
+            EXPECT_GT(InkIn(p, r), 0) << r.what << " " << r.group << "/" << r.frame << " in " << files[k].name;
+        }
+    }
+    EXPECT_GT(figures, 150);
+    const LoadedPicture& dem = Load("DEM_01");
+    ASSERT_NE(dem.rgb, nullptr);
+    ArtRect props{GRAPHIC_DEM, 344, 240, 160, 32, ART_CELL, -1, 0, 0, 1, "props"};
+    EXPECT_EQ(InkIn(dem, props), 160 * 32);
+}
+
+// The stated pieces of the interface, the title, the tabs and the scenes
+// carry art in every picture they are read from.
+TEST_F(ArtRectsTest, StatedRectanglesArePainted) {
+    SlotFileName files[SLOT_FILE_CAPACITY];
+    for (int i = 0; i < STATED_ART_RECT_COUNT; ++i) {
+        const ArtRect& r = STATED_ART_RECTS[i];
+        int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
+        for (int k = 0; k < n; ++k) {
+            const LoadedPicture& p = Load(files[k].name);
+            ASSERT_NE(p.rgb, nullptr) << files[k].name;
+            if (r.x + r.w > p.w || r.y + r.h > p.h) continue;  // reported by the test above
+            EXPECT_GT(InkIn(p, r), 0) << r.what << " in " << files[k].name;
+        }
+    }
+}
+
+// The looping menu sprites (the block wave, the sparkles) keep clear of the
+// stated pictures of their sheets, such as the opening logo and the menu bands.
+TEST_F(ArtRectsTest, MenuSpriteFramesKeepClearOfStatedPictures) {
+    for (int i = 0; i < count; ++i) {
+        const ArtRect& m = rects[i];
+        if (m.kind != ART_MENU_SPRITE || m.slot == GRAPHIC_CHR_P1) continue;
+        for (int k = 0; k < STATED_ART_RECT_COUNT; ++k) {
+            const ArtRect& s = STATED_ART_RECTS[k];
+            if (s.slot != m.slot) continue;
+            bool overlap = m.x < s.x + s.w && s.x < m.x + m.w && m.y < s.y + s.h && s.y < m.y + m.h;
+            EXPECT_FALSE(overlap) << "menu sprite " << m.group << "/" << m.frame << " over " << s.what;
+        }
+    }
+}
+
+// Hearts on the strip stand 9 px apart from 12 px into their cell: the first
+// frame's ink lies within 8 columns there, so neighbours never touch.
+TEST_F(ArtRectsTest, StripHeartFitsItsPitch) {
+    const LoadedPicture& item = Load("ITEM");
+    ASSERT_NE(item.rgb, nullptr);
+    ArtRect cell{GRAPHIC_ITEM, 32, 0, 32, 32, ART_PICKUP, -1, 1, 0, 1, "heart"};
+    ArtRect inside{GRAPHIC_ITEM, 32 + 12, 0, 8, 32, ART_PICKUP, -1, 1, 0, 1, "heart"};
+    EXPECT_GT(InkIn(item, inside), 20);
+    EXPECT_EQ(InkIn(item, cell), InkIn(item, inside));
+}
+
 }  // namespace

@@ -282,7 +282,7 @@ TEST_F(DrawingTest, ScrollingBackdropWrapsItsOffsetAtThePictureSize) {
 }
 
 TEST_F(DrawingTest, MenuSpritesAdvanceByDurationAndAnEndedOneDrawsAndTicksNothing) {
-    GraphicSlots[GRAPHIC_TIT_02] = LoadPicture(folder / "tit02.bmp", 256, 32, [](int, int) { return 0x0000FFu; });
+    GraphicSlots[GRAPHIC_TIT_02] = LoadPicture(folder / "tit02.bmp", 512, 32, [](int, int) { return 0x0000FFu; });
     MenuSpriteState& s = MenuSpriteStates[8];
     s = {0, 0};
     int ticks = 0;

@@ -12,6 +12,7 @@
 
 #include "dialog_script.h"
 #include "files/dialogs.h"
+#include "frontend/message_box.h"
 #include "play_support.h"
 #include "shell/input.h"
 
@@ -186,18 +187,66 @@ TEST_F(FileDialogTest, TheEditorOpensOnlyCustomStages)
         DialogScript script;
         script.Type(2, {KEY_END, KEY_ENTER});
         script.Install();
+        MessageBox = MessageBoxState{};
         OpenStageFileDialog();
         EXPECT_EQ(CurrentStageHeader.name[0], 0);   // refused: the stage is as it was
+        EXPECT_EQ(MessageBox.active, 1);
+        EXPECT_STREQ(MessageBox.text, "開くことのできないファイルです。");
+        EXPECT_EQ(MessageBox.kind, MSGBOX_NOTICE);
+        EXPECT_EQ(MessageBox.x, 136);
+        EXPECT_EQ(MessageBox.y, 192);
+        EXPECT_EQ(MessageBox.width, 43);
+        EXPECT_EQ(MessageBox.height, 6);
     }
     {
         ForgetFileDialogFolder();
         DialogScript script;
         script.Type(2, {KEY_END, 0xC8, KEY_ENTER});   // up one row
         script.Install();
+        MessageBox = MessageBoxState{};
         OpenStageFileDialog();
         EXPECT_STREQ(CurrentStageHeader.name, "Custom one");
         EXPECT_EQ(std::string(CurrentStagePath), GamePath("mine.qxsd"));
+        EXPECT_EQ(MessageBox.active, 0);
     }
+}
+
+// The picker lists a stage that is gone by the time it is read.
+struct VanishingFile {
+    DialogScript script;
+    std::string path;
+    int removeAt;
+    static void Advance(void* context)
+    {
+        VanishingFile& v = *static_cast<VanishingFile*>(context);
+        DialogScript::Advance(&v.script);
+        if (v.script.frame == v.removeAt) unlink(v.path.c_str());
+    }
+};
+
+TEST_F(FileDialogTest, AStageThatDoesNotOpenIsReportedAndChangesNothing)
+{
+    std::ofstream(folder + "/gone.qxsd") << "x";
+    StageData stage;
+    ResetStageData(&stage);
+    SetCurrentStage(stage);
+    CurrentStagePath[0] = 0;
+    VanishingFile vanishing;
+    vanishing.path = folder + "/gone.qxsd";
+    vanishing.removeAt = vanishing.script.Type(2, {KEY_END}) + 1;   // as the choosing Enter goes down
+    vanishing.script.Tap(vanishing.removeAt, KEY_ENTER);
+    SetModalFrameHook(VanishingFile::Advance, &vanishing);
+    MessageBox = MessageBoxState{};
+    OpenStageFileDialog();
+    SetModalFrameHook(nullptr, nullptr);
+    EXPECT_EQ(MessageBox.active, 1);
+    EXPECT_STREQ(MessageBox.text, "ファイルが存在しません。読み込みを中断します。");
+    EXPECT_EQ(MessageBox.kind, MSGBOX_NOTICE);
+    EXPECT_EQ(MessageBox.x, 104);
+    EXPECT_EQ(MessageBox.y, 192);
+    EXPECT_EQ(MessageBox.width, 50);
+    EXPECT_EQ(MessageBox.height, 6);
+    EXPECT_EQ(CurrentStagePath[0], 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/control_settings.h"
+#include "files/save_file.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
 

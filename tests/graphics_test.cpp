@@ -200,10 +200,25 @@ TEST_F(GraphicsTest, CharacterSheetsFollowColourAndCostumeAndAccessoriesStayInTh
     EXPECT_EQ(GraphicSlots[GRAPHIC_ACS_P1], kept);
 
     // New-game equipment: no colour, no costume, no accessory.
+    PlayerEquipment[0] = PlayerEquipment[1] = NEW_GAME_EQUIPMENT;
+    AltCostume[0] = AltCostume[1] = 0;
     LoadCharacterGraphics();
     EXPECT_EQ(Width(GRAPHIC_CHR_P1), 11);
     EXPECT_EQ(Width(GRAPHIC_CHR_P2), 11);
     EXPECT_EQ(GraphicSlots[GRAPHIC_ACS_P1], kept);
+
+    // The saved equipment: player 1 colour 3, player 2 colour 255 in the other costume.
+    PlayerEquipment[0].colour = 3;
+    PlayerEquipment[0].accessory = 4;
+    PlayerEquipment[1].accessory = 0;
+    AltCostume[1] = 1;
+    LoadCharacterGraphics();
+    EXPECT_EQ(Width(GRAPHIC_CHR_P1), 15);
+    EXPECT_EQ(Width(GRAPHIC_CHR_P2), 101);
+    EXPECT_EQ(Width(GRAPHIC_ACS_P1), 205);
+    EXPECT_EQ(Width(GRAPHIC_ACS_P2), 201);
+    PlayerEquipment[0] = PlayerEquipment[1] = NEW_GAME_EQUIPMENT;
+    AltCostume[1] = 0;
 }
 
 TEST_F(GraphicsTest, LoadsFromTheProgramFolderWhateverTheCurrentFolder) {

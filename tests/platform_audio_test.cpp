@@ -238,6 +238,71 @@ TEST_F(PlatformAudio, BadHandlesAreHarmless) {
   EXPECT_EQ(LoadSoundFile("platform_audio_junk.wav", 3, -1), -1);
 }
 
+// A WAV whose format chunk says what the case says, with `dataBytes` of silence,
+// and, when asked, a chunk of odd length before the format chunk.
+void WriteWavLayout(const char* path, uint32_t rate, int channels, int bits, uint32_t dataBytes, bool oddChunkFirst) {
+  std::string body = "WAVE";
+  if (oddChunkFirst) {
+    body += "LIST";
+    PutLe(body, 3, 4);
+    body += std::string("abc") + '\0';   // padded to an even length
+  }
+  body += "fmt ";
+  PutLe(body, 16, 4);
+  PutLe(body, 1, 2);
+  PutLe(body, static_cast<uint32_t>(channels), 2);
+  PutLe(body, rate, 4);
+  PutLe(body, rate * static_cast<uint32_t>(channels * bits / 8), 4);
+  PutLe(body, static_cast<uint32_t>(channels * bits / 8), 2);
+  PutLe(body, static_cast<uint32_t>(bits), 2);
+  body += "data";
+  PutLe(body, dataBytes, 4);
+  body += std::string(dataBytes, '\0');
+  std::string file = "RIFF";
+  PutLe(file, static_cast<uint32_t>(body.size()), 4);
+  file += body;
+  FILE* f = std::fopen(path, "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+}
+
+// Nothing to play (shorter than one frame) or a layout no real recording has:
+// refused like a missing file, before SDL sizes anything by it.
+TEST_F(PlatformAudio, EmptySoundsAndAbsurdLayoutsAreRefused) {
+  struct Case {
+    const char* what;
+    uint32_t rate;
+    int channels, bits;
+    uint32_t dataBytes;
+    bool oddChunkFirst;
+    bool loads;
+  } cases[] = {
+      {"no frames", 44100, 2, 16, 0, false, false},
+      {"half a frame", 44100, 2, 16, 2, false, false},
+      {"no frames, converted", 22050, 1, 16, 0, false, false},
+      {"rate 0", 0, 1, 16, 2000, false, false},
+      {"rate just past the range", 384001, 1, 16, 2000, false, false},
+      {"rate 2^31 - 1", 2147483647u, 1, 16, 2000, false, false},
+      {"rate 4e9", 4000000000u, 2, 16, 2000, false, false},
+      {"no channels", 44100, 0, 16, 2000, false, false},
+      {"nine channels", 44100, 9, 16, 1800, false, false},
+      {"highest rate", 384000, 1, 16, 4000, false, true},
+      {"a chunk before the format", 44100, 2, 16, 4000, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWavLayout("platform_audio_layout.wav", c.rate, c.channels, c.bits, c.dataBytes, c.oddChunkFirst);
+    int handle = LoadSoundFile("platform_audio_layout.wav", 3, -1);
+    EXPECT_EQ(handle > 0, c.loads);
+    if (handle > 0) {
+      PlaySoundHandle(handle, PLAY_ONCE, 1);
+      EXPECT_EQ(IsSoundPlaying(handle), 1);
+      DeleteSound(handle);
+    }
+  }
+}
+
 TEST_F(PlatformAudio, OggAndOtherRatesBecomeTheMixFormat) {
   WriteOgg("platform_audio_tone.ogg", 44100, 4410);
   SetSoundLoadMode(2);

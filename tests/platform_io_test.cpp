@@ -1,6 +1,8 @@
 // Keys, pads, the clock and the random source of the platform.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -74,6 +76,58 @@ TEST_F(PlatformInput, HeldEscapeCountsOnlyAfterRelease) {
   EXPECT_EQ(IsKeyDown(1), 1);
 }
 
+// Keys and pads are sampled once a frame: a press let go before the next frame's
+// reads still reads as pressed through that whole frame (up to its FlipScreen).
+TEST_F(PlatformInput, ATapBetweenTwoFramesReadsAsPressedForOneFrame) {
+  enum Source { KEY_EVENTS, INJECTED_KEY, INJECTED_PAD };
+  for (Source source : {KEY_EVENTS, INJECTED_KEY, INJECTED_PAD}) {
+    SCOPED_TRACE(source);
+    ClearInjectedInput();
+    auto read = [&] {
+      if (source == INJECTED_PAD) return GetJoypadState(1);
+      unsigned char states[256];
+      GetAllKeyStates(states);
+      EXPECT_EQ(states[1], IsKeyDown(1));   // every read of the frame agrees
+      return IsKeyDown(1);
+    };
+    auto tap = [&] {
+      if (source == KEY_EVENTS) {
+        HandleInputEvent(KeyEvent(SDL_SCANCODE_ESCAPE, true));   // a 12 ms tap, both events in one frame
+        HandleInputEvent(KeyEvent(SDL_SCANCODE_ESCAPE, false));
+      } else if (source == INJECTED_KEY) {
+        SetInjectedKey(1, true);
+        SetInjectedKey(1, false);
+      } else {
+        SetInjectedPad(1, 16);
+        SetInjectedPad(1, 0);
+      }
+    };
+    const int pressed = source == INJECTED_PAD ? 16 : 1;
+    EXPECT_EQ(read(), 0);
+    FlipScreen();
+    tap();   // between two frames
+    EXPECT_EQ(read(), pressed);
+    EXPECT_EQ(read(), pressed);
+    FlipScreen();
+    EXPECT_EQ(read(), 0);
+  }
+  // A key held across frames is held, and up once let go; a key's repeats are no new presses.
+  HandleInputEvent(KeyEvent(SDL_SCANCODE_Z, true));
+  FlipScreen();
+  EXPECT_EQ(IsKeyDown(44), 1);
+  SDL_Event repeat = KeyEvent(SDL_SCANCODE_Z, true);
+  repeat.key.repeat = 1;
+  HandleInputEvent(repeat);
+  HandleInputEvent(KeyEvent(SDL_SCANCODE_Z, false));
+  EXPECT_EQ(IsKeyDown(44), 0);
+  // The Esc that closed a dialog is not a tap of it.
+  HandleInputEvent(KeyEvent(SDL_SCANCODE_ESCAPE, true));
+  HoldEscapeUntilReleased();
+  HandleInputEvent(KeyEvent(SDL_SCANCODE_ESCAPE, false));
+  FlipScreen();
+  EXPECT_EQ(IsKeyDown(1), 0);
+}
+
 TEST_F(PlatformInput, PadsAbsentReadZeroAndInjectedPadsCount) {
   EXPECT_EQ(GetJoypadCount(), 0);
   for (int pad : {-1, 0, 1, 2, 5}) EXPECT_EQ(GetJoypadState(pad), 0) << pad;
@@ -97,6 +151,18 @@ TEST(PlatformClock, VirtualClockSleepsWithoutWaiting) {
   Sleep(0);
   EXPECT_EQ(timeGetTime() - start, 1025u);
   UseVirtualClock(false);
+}
+
+// The program seeds from the clock as it starts: two starts draw differently.
+TEST(PlatformRandom, StartsSeededFromTheClockDrawDifferently) {
+  std::vector<std::vector<int>> starts;
+  for (int start = 0; start < 3; ++start) {
+    SeedRandomFromClock();
+    std::vector<int> draws;
+    for (int i = 0; i < 4; ++i) draws.push_back(GetRandom(1000000));
+    for (const std::vector<int>& earlier : starts) EXPECT_NE(draws, earlier);
+    starts.push_back(draws);
+  }
 }
 
 TEST(PlatformRandom, RangeAndSeeding) {
@@ -161,6 +227,14 @@ TEST_F(PlatformInput, PadsReportDirectionsAndButtonsAndComeAndGo) {
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 1);
   PumpInputEvents();
   EXPECT_EQ(GetJoypadState(1), 1 | 8192);
+  // A button pressed and let go before the game reads the pad again.
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+  PumpInputEvents();
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 0);
+  PumpInputEvents();
+  EXPECT_EQ(GetJoypadState(1), 1 | 32 | 8192);
+  FlipScreen();
+  EXPECT_EQ(GetJoypadState(1), 1 | 8192);
   SDL_JoystickDetachVirtual(device);
   PumpInputEvents();
   EXPECT_EQ(GetJoypadCount(), 0);
@@ -177,6 +251,11 @@ TEST_F(PlatformInput, PadsReportDirectionsAndButtonsAndComeAndGo) {
   SDL_JoystickSetVirtualButton(joystick, 11, 1);   // past the tenth button: no bit
   PumpInputEvents();
   EXPECT_EQ(GetJoypadState(1), 1 | 2 | 128);
+  SDL_JoystickSetVirtualButton(joystick, 0, 1);
+  PumpInputEvents();
+  SDL_JoystickSetVirtualButton(joystick, 0, 0);
+  PumpInputEvents();
+  EXPECT_EQ(GetJoypadState(1), 1 | 2 | 16 | 128);
   SDL_JoystickDetachVirtual(device);
   PumpInputEvents();
   EXPECT_EQ(GetJoypadCount(), 0);

@@ -118,6 +118,92 @@ TEST_F(VideoTest, LoadsBmpAndRefusesOtherFiles) {
   EXPECT_EQ(LoadGraphicFile((TempFolder() / "text.bmp").string().c_str()), -1);
 }
 
+// A 24-bit BMP header claiming width x height, with `pixelBytes` bytes after it;
+// an info header of 12 bytes is the old core header with 16-bit sizes. A
+// run-length coded one (8 bits, two colours) holds only its end mark, which
+// decodes to a whole picture of the first colour.
+std::string WriteBmpHeader(const std::string& name, int infoSize, int32_t width, int32_t height, size_t pixelBytes,
+                           bool runLength = false) {
+  std::string file = "BM";
+  auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const int paletteBytes = runLength ? 8 : 0;
+  put(static_cast<uint32_t>(14 + infoSize + paletteBytes + pixelBytes), 4);
+  put(0, 4);
+  put(static_cast<uint32_t>(14 + infoSize + paletteBytes), 4);
+  put(static_cast<uint32_t>(infoSize), 4);
+  if (infoSize == 12) {
+    put(static_cast<uint32_t>(width), 2);
+    put(static_cast<uint32_t>(height), 2);
+    put(1, 2);
+    put(24, 2);
+  } else {
+    put(static_cast<uint32_t>(width), 4);
+    put(static_cast<uint32_t>(height), 4);
+    put(1, 2);
+    put(runLength ? 8 : 24, 2);
+    put(runLength ? 1 : 0, 4);   // compression
+    put(0, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(runLength ? 2 : 0, 4);
+    put(0, 4);
+  }
+  if (runLength) {
+    put(0x00FF0000, 4);
+    put(0x000000FF, 4);
+    file += std::string("\x00\x01", 2);   // the end of the picture
+    file += std::string(pixelBytes - 2, '\0');
+  } else {
+    file += std::string(pixelBytes, '\x40');
+  }
+  std::string path = (TempFolder() / name).string();
+  std::ofstream(path, std::ios::binary) << file;
+  return path;
+}
+
+// A picture larger than the kit can draw is refused from its header, before
+// anything is decoded: a 120-byte file must not make the loader hold gigabytes.
+TEST_F(VideoTest, PicturesBeyondTheGraphicLimitAreRefusedFromTheirHeader) {
+  ASSERT_EQ(GRAPHIC_SIZE_LIMIT, 4096);
+  struct Case {
+    const char* what;
+    int infoSize;
+    int32_t width, height;
+    size_t pixelBytes;
+    bool loads;
+    bool runLength = false;
+  } cases[] = {
+      {"12000 x 12000 in 120 bytes", 40, 12000, 12000, 58, false, true},
+      {"run-length coded, whole", 40, 16, 16, 58, true, true},
+      {"one column too wide", 40, 4097, 1, 4097 * 3 + 1, false},
+      {"one row too tall", 40, 1, 4097, 4097 * 4, false},
+      {"too tall, top down", 40, 1, -4097, 4097 * 4, false},
+      {"the lowest height", 40, 1, INT_MIN, 64, false},
+      {"no width", 40, 0, 1, 64, false},
+      {"the widest, whole", 40, 4096, 1, 4096 * 3, true},
+      {"top down, whole", 40, 2, -2, 16, true},
+      {"core header too wide", 12, 5000, 1, 15000, false},
+      {"core header, whole", 12, 3, 2, 24, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int handle =
+        LoadGraphicFile(WriteBmpHeader("claim.bmp", c.infoSize, c.width, c.height, c.pixelBytes, c.runLength).c_str());
+    EXPECT_EQ(handle > 0, c.loads);
+    int w = 0, h = 0;
+    if (handle > 0) {
+      EXPECT_EQ(GetGraphicSize(handle, &w, &h), 0);
+      EXPECT_EQ(w, c.width);
+      EXPECT_EQ(h, std::abs(c.height));
+      DeleteGraphic(handle);
+    }
+  }
+  EXPECT_EQ(CreateEmptyGraphic(GRAPHIC_SIZE_LIMIT + 1, 1), -1);
+  EXPECT_GT(CreateEmptyGraphic(GRAPHIC_SIZE_LIMIT, 1), 0);
+}
+
 TEST_F(VideoTest, OnePictureDrawsKeyedAndOpaque) {
   SetTransparentColor(255, 0, 255);
   int stripe = LoadStripe();

@@ -15,6 +15,7 @@
 #include "enemies/enemy_pool.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
+#include "progress/saved_state.h"
 #include "shell/sound.h"
 
 namespace {
@@ -83,6 +84,9 @@ protected:
         std::memset(SoundRequests, 0, sizeof SoundRequests);
         std::memset(BgmHeard, 0, sizeof BgmHeard);
         PlayerCount = 1;
+        std::memcpy(TalkStoryStatus, NEW_GAME_TALK_STORY_STATUS, sizeof TalkStoryStatus);
+        PlayerEquipment[0] = PlayerEquipment[1] = NEW_GAME_EQUIPMENT;
+        ClearEnemies();
         ClearPlayedSounds();
     }
 
@@ -222,6 +226,7 @@ TEST_F(SoundTest, StageStartVoiceChoosesByCharactersAndDraws) {
                 }
             }
             if (file.empty()) {
+                if (speaker == 0) GetRandom(1);   // the heroine's draw for the warpers' line
                 int r = GetRandom(1);
                 const char* names[3][2] = {{"ZERIN_START01", "ZERIN_START02"}, {"QUEEN_START01", "QUEEN_START02"},
                                            {"BOSS_ATTACK1", "BOSS_ATTACK3"}};
@@ -231,9 +236,12 @@ TEST_F(SoundTest, StageStartVoiceChoosesByCharactersAndDraws) {
             } else {
                 duets++;
             }
+            // As many draws as the rules make leave the same next draw.
+            int nextDraw = GetRandom(1 << 30);
             SeedRandom(seed);
             ClearPlayedSounds();
             ChooseStageStartVoice(c.c1, c.c2);
+            EXPECT_EQ(GetRandom(1 << 30), nextDraw) << c.players << " players " << c.c1 << "/" << c.c2 << " seed " << seed;
             PlaySoundRequests();
             EXPECT_EQ(IntroVoiceTicks, ticks);
             ASSERT_EQ(GetPlayedSoundCount(), 1);
@@ -286,6 +294,60 @@ TEST_F(SoundTest, FiveWalkersOnTheFieldGiveTheHeroinesThirdStartLine) {
         }
     }
     ClearEnemies();
+}
+
+TEST_F(SoundTest, TheHeroineNamesWarpersAndTrackersOnceTalkStoryFourIsRead) {
+    LoadSoundTable();
+    int warper = -1, tracker = -1;
+    for (int kind = 0; kind < ENEMY_KIND_COUNT; kind++) {
+        if (warper < 0 && EnemyKinds[kind].Category == ENEMY_CAT_WARPER) warper = kind;
+        if (tracker < 0 && EnemyKinds[kind].Category == ENEMY_CAT_TRACKER) tracker = kind;
+    }
+    ASSERT_GE(warper, 0);
+    ASSERT_GE(tracker, 0);
+    struct Case {
+        int8_t story;
+        int kinds;   // 1: one warper; 2: a warper and a tracker
+        bool fourth;
+    } cases[] = {{STORY_READ, 2, true}, {STORY_READ, 1, false}, {STORY_NEW, 2, false}};
+    int fourthLines = 0;
+    for (const Case& c : cases) {
+        ClearEnemies();
+        TalkStoryStatus[4] = c.story;
+        Enemies[0].Active = 1;
+        Enemies[0].Kind = warper;
+        Enemies[1].Active = c.kinds == 2 ? 1 : 0;
+        Enemies[1].Kind = tracker;
+        for (uint32_t seed = 0; seed < 12; seed++) {
+            SeedRandom(seed);
+            bool drawnZero = GetRandom(1) == 0;
+            std::string expected = GetRandom(1) == 1 ? "START02" : "START01";
+            if (c.fourth && drawnZero) expected = "START04";
+            SeedRandom(seed);
+            ClearPlayedSounds();
+            ChooseStageStartVoice(0, 0);
+            PlaySoundRequests();
+            ASSERT_EQ(GetPlayedSoundCount(), 1);
+            EXPECT_EQ(std::string(GetPlayedSound(0)->path), "Data\\Voice\\VO_ZERIN_" + expected + ".wav");
+            if (expected == "START04") {
+                EXPECT_EQ(IntroVoiceTicks, 110);
+                fourthLines++;
+            }
+        }
+    }
+    EXPECT_GT(fourthLines, 0);
+}
+
+TEST_F(SoundTest, VoicesFollowTheSavedCharacterAndIgnoreOneBeyondTheTable) {
+    LoadSoundTable();
+    PlayerEquipment[1].character = 1;
+    QueueCharacterVoice(1, VOICE_BLOCK);
+    EXPECT_EQ(SoundRequests[SOUND_VO_QUEEN_BLOCK].pending, 1);
+    EXPECT_EQ(SoundRequests[SOUND_VO_ZERIN_BLOCK].pending, 0);
+    std::memset(SoundRequests, 0, sizeof SoundRequests);
+    PlayerEquipment[1].character = 7;
+    QueueCharacterVoice(1, VOICE_BLOCK);
+    for (const SoundRequest& request : SoundRequests) EXPECT_EQ(request.pending, 0);
 }
 
 TEST_F(SoundTest, MusicOutsideTheTracksOrMissingIsSilent) {

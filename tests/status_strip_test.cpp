@@ -28,8 +28,8 @@ std::vector<uint32_t> ReadBackBuffer() {
 
 uint32_t Pixel(const std::vector<uint32_t>& p, int x, int y) { return p[y * 640 + x]; }
 
-// The empty heart mark's outline colour on the placeholder strip picture.
-constexpr uint32_t MARK_OUTLINE = 0x969600u | 0xaa;   // (150, 150, 170)
+// The rim colour of the empty heart mark on the strip picture.
+constexpr uint32_t MARK_OUTLINE = 0x969600u | 0xaa;   // (150, 150, 170), the rim of the empty heart
 
 }  // namespace
 
@@ -77,14 +77,14 @@ TEST(StatusStrip, HeartsAndEmptyMarksStandNinePixelsApart) {
     Players[0].lives = 0;
     DrawLifeGauges();
     std::vector<uint32_t> p = ReadBackBuffer();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pixel(p, 63 + 9 * i + 1, 460) & 0xffffff, MARK_OUTLINE) << i;
-    EXPECT_EQ(Pixel(p, 63 + 9 * 3 + 1, 460) & 0xffffff, 0u);   // three lives at most, three marks
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pixel(p, 63 + 9 * i, 460) & 0xffffff, MARK_OUTLINE) << i;
+    EXPECT_EQ(Pixel(p, 63 + 9 * 3, 460) & 0xffffff, 0u);   // three lives at most, three marks
 
     ClearDrawTarget();
     Players[0].lives = 3;
     DrawLifeGauges();
     p = ReadBackBuffer();
-    for (int i = 0; i < 3; ++i) EXPECT_NE(Pixel(p, 63 + 9 * i + 1, 460) & 0xffffff, MARK_OUTLINE) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NE(Pixel(p, 63 + 9 * i, 460) & 0xffffff, MARK_OUTLINE) << i;
 }
 
 TEST(StatusStrip, DrawsOnlyOnTheLastSubStep) {

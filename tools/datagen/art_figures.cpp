@@ -326,3 +326,132 @@ void PaintHeroinePortrait(SDL_Surface* canvas, const char* lookName, int x, int 
             if (!IsKeyPixel(scratch.body, sx, sy, KEY_MAGENTA))
                 FillBox(canvas, ox + (sx - left) * scale, oy + (sy - top) * scale, scale, scale, ReadPixel(scratch.body, sx, sy));
 }
+
+namespace {
+
+// Shapes in the tall figure's own 320 x 655 space, placed and scaled into the box.
+struct TallSpace {
+    SDL_Surface* c;
+    float ox, oy, s;
+    void Disc(float x, float y, float r, Rgb col) const { FillDisc(c, ox + x * s, oy + y * s, r * s, col); }
+    void Oval(float x, float y, float rx, float ry, Rgb col) const { FillEllipse(c, ox + x * s, oy + y * s, rx * s, ry * s, col); }
+    void Tri(float x0, float y0, float x1, float y1, float x2, float y2, Rgb col) const {
+        FillTriangle(c, ox + x0 * s, oy + y0 * s, ox + x1 * s, oy + y1 * s, ox + x2 * s, oy + y2 * s, col);
+    }
+    void Quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3, Rgb col) const {
+        Tri(x0, y0, x1, y1, x2, y2, col);
+        Tri(x0, y0, x2, y2, x3, y3, col);
+    }
+    void Line(float x0, float y0, float x1, float y1, float width, Rgb col) const {
+        DrawThickLine(c, ox + x0 * s, oy + y0 * s, ox + x1 * s, oy + y1 * s, width * s, col);
+    }
+    void Star(float x, float y, float r, Rgb col) const { DrawStar(c, ox + x * s, oy + y * s, r * s, col); }
+};
+
+void DrawTallHair(const TallSpace& t, const Look& look, int back) {
+    Rgb hair = look.hair, shade = ShadeColour(look.hair, 78), lit = MixColour(look.hair, Rgb{255, 255, 230}, 45);
+    if (back) {
+        // The ponytail falls behind her left shoulder in a curve.
+        const float tail[8][3] = {{98, 140, 34}, {84, 178, 32}, {74, 218, 30}, {70, 258, 27},
+                                  {72, 296, 23}, {80, 330, 18}, {92, 358, 13}, {106, 378, 8}};
+        for (const auto& d : tail) t.Disc(d[0], d[1], d[2], hair);
+        for (int k = 0; k < 6; ++k) t.Line(tail[k][0] - 8, tail[k][1], tail[k + 1][0] - 6, tail[k + 1][1], 3, shade);
+        t.Disc(160, 150, 66, hair);  // the back of the head
+        return;
+    }
+    // Crown, fringe and the side locks framing the face.
+    t.Oval(160, 112, 66, 38, hair);
+    t.Oval(184, 104, 26, 12, lit);
+    const float fringe[6][2] = {{112, 116}, {132, 112}, {152, 110}, {172, 110}, {192, 112}, {212, 118}};
+    for (int k = 0; k < 5; ++k) {
+        float tipX = (fringe[k][0] + fringe[k + 1][0]) / 2 + 4, tipY = 160 + 10 * (k % 2);
+        t.Tri(fringe[k][0] - 4, fringe[k][1], fringe[k + 1][0] + 4, fringe[k + 1][1], tipX, tipY, hair);
+        t.Line(fringe[k + 1][0] - 2, 126, tipX + 3, tipY - 10, 2.5f, shade);
+    }
+    t.Tri(98, 120, 120, 118, 104, 214, hair);   // lock before the ear
+    t.Tri(206, 118, 226, 130, 222, 206, hair);  // lock on the far side
+    t.Line(104, 130, 108, 196, 3, shade);
+    // The costume's bow at the back of the head.
+    t.Tri(96, 106, 70, 84, 70, 130, look.accent);
+    t.Tri(96, 106, 118, 80, 124, 124, look.accent);
+    t.Disc(98, 106, 8, ShadeColour(look.accent, 80));
+}
+
+void DrawTallFace(const TallSpace& t, const Look& look) {
+    t.Oval(132, 196, 10, 5, Rgb{250, 176, 170});  // blush
+    t.Oval(204, 196, 9, 5, Rgb{250, 176, 170});
+    for (int side = 0; side < 2; ++side) {  // she looks a little to her front (right)
+        float ex = side == 0 ? 144.0f : 190.0f, ey = 168;
+        t.Oval(ex, ey - 1, 13, 18, Rgb{50, 30, 40});  // the upper lid shows above the white
+        t.Tri(ex + 9, ey - 12, ex + 19, ey - 16, ex + 12, ey - 4, Rgb{50, 30, 40});
+        t.Oval(ex, ey + 2, 11.5f, 16, Rgb{255, 255, 255});
+        t.Oval(ex + 3, ey + 2, 9, 14, Rgb{60, 110, 220});
+        t.Oval(ex + 3, ey + 5, 5, 8, Rgb{24, 30, 70});
+        t.Disc(ex - 1, ey - 4, 3.5f, Rgb{255, 255, 255});
+    }
+    t.Line(164, 200, 170, 202, 2, Rgb{200, 130, 110});  // nose
+    t.Oval(172, 212, 7, 4, Rgb{190, 70, 90});           // a small open smile
+    t.Oval(172, 210, 8, 2.5f, look.skin);
+}
+
+}  // namespace
+
+void PaintTallHeroine(SDL_Surface* canvas, const char* lookName, int x, int y, int w, int h) {
+    Look look = LookForFile(lookName);
+    float s = std::fmin(w / 320.0f, h / 655.0f);
+    TallSpace t{canvas, x + (w - 320 * s) / 2, y + h - 655 * s, s};
+    Rgb dress = look.dress, dressDark = ShadeColour(look.dress, 72), dressLit = MixColour(look.dress, Rgb{255, 255, 255}, 25);
+    Rgb skinShade = ShadeColour(look.skin, 88);
+    DrawTallHair(t, look, 1);
+    if (look.hooded) t.Quad(110, 240, 214, 240, 246, 520, 74, 520, ShadeColour(look.trim, 80));  // the cape
+    // Legs and boots.
+    t.Line(140, 430, 128, 560, 26, skinShade);
+    t.Line(184, 430, 196, 560, 26, look.skin);
+    t.Quad(112, 556, 146, 556, 148, 632, 110, 632, ShadeColour(look.boots, 85));
+    t.Oval(136, 632, 30, 12, ShadeColour(look.boots, 85));
+    t.Quad(180, 556, 214, 556, 216, 632, 178, 632, look.boots);
+    t.Oval(206, 634, 32, 12, look.boots);
+    t.Line(112, 566, 146, 566, 5, look.trim);
+    t.Line(180, 566, 214, 566, 5, look.trim);
+    // The back arm, hanging relaxed.
+    t.Line(124, 256, 100, 332, 22, dressDark);
+    t.Line(100, 332, 98, 396, 17, skinShade);
+    t.Disc(98, 402, 12, skinShade);
+    // Skirt: a wide flare with folds and a trimmed hem.
+    t.Quad(124, 300, 200, 300, 268, 462, 56, 462, dress);
+    t.Oval(162, 462, 106, 16, dress);
+    for (int k = 0; k < 4; ++k) t.Line(112 + 32 * k, 322, 86 + 50 * k, 456, 4, dressDark);
+    t.Oval(162, 470, 108, 12, look.trim);
+    t.Oval(162, 462, 104, 10, dress);
+    // Bodice, collar and the sash of the costume.
+    t.Quad(126, 226, 198, 226, 204, 308, 120, 308, dress);
+    t.Quad(182, 230, 198, 226, 204, 308, 188, 308, dressLit);
+    t.Line(122, 300, 202, 300, 12, look.accent);
+    t.Tri(122, 300, 96, 332, 112, 344, look.accent);
+    t.Tri(122, 300, 128, 350, 112, 344, ShadeColour(look.accent, 80));
+    t.Quad(150, 206, 176, 206, 178, 232, 148, 232, skinShade);  // neck
+    t.Tri(128, 226, 162, 226, 146, 256, look.trim);
+    t.Tri(162, 226, 196, 226, 178, 256, look.trim);
+    t.Disc(162, 240, 8, look.accent);
+    t.Oval(162, 162, 52, 56, look.skin);
+    DrawTallHair(t, look, 0);
+    DrawTallFace(t, look);
+    if (look.pointyHat) t.Tri(100, 100, 226, 100, 132, 10, look.accent);
+    if (look.hooded) {
+        t.Oval(162, 112, 74, 40, look.trim);
+        t.Oval(162, 126, 62, 30, look.hair);
+    }
+    // The front arm raised with the wand and its star.
+    t.Line(198, 254, 232, 318, 22, dress);
+    t.Line(232, 318, 262, 262, 17, look.skin);
+    t.Disc(264, 256, 12, look.skin);
+    t.Line(258, 274, 292, 150, 7, Rgb{150, 96, 40});
+    t.Star(294, 140, 26, look.accent);
+    t.Star(294, 140, 12, Rgb{255, 255, 230});
+    t.Star(240, 120, 8, Rgb{255, 255, 230});
+    t.Star(304, 200, 6, Rgb{255, 255, 230});
+    int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+    int x1 = x + w > canvas->w ? canvas->w : x + w, y1 = y + h > canvas->h ? canvas->h : y + h;
+    OutlineInk(canvas, x0, y0, x1 - x0, y1 - y0, KEY_MAGENTA, Rgb{40, 24, 40});
+    if (s >= 0.6f) OutlineInk(canvas, x0, y0, x1 - x0, y1 - y0, KEY_MAGENTA, Rgb{40, 24, 40});
+}

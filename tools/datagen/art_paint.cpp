@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "play/field.h"
 #include "play/pickups.h"
@@ -492,7 +493,13 @@ void PaintMenuSprite(SDL_Surface* c, const ArtRect& r) {
         DrawStar(c, r.x + 8.0f, r.y + 8.0f, 2 + 5 * std::sin(PI * t), MakeHueColour(50 + r.group * 40, 40, 100));
         return;
     }
-    // Blocks appearing in a wave.
+    if (r.slot == GRAPHIC_TIT_02) {
+        // The block wave: one row of frames, a block growing to fill its cell
+        // (played forward on the opening and backward on the title).
+        float grown = (r.x - 288) / 192.0f;
+        DrawMagicBlock(c, r.x, r.y, SET_PALETTES[0].magic, 0.15f + 0.85f * grown);
+        return;
+    }
     DrawMagicBlock(c, r.x, r.y, SET_PALETTES[r.group % TILE_SET_COUNT].magic, 0.2f + 0.8f * t);
 }
 
@@ -612,11 +619,7 @@ void PaintCell(SDL_Surface* c, const ArtRect& r) {
                 OutlineInk(c, x, y, 32, 32, KEY_MAGENTA, OUTLINE);
             }
     } else if (std::strcmp(r.what, "thumbnails") == 0) {
-        for (int k = 0; k < r.h / 96; ++k) {
-            char label[16];
-            std::snprintf(label, sizeof label, "ART %d", k);
-            PaintLandscape(c, r.x, r.y + 96 * k, 128, 96, label);
-        }
+        PaintGalleryScene(c, "SUM_01");
     } else if (std::strcmp(r.what, "faces") == 0) {
         for (int n = 0; n < 20; ++n) PaintFace(c, r.x + (n % 5) * 160, r.y + (n / 5) * 160, n);
     }
@@ -647,8 +650,34 @@ void PaintLandscape(SDL_Surface* c, int x, int y, int w, int h, const char* name
     DrawLabel(c, x + 4, y + 4, name, WHITE, w >= 320 ? 2 : 1);
 }
 
+// The scrolling menu backgrounds (64 x 64, tiled): a quiet lattice of
+// rounded diamonds with a few small stars, low in contrast so the outlined
+// menu text and the window frames read over it. TIL_03 (title and main menu)
+// is a soft indigo; the others take their own hue.
+void PaintMenuTile(SDL_Surface* c, int number) {
+    static const int HUES[6] = {200, 25, 235, 150, 330, 45};
+    int hue = HUES[(number - 1 + 6) % 6];
+    Rgb base = MakeHueColour(hue, 38, 46), light = MakeHueColour(hue, 32, 54), dot = MakeHueColour(hue, 20, 72);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            int dx = (x + 16) % 32 - 16, dy = (y + 16) % 32 - 16;  // diamonds centred every 32 px
+            int d = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+            PutPixel(c, x, y, d <= 11 ? light : d == 12 ? MakeHueColour(hue, 40, 42) : base);
+        }
+    for (int k = 0; k < 2; ++k) {  // small stars between the diamonds, seamless across the edges
+        int sx = k == 0 ? 0 : 32, sy = k == 0 ? 0 : 32;
+        PutPixel(c, sx, sy, dot);
+        for (int e : {-1, 1}) {
+            PutPixel(c, (sx + e + 64) % 64, sy, MakeHueColour(hue, 28, 62));
+            PutPixel(c, sx, (sy + e + 64) % 64, MakeHueColour(hue, 28, 62));
+        }
+    }
+    FillDisc(c, 16, 16, 1.6f, dot);
+    FillDisc(c, 48, 48, 1.6f, dot);
+}
+
 bool IsScenePicture(const char* name) {
-    static const char* const PREFIXES[] = {"SUR_", "EDL_", "QUE_", "TLK_", "EBG_", "END_", "GAL_", "FAD_", "TIT_01"};
+    static const char* const PREFIXES[] = {"SUR_", "EDL_", "QUE_", "TLK_", "EBG_", "END_", "GAL_", "FAD_"};
     for (const char* prefix : PREFIXES)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
     return false;
@@ -684,13 +713,11 @@ bool PaintFittedScene(SDL_Surface* canvas, const char* name) {
         }
         return true;
     }
-    if (std::strncmp(name, "TIL_", 4) == 0) {  // scrolling menu backgrounds: soft diagonal stripes
-        int hue = NameHue(name);
-        for (int y = 0; y < canvas->h; ++y)
-            for (int x = 0; x < canvas->w; ++x)
-                PutPixel(canvas, x, y, MakeHueColour(hue, 45, ((x + y) / 8) % 2 ? 42 : 50));
+    if (std::strncmp(name, "TIL_", 4) == 0) {
+        PaintMenuTile(canvas, std::atoi(name + 4));
         return true;
     }
+    if (PaintGalleryScene(canvas, name)) return true;
     if (!IsScenePicture(name)) return false;
     PaintLandscape(canvas, 0, 0, canvas->w, canvas->h, name);
     return true;
@@ -717,13 +744,7 @@ void PaintFittedArt(SDL_Surface* canvas, const char* name, Rgb key, const ArtRec
             case ART_PANEL: PaintPanel(canvas, r); break;
             case ART_MARK: PaintMark(canvas, r); break;
             case ART_PLATE: PaintPlate(canvas, r.x, r.y, r.w, r.h, r.what, NameHue(r.what)); break;
-            case ART_PICTURE:
-                if (r.slot == GRAPHIC_TIT_02) PaintLandscape(canvas, r.x, r.y, r.w, r.h, name);
-                if (r.slot == GRAPHIC_ITF_03) {
-                    FillBox(canvas, r.x, r.y, r.w, r.h, key);
-                    PaintHeroinePortrait(canvas, "CHR_01", r.x, r.y, r.w, r.h);
-                }
-                break;
+            case ART_PICTURE: break;  // whole pictures have their own painters
             case ART_CELL: PaintCell(canvas, r); break;
             default: break;  // cells drawn exactly elsewhere (digits, frames) or left as placeholders
         }

@@ -26,6 +26,19 @@ void CopyRotated(SDL_Surface* from, float pivotX, float pivotY, float degrees, S
 // The text in capitals, centred in the box when it fits.
 void DrawUpperLabel(SDL_Surface* canvas, int x, int y, int w, int h, const char* text, Rgb colour);
 
+// ---- Lettering ---------------------------------------------------------------
+struct LetterStyle {
+    Rgb top, bottom;    // the fill, top to bottom of the ink
+    Rgb rim;            // a band round the fill (rimWidth pixels)
+    Rgb outline;        // the outer ring (outlineWidth pixels)
+    Rgb shadow;         // cast down and right by shadowOffset pixels
+    int rimWidth, outlineWidth, shadowOffset;
+    int bold;
+};
+// The UTF-8 text as large as fits the box (at most 640 x 256), centred; false
+// when the font is missing or the text has no ink.
+bool PaintLettering(SDL_Surface* canvas, int x, int y, int w, int h, const char* utf8, const LetterStyle& style);
+
 // ---- Painters ------------------------------------------------------------------
 // True when the picture gets fitted art over its placeholder grid.
 bool HasFittedArt(const char* name);
@@ -33,3 +46,10 @@ bool HasFittedArt(const char* name);
 void PaintFittedArt(SDL_Surface* canvas, const char* name, Rgb key, const ArtRect* rects, int count);
 // The picture's opaque base (scenes and background tiles); false when it has none.
 bool PaintFittedScene(SDL_Surface* canvas, const char* name);
+
+// The front end's pictures (menu_art.cpp), painted over the fitted art.
+bool HasMenuArt(const char* name);
+void PaintMenuArt(SDL_Surface* canvas, const char* name);
+// The pictures seen whole (gallery_scenes.cpp): fades, gallery and its
+// thumbnails, endings, mode and talk pictures; false for another name.
+bool PaintGalleryScene(SDL_Surface* canvas, const char* name);

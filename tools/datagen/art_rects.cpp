@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "enemies/enemy_pool.h"
+#include "frontend/event_script.h"
 #include "enemies/shots.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -49,25 +50,36 @@ const ArtRect STATED_ART_RECTS[] = {
     R(ITF_02, 0, 0, 288, 40, PLATE, 0, "stage plate"),
     R(ITF_02, 0, 352, 288, 48, PLATE, 1, "shop plate"),
     R(ITF_02, 192, 96, 48, 64, PLATE, 2, "random stage"),
-    R(ITF_02, 288, 128, 24, 24, MARK, 8, "stage mark"),
+    R(ITF_02, 288, 128, 24, 24, MARK, 8, "quest dash"),
     R(ITF_02, 0, 288, 64, 16, PANEL, 5, "menu header 0"),
     R(ITF_02, 64, 288, 64, 16, PANEL, 5, "menu header 1"),
     R(ITF_02, 128, 288, 64, 16, PANEL, 5, "menu header 2"),
+    R(ITF_02, 192, 288, 64, 16, PANEL, 5, "menu header 3"),
+    R(ITF_02, 256, 288, 64, 16, PANEL, 5, "menu header 4"),
     R(ITF_02, 0, 304, 64, 48, PANEL, 6, "menu footer 0"),
     R(ITF_02, 64, 304, 64, 48, PANEL, 6, "menu footer 1"),
     R(ITF_02, 128, 304, 64, 48, PANEL, 6, "menu footer 2"),
+    R(ITF_02, 192, 304, 64, 48, PANEL, 6, "menu footer 3"),
+    R(ITF_02, 256, 304, 64, 48, PANEL, 6, "menu footer 4"),
     R(ITF_02, 384, 184, 128, 24, PLATE, 3, "screen title 0"),
     R(ITF_02, 384, 208, 128, 24, PLATE, 3, "screen title 1"),
     R(ITF_02, 384, 232, 128, 24, PLATE, 3, "screen title 2"),
     R(ITF_02, 384, 256, 128, 24, PLATE, 3, "screen title 3"),
+    R(ITF_02, 384, 280, 128, 24, PLATE, 3, "screen title 4"),
     R(ITF_02, 0, 192, 64, 72, PLATE, 4, "stamp 0"),
     R(ITF_02, 64, 192, 64, 72, PLATE, 4, "stamp 1"),
     R(ITF_02, 128, 192, 64, 72, PLATE, 4, "stamp 2"),
+    R(ITF_02, 192, 192, 64, 72, PLATE, 4, "stamp 3"),
+    R(ITF_02, 256, 192, 64, 72, PLATE, 4, "stamp 4"),
+    R(ITF_02, 320, 192, 64, 72, PLATE, 4, "stamp 5"),
     R(ITF_02, 544, 32, 80, 32, PLATE, 5, "rank 0"),
     R(ITF_02, 544, 64, 80, 32, PLATE, 5, "rank 1"),
     R(ITF_02, 544, 96, 80, 32, PLATE, 5, "rank 2"),
     R(ITF_02, 544, 128, 80, 32, PLATE, 5, "rank 3"),
     R(ITF_02, 544, 160, 80, 32, PLATE, 5, "rank 4"),
+    R(ITF_02, 544, 192, 80, 32, PLATE, 5, "rank 5"),
+    R(ITF_02, 544, 224, 80, 32, PLATE, 5, "rank 6"),
+    R(ITF_02, 544, 256, 80, 32, PLATE, 5, "rank 7"),
     // Cursors and icons (CSR_01).
     R(CSR, 304, 24, 48, 24, MARK, 9, "marked arrow above"),
     R(CSR, 352, 24, 48, 24, MARK, 10, "marked arrow below"),
@@ -76,6 +88,22 @@ const ArtRect STATED_ART_RECTS[] = {
     // Pickups on the strip (ITEM).
     R(ITEM, 32, 0, 32, 32, PICKUP, PICKUP_HEART, "heart"),
     R(ITEM, 128, 0, 32, 32, PICKUP, PICKUP_MEDAL, "medal"),
+    // Tab labels of the menu frame (ITF_TAB) and the row arrow.
+    R(ITF_TAB, 0, 0, 88, 32, PLATE, 6, "tab player setup"),
+    R(ITF_TAB, 88, 0, 88, 32, PLATE, 6, "tab stage list"),
+    R(ITF_TAB, 176, 0, 88, 32, PLATE, 6, "tab custom quest"),
+    R(ITF_TAB, 264, 0, 88, 32, PLATE, 6, "tab game settings"),
+    R(ITF_TAB, 352, 0, 88, 32, PLATE, 6, "tab quest list"),
+    R(ITF_TAB, 0, 32, 88, 32, PLATE, 6, "tab battle"),
+    R(ITF_TAB, 88, 32, 88, 32, PLATE, 6, "tab endless"),
+    R(ITF_TAB, 176, 32, 88, 32, PLATE, 6, "tab survival"),
+    R(ITF_TAB, 0, 64, 88, 32, PLATE, 6, "tab colour shop"),
+    R(ITF_TAB, 88, 64, 88, 32, PLATE, 6, "tab skill shop"),
+    R(ITF_TAB, 176, 64, 88, 32, PLATE, 6, "tab accessory shop"),
+    R(ITF_TAB, 264, 64, 88, 32, PLATE, 6, "tab art shop"),
+    R(ITF_TAB, 352, 64, 88, 32, PLATE, 6, "tab special shop"),
+    R(ITF_TAB, 440, 0, 16, 24, MARK, 6, "tab arrow"),
+    R(ITF_S, 64, 208, 32, 32, MARK, 13, "editor lock"),
     // Menus and scenes.
     R(TIT_01, 0, 0, 640, 192, PICTURE, 0, "title"),
     R(TIT_02, 0, 0, 272, 112, PICTURE, 0, "logo"),
@@ -197,6 +225,21 @@ void CollectShots(Collector& c) {
     }
 }
 
+// Scene figures; those on the scene sheet have their mirrored pose just below.
+void CollectSceneFigures(Collector& c) {
+    for (int a = 0; a < DEMO_ANIM_COUNT; ++a) {
+        const AnimFrame* row = DemoActorAnimFrames[a];
+        int frames = CountRowFrames(row, DEMO_ANIM_FRAMES);
+        for (int f = 0; f < frames; ++f) {
+            const AnimFrame& r = row[f];
+            c.Add(r.graphicSlot, r.srcX, r.srcY, r.width, r.height, ART_SCENE_FIGURE, -1, a, f, frames, "scene figure");
+            if (r.graphicSlot == GRAPHIC_DEM)
+                c.Add(r.graphicSlot, r.srcX, r.srcY + r.height, r.width, r.height, ART_SCENE_FIGURE, -1, a, f, frames,
+                      "scene figure mirrored");
+        }
+    }
+}
+
 }  // namespace
 
 int CollectArtRects(ArtRect* out, int capacity) {
@@ -211,6 +254,7 @@ int CollectArtRects(ArtRect* out, int capacity) {
     CollectAnimRows(c, &MenuSpriteFrames[0][0], MENU_SPRITE_COUNT, MENU_SPRITE_FRAMES, ART_MENU_SPRITE, "menu sprite");
     CollectEnemies(c);
     CollectShots(c);
+    CollectSceneFigures(c);
     return c.count;
 }
 

@@ -19,6 +19,7 @@ enum ArtKind : uint8_t {
     ART_MARK,        // a small mark or arrow
     ART_PLATE,       // a labelled plate or picture
     ART_PICTURE,     // a scene drawn whole
+    ART_SCENE_FIGURE,  // group: scene animation (painted by the scene art)
 };
 
 struct ArtRect {

@@ -44,6 +44,16 @@ bool RenderInk(const char* utf8, InkMask* ink);
 void StampInk(SDL_Surface* canvas, int x, int y, int boxWidth, int boxHeight, const InkMask& ink,
               Rgb body, Rgb outline, int centreHorizontally);
 
+// A line of text (UTF-8) rendered at pointSize, cropped to its ink; opens
+// and closes the font itself. False when the font is missing or the text
+// has no ink; a line too large for the mask is cut.
+constexpr int TEXT_INK_WIDTH = 1024, TEXT_INK_HEIGHT = 256;
+struct TextInk {
+  int width, height;
+  uint8_t bits[TEXT_INK_WIDTH * TEXT_INK_HEIGHT];
+};
+bool RenderTextInk(const char* utf8, int pointSize, int bold, TextInk* ink);
+
 // The 3 x 5 label glyph of a character as ink; false for a character it lacks.
 bool PixelGlyphInk(char c, InkMask* ink);
 
@@ -58,6 +68,8 @@ void DrawWindowFrameArt(SDL_Surface* canvas);              // ITF_02's frame col
 void DrawMiniMapArt(SDL_Surface* canvas);                  // ITF_02's stage thumbnail tiles
 // Pickup frames (ITEM), the status strip (ITF_01) and the boss gauge (ITF_02).
 void DrawPlayArt(SDL_Surface* canvas, const char* name);
+// The scenes' figure sheet (DEM_01) and places (EBG_01..05).
+void PaintSceneArt(SDL_Surface* canvas, const char* name);
 bool WriteSounds(const char* dataFolder);
 bool WriteMusic(const char* dataFolder);
 // BUILD_DIR/contact_sheet.png: every graphic slot at a glance (beside Data, not in it).

@@ -94,6 +94,35 @@ bool RenderInk(const char* utf8, InkMask* ink) {
   return any;
 }
 
+bool RenderTextInk(const char* utf8, int pointSize, int bold, TextInk* ink) {
+  ink->width = ink->height = 0;
+  if (!OpenGlyphFont(pointSize, bold)) return false;
+  SDL_Surface* text = TTF_RenderUTF8_Solid(GlyphFont, utf8, SDL_Color{255, 255, 255, 255});
+  CloseGlyphFont();
+  if (text == nullptr) return false;
+  int left = text->w, right = -1, top = text->h, bottom = -1;
+  SDL_LockSurface(text);
+  const uint8_t* pixels = static_cast<const uint8_t*>(text->pixels);
+  for (int y = 0; y < text->h; ++y)
+    for (int x = 0; x < text->w; ++x)
+      if (pixels[y * text->pitch + x] != 0) {
+        if (x < left) left = x;
+        if (x > right) right = x;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+      }
+  if (right >= left && bottom >= top) {
+    ink->width = right - left + 1 > TEXT_INK_WIDTH ? TEXT_INK_WIDTH : right - left + 1;
+    ink->height = bottom - top + 1 > TEXT_INK_HEIGHT ? TEXT_INK_HEIGHT : bottom - top + 1;
+    for (int y = 0; y < ink->height; ++y)
+      for (int x = 0; x < ink->width; ++x)
+        ink->bits[y * TEXT_INK_WIDTH + x] = pixels[(top + y) * text->pitch + left + x] != 0;
+  }
+  SDL_UnlockSurface(text);
+  SDL_FreeSurface(text);
+  return ink->width > 0;
+}
+
 void StampInk(SDL_Surface* canvas, int x, int y, int boxWidth, int boxHeight, const InkMask& ink,
               Rgb body, Rgb outline, int centreHorizontally) {
   int bodyWidth = boxWidth - 2, bodyHeight = boxHeight - 2;

@@ -189,7 +189,9 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   // Fitted art over the placeholder: the cells the game is known to read get
   // real drawings; any other cell keeps its label.
   if (HasFittedArt(name) && !PaintFittedScene(canvas, name)) PaintFittedArt(canvas, name, key, ArtRects, ArtRectCount);
+  if (HasMenuArt(name)) PaintMenuArt(canvas, name);
   DrawPlayArt(canvas, name);
+  PaintSceneArt(canvas, name);
   if (std::strcmp(name, "ITF_02") == 0) {
     DrawWindowFrameArt(canvas);
     DrawMiniMapArt(canvas);

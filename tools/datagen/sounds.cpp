@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/event_script.h"
 #include "tools/datagen/datagen.h"
 
 namespace {
@@ -168,7 +169,11 @@ bool WriteEffect(const char* folder, const EffectSpec& effect) {
 
 // ---- Voices ----------------------------------------------------------------------
 
-enum Speaker : uint8_t { SPEAKER_HEROINE, SPEAKER_QUEEN, SPEAKER_BOSS, SPEAKER_DUET };
+enum Speaker : uint8_t {
+  SPEAKER_HEROINE, SPEAKER_QUEEN, SPEAKER_BOSS, SPEAKER_DUET,
+  // The scenes' other speakers.
+  SPEAKER_FAIRY, SPEAKER_TUTOR, SPEAKER_ELDER, SPEAKER_KNIGHT, SPEAKER_RIVAL, SPEAKER_CHILD,
+};
 enum Contour : uint8_t { CONTOUR_LEVEL, CONTOUR_RISE, CONTOUR_FALL, CONTOUR_LAUGH };
 
 struct VoiceSpec {
@@ -240,6 +245,12 @@ float PickSpeakerPitch(Speaker speaker, int syllable) {
     case SPEAKER_QUEEN: return 220.0f;
     case SPEAKER_BOSS: return 125.0f;
     case SPEAKER_DUET: return syllable % 4 < 2 ? 290.0f : 220.0f;  // the two take turns
+    case SPEAKER_FAIRY: return 400.0f;
+    case SPEAKER_TUTOR: return 185.0f;
+    case SPEAKER_ELDER: return 150.0f;
+    case SPEAKER_KNIGHT: return 105.0f;
+    case SPEAKER_RIVAL: return 250.0f;
+    case SPEAKER_CHILD: return 350.0f;
   }
   return 220.0f;
 }
@@ -292,6 +303,53 @@ bool WriteVoice(const char* folder, const VoiceSpec& voice) {
   return BuildFilePath(path, sizeof path, folder, voice.name, ".wav") && WriteWav(path, total);
 }
 
+// ---- Scene voices, one for every voiced message of the scene scripts ----------------------
+
+struct SceneSpeaker {
+  const char* code;  // the speaker's part of the file name ("Q1_MEL_01")
+  Speaker speaker;
+};
+constexpr SceneSpeaker SCENE_SPEAKERS[] = {
+    {"MEL", SPEAKER_HEROINE}, {"TIA", SPEAKER_QUEEN}, {"NOX", SPEAKER_BOSS},   {"PIC", SPEAKER_FAIRY},
+    {"OLG", SPEAKER_TUTOR},   {"ELD", SPEAKER_ELDER}, {"GAL", SPEAKER_KNIGHT}, {"LUN", SPEAKER_RIVAL},
+    {"KID", SPEAKER_CHILD},
+};
+
+// Characters of a Shift-JIS text (a lead byte and its trail count as one).
+int CountTextCharacters(const char* text) {
+  int count = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++count)
+    if (((*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC)) && p[1] != 0) ++p;
+  return count;
+}
+
+bool WriteSceneVoice(const char* folder, const EventCommand& c) {
+  static char name[64];
+  const char* base = std::strrchr(c.path, '\\');
+  base = base ? base + 1 : c.path;
+  std::snprintf(name, sizeof name, "%s", base);
+  if (char* dot = std::strrchr(name, '.')) *dot = 0;
+  Speaker speaker = SPEAKER_HEROINE;
+  for (const SceneSpeaker& s : SCENE_SPEAKERS)
+    if (std::strstr(name, s.code) != nullptr) speaker = s.speaker;
+  // A syllable for every two characters, about a tenth of a second a character.
+  int characters = CountTextCharacters(c.text);
+  int syllables = characters / 2 < 2 ? 2 : characters / 2 > 14 ? 14 : characters / 2;
+  float seconds = characters * 0.09f;
+  seconds = seconds < 0.6f ? 0.6f : seconds > 2.9f ? 2.9f : seconds;
+  const char* last = c.text + std::strlen(c.text);
+  bool asking = last - c.text >= 2 && std::strcmp(last - 2, "？") == 0;
+  return WriteVoice(folder, VoiceSpec{name, speaker, static_cast<uint8_t>(syllables),
+                                      asking ? CONTOUR_RISE : CONTOUR_LEVEL, seconds});
+}
+
+bool WriteSceneVoices(const char* folder) {
+  for (const auto& script : EventScripts)
+    for (const EventCommand& c : script)
+      if (c.op == EVENT_OP_MESSAGE && c.hasVoice == 1 && !WriteSceneVoice(folder, c)) return false;
+  return true;
+}
+
 }  // namespace
 
 bool WriteSounds(const char* dataFolder) {
@@ -302,5 +360,5 @@ bool WriteSounds(const char* dataFolder) {
   if (!BuildFilePath(folder, sizeof folder, dataFolder, "Voice", "")) return false;
   for (const VoiceSpec& voice : VOICES)
     if (!WriteVoice(folder, voice)) return false;
-  return true;
+  return WriteSceneVoices(folder);
 }

@@ -28,10 +28,29 @@ void DrawKey(SDL_Surface* canvas, int x, int y) {
   FillBox(canvas, x + 26, y + 18, 2, 4, GOLD);
 }
 
-void DrawHeart(SDL_Surface* canvas, int x, int y, Rgb colour) {
-  FillDisc(canvas, x + 11, y + 12, 5, 5, colour);
-  FillDisc(canvas, x + 20, y + 12, 5, 5, colour);
-  for (int r = 0; r < 11; ++r) FillBox(canvas, x + 6 + r, y + 14 + r, 20 - 2 * r, 1, colour);
+// The strip draws the heart's first frame 9 px apart from 12 px into the
+// cell, so it is a small 8 x 7 heart there (x 12..19, y 11..17, the place of
+// the empty mark), with a dark rim and a free column between neighbours. The
+// glint frames beat: the heart swells and settles back, shining.
+constexpr const char* SMALL_HEART[7] = {".##..##.", "#@@##++#", "#@+++++#", "#++++++#", ".#++++#.", "..#++#..", "...##..."};
+
+void DrawSmallHeart(SDL_Surface* canvas, int x, int y, int scale, Rgb body) {
+  const Rgb rim = {120, 10, 40}, shine = {255, 200, 210};
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 8; ++col) {
+      char p = SMALL_HEART[row][col];
+      if (p == '.') continue;
+      FillBox(canvas, x + col * scale, y + row * scale, scale, scale, p == '#' ? rim : p == '@' ? shine : body);
+    }
+}
+
+void DrawHeart(SDL_Surface* canvas, int x, int y, int frame) {
+  const Rgb body = {236, 44, 70};
+  // Frame 0 and the last frames: the small heart; in between, twice as big.
+  static const int SCALES[12] = {1, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1};
+  int scale = SCALES[frame % 12];
+  if (scale == 1) DrawSmallHeart(canvas, x + 12, y + 11, 1, body);
+  else DrawSmallHeart(canvas, x + 8, y + 7, 2, body);
 }
 
 void DrawHourglass(SDL_Surface* canvas, int x, int y) {
@@ -56,7 +75,7 @@ void DrawPickupCell(SDL_Surface* canvas, int kind, int frame) {
   FillBox(canvas, x, y, 32, 32, KEY_MAGENTA);
   switch (kind) {
   case 0: DrawKey(canvas, x, y); break;
-  case 1: DrawHeart(canvas, x, y, Rgb{230, 40, 60}); if (frame > 0) DrawGlint(canvas, x, y, frame); break;
+  case 1: DrawHeart(canvas, x, y, frame); if (frame > 0) DrawGlint(canvas, x, y, frame); break;
   case 2:
   case 3:
     FillDisc(canvas, x + 16, y + 16, 10, 10, kind == 2 ? Rgb{60, 120, 250} : Rgb{170, 60, 220});
@@ -104,9 +123,13 @@ void DrawStripBand(SDL_Surface* canvas) {
 }
 
 void DrawStripPieces(SDL_Surface* canvas) {
-  // The empty heart mark.
+  // The empty heart mark: the heart's shape, hollow and grey.
   FillBox(canvas, 256, 40, 8, 8, KEY_MAGENTA);
-  OutlineBox(canvas, 257, 41, 6, 6, Rgb{150, 150, 170});
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 8; ++col) {
+      char p = SMALL_HEART[row][col];
+      if (p != '.') PutPixel(canvas, 256 + col, 40 + row, p == '#' ? Rgb{150, 150, 170} : Rgb{50, 54, 80});
+    }
   // The HP bar and its trail, 84 x 24 each.
   FillBox(canvas, 336, 40, 84, 48, KEY_MAGENTA);
   FillBox(canvas, 336, 44, 84, 16, Rgb{60, 210, 90});

@@ -71,6 +71,8 @@ bool WriteStateDump(const char* path, int frame) {
     JsonBeginObject(out);
     WriteShellDump(out, frame);
     WritePlayDump(out);
+    WriteEventDump(out);
+    WriteFrontEndDump(out);
     JsonEndObject(out);
     fputc('\n', file);
     return fclose(file) == 0;

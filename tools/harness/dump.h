@@ -10,3 +10,5 @@ bool WriteStateDump(const char* path, int frame);
 
 void WriteShellDump(JsonOut& out, int frame);
 void WritePlayDump(JsonOut& out);
+void WriteEventDump(JsonOut& out);
+void WriteFrontEndDump(JsonOut& out);

@@ -4,6 +4,7 @@
 //
 //   harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]
 //           [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... [--stage FILE.qxsd]
+//           [--event N]
 //
 // Script: one command a line, "#" starts a comment.
 //   FRAME key NAME down|up    NAME: a DirectInput code or ESC, UP, Z, ENTER, ...
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "files/stage_file.h"
+#include "frontend/event_script.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/player.h"
@@ -215,7 +217,7 @@ int Usage() {
     fprintf(stderr,
             "usage: harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]\n"
             "               [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... "
-            "[--stage FILE.qxsd]\n");
+            "[--stage FILE.qxsd] [--event N]\n");
     return 2;
 }
 
@@ -235,6 +237,7 @@ int main(int argc, char** argv) {
     const char* dir = nullptr;
     const char* scriptPath = nullptr;
     const char* stagePath = nullptr;
+    long eventScript = -1;
     long frames = -1;
     long seed = -1;
     std::vector<FrameOutput> shots;
@@ -247,7 +250,9 @@ int main(int argc, char** argv) {
         if (strcmp(option, "--dir") == 0) dir = value;
         else if (strcmp(option, "--script") == 0) scriptPath = value;
         else if (strcmp(option, "--stage") == 0) stagePath = value;
-        else if (strcmp(option, "--frames") == 0) {
+        else if (strcmp(option, "--event") == 0) {
+            if (!ParseNumber(value, &eventScript) || eventScript >= EVENT_SCRIPT_COUNT) return Usage();
+        } else if (strcmp(option, "--frames") == 0) {
             if (!ParseNumber(value, &frames) || frames < 0) return Usage();
         } else if (strcmp(option, "--seed") == 0) {
             if (!ParseNumber(value, &seed) || seed < 0) return Usage();
@@ -282,6 +287,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "harness: cannot load the stage %s\n", stagePath);
         EndProgram();
         return 2;
+    }
+    if (eventScript >= 0) {   // a scene at once, as the title's first-play start does
+        StartEventScript(static_cast<int32_t>(eventScript));
+        ScreenMode = SCREEN_EVENT_SCRIPT;
     }
     RecordPlayedSounds(-1);
     bool outputsOk = true;

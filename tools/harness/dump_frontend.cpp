@@ -1,0 +1,54 @@
+// The front end's part of the harness's state dumps: the message box, the
+// notices, the pause menu's cursor and the shown gold.
+#include "frontend/message_box.h"
+#include "frontend/notices.h"
+#include "frontend/talk_stories.h"
+#include "play/play_input.h"
+#include "progress/saved_state.h"
+#include "shell/drawing.h"
+#include "tools/harness/dump.h"
+
+namespace {
+
+void WriteNotice(JsonOut& out, const char* key, const NoticeState& n) {
+    JsonBeginObject(out, key);
+    JsonInt(out, "active", n.active);
+    JsonInt(out, "framesShown", n.framesShown);
+    JsonInt(out, "phase", n.phase);
+    JsonInt(out, "index", n.index);
+    JsonEndObject(out);
+}
+
+}  // namespace
+
+void WriteFrontEndDump(JsonOut& out) {
+    JsonBeginObject(out, "MessageBox");
+    JsonInt(out, "active", MessageBox.active);
+    JsonInt(out, "x", MessageBox.x);
+    JsonInt(out, "y", MessageBox.y);
+    JsonInt(out, "width", MessageBox.width);
+    JsonInt(out, "height", MessageBox.height);
+    JsonText(out, "text", MessageBox.text ? MessageBox.text : "");
+    JsonInt(out, "kind", MessageBox.kind);
+    JsonInt(out, "choice", MessageBox.choice);
+    JsonInt(out, "answer", MessageBox.answer);
+    JsonInt(out, "inputDelay", MessageBox.inputDelay);
+    JsonEndObject(out);
+    WriteNotice(out, "NewQuestNotice", NewQuestNotice);
+    JsonBeginObject(out, "ShopArrivalNotice");
+    JsonInt(out, "active", ShopArrivalNotice.active);
+    JsonInt(out, "framesShown", ShopArrivalNotice.framesShown);
+    JsonInt(out, "phase", ShopArrivalNotice.phase);
+    JsonInt(out, "index", ShopArrivalNotice.index);
+    JsonInt(out, "item", ShopArrivalNotice.item);
+    JsonEndObject(out);
+    WriteNotice(out, "TalkStoryNotice", TalkStoryNotice);
+    JsonInt(out, "TalkStoryIndex", TalkStoryIndex);
+    JsonInt(out, "TalkLineIndex", TalkLineIndex);
+    JsonInt(out, "TalkPictureShown", TalkPictureShown);
+    JsonInt(out, "PauseCursor", PauseCursor);
+    JsonInt(out, "PauseConfirmOpen", PauseConfirmOpen);
+    JsonInt(out, "PauseConfirmChoice", PauseConfirmChoice);
+    JsonInt(out, "Gold", Gold);
+    JsonInt(out, "GoldShown", GoldShown);
+}
