@@ -53,3 +53,5 @@ void PaintMenuArt(SDL_Surface* canvas, const char* name);
 // The pictures seen whole (gallery_scenes.cpp): fades, gallery and its
 // thumbnails, endings, mode and talk pictures; false for another name.
 bool PaintGalleryScene(SDL_Surface* canvas, const char* name);
+// The stage editor's marks on the cursor sheet (editor_art.cpp).
+void PaintEditorMarks(SDL_Surface* canvas);
