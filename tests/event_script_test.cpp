@@ -13,6 +13,7 @@
 #include <string>
 
 #include "frontend/event_script.h"
+#include "frontend/main_menu.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -413,8 +414,10 @@ TEST_F(EventScene, EndingHandOverActsOnce) {
 
 TEST_F(EventScene, EndStaysPutWhileTheWipeCovers) {
     Play({Op(EVENT_OP_END, EVENT_END_START_QUEST, 3)});
+    MainMenuCursor = 3;
     Frame();
     EXPECT_EQ(EventEnded, 1);
+    EXPECT_EQ(MainMenuCursor, 0);
     EXPECT_EQ(TransitionState, TRANSITION_COVER);
     for (int n = 0; n < 60; n++) Frame();
     EXPECT_EQ(ScreenMode, SCREEN_MAIN_MENU);
