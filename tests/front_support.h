@@ -16,6 +16,7 @@
 #include "progress/saved_state.h"
 #include "shell/control_settings.h"
 #include "shell/frame_loop.h"
+#include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
@@ -39,10 +40,17 @@ inline void ResetMenuInput()
     KeyRepeatInterval = 2;
 }
 
-inline void ResetFrontEndState()
+// The started game from the reset globals; started again when another suite
+// has ended the kit.
+inline void EnsureFrontEndKit()
 {
     ResetGameGlobals();
     EnsurePlayKit();
+}
+
+inline void ResetFrontEndState()
+{
+    EnsureFrontEndKit();
     ResetMenuInput();
     MessageBox = MessageBoxState{};
     NewQuestNotice = NoticeState{};

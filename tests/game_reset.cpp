@@ -12,9 +12,11 @@
 #include "files/replay_file.h"
 #include "files/stage_file.h"
 #include "frontend/event_script.h"
+#include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/talk_stories.h"
+#include "frontend/title.h"
 #include "program_folder.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -117,7 +119,10 @@ namespace {
     X(EventBalloons)                                                                              \
     /* frontend/message_box, notices, talk_stories */                                            \
     X(MessageBox) X(NewQuestNotice) X(ShopArrivalNotice) X(TalkStoryNotice) X(TalkStoryIndex)     \
-    X(TalkLineIndex) X(TalkPictureShown)
+    X(TalkLineIndex) X(TalkPictureShown)                                                          \
+    /* frontend/main_menu, title */                                                              \
+    X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
+    X(OpeningLogoAlpha) X(TitleBlockCells)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
@@ -126,6 +131,7 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "TileAnimFrames", "PickupAnimFrames", "EffectAnimFrames", "BackdropAnimFrames",
     "PlayerAnimFrames", "PlayerAnimFrameCounts", "EnemyKinds", "EnemyAnimFrames",
     "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
+    "LockedMenuText", "MainMenuEntries",
 };
 
 struct GlobalBytes {
