@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless:
-# once in the normal build, once with the address and undefined-behaviour sanitizers.
+# once in the normal build, once with the address, leak and undefined-behaviour sanitizers.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="${JOBS:-$(nproc)}"   # JOBS limits the parallel builds and tests
 
 "$here/scripts/setup.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
-(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
+(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
 
 # The stage reader under libFuzzer for a bounded time, when clang is here.
 if command -v clang++ >/dev/null 2>&1; then
