@@ -16,7 +16,7 @@ run_fuzz() {   # target, corpus folder, seconds
   local work log="$here/build-fuzz/$1.log"
   work="$(mktemp -d)"
   if ! "$here/build-fuzz/$1" -max_total_time="$3" -timeout=10 -rss_limit_mb=2048 \
-      "$work" "$here/fuzz/corpus/$2" > "$log" 2>&1; then
+      -artifact_prefix="$here/build-fuzz/$1-" "$work" "$here/fuzz/corpus/$2" > "$log" 2>&1; then
     tail -n 40 "$log"
     echo "$1 fuzz run failed"
     exit 1
