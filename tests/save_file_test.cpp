@@ -31,6 +31,7 @@
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "tests/harness_run.h"
 
 namespace fs = std::filesystem;
 
@@ -621,6 +622,54 @@ TEST_F(SaveFileTest, OnlyTemporariesOfOurOwnNamingWhoseWriterEndedAreRemoved) {
     EXPECT_FALSE(fs::exists(folder / gone));
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::is_directory(folder / (".writing-" + std::to_string(dead) + "-4")));
+}
+
+}  // namespace
+
+// ---- Start-up ----------------------------------------------------------------------------
+
+namespace {
+
+// The harness starts the game in a program folder of the test's own.
+TEST_F(SaveFileTest, StartUpReadsTheSaveFileAndClearsWhatAKilledWriterLeft) {
+    fs::create_directory_symlink(fs::path(GAME_BUILD_DIR) / "Data", folder / "Data");
+    LaunchCount = 9;
+    Gold = 4242;
+    Difficulty = 2;
+    WindowedMode = 1;
+    PlayerEquipment[0].colour = 3;
+    QuestUnlocks[4] = QUEST_STATE_ANNOUNCED;
+    SaveGameData();
+    const Bytes saved = ReadFileBytes(SavePath());
+    const std::string stale = ".writing-" + std::to_string(StartDeadProcess()) + "-1";
+    const std::string live = ".writing-" + std::to_string(getpid()) + "-1";
+    WriteFileBytes(folder / stale, {1});
+    WriteFileBytes(folder / live, {1});
+
+    struct Case {
+        const char* what;
+        bool broken;
+        long gold, launches, difficulty, windowed;
+    } cases[] = {{"whole", false, 4242, 10, 2, 1}, {"cut", true, 500, 1, 0, 0}};
+    for (const Case& c : cases) {
+        if (c.broken) WriteFileBytes(SavePath(), Bytes(saved.begin(), saved.begin() + 9000));
+        const Bytes before = ReadFileBytes(SavePath());
+        const std::string dump = (folder / "dump.json").string();
+        const std::string dir = GAME_BUILD_DIR;
+        std::string command = dir + "/harness --dir " + folder.string() + " --frames 3 --dump 2:" + dump +
+                              " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.what;
+        const std::string json = ReadTextFile(dump);
+        EXPECT_EQ(ReadDumpNumber(json, "Gold"), c.gold) << c.what;
+        EXPECT_EQ(ReadDumpNumber(json, "LaunchCount"), c.launches) << c.what;
+        EXPECT_EQ(ReadDumpNumber(json, "Difficulty"), c.difficulty) << c.what;
+        EXPECT_EQ(ReadDumpNumber(json, "WindowedMode"), c.windowed) << c.what;
+        EXPECT_EQ(ReadDumpNumber(json, "colour", json.find("\"PlayerEquipment\"")), c.broken ? 255 : 3);
+        EXPECT_EQ(ReadFileBytes(SavePath()), before) << c.what;   // read, never written back
+        fs::remove(dump);
+    }
+    EXPECT_FALSE(fs::exists(folder / stale));
+    EXPECT_TRUE(fs::exists(folder / live));   // this process still runs
 }
 
 }  // namespace

@@ -10,5 +10,6 @@ bool WriteStateDump(const char* path, int frame);
 
 void WriteShellDump(JsonOut& out, int frame);
 void WritePlayDump(JsonOut& out);
+void WriteProgressDump(JsonOut& out);
 void WriteEventDump(JsonOut& out);
 void WriteFrontEndDump(JsonOut& out);

@@ -1,0 +1,176 @@
+// The saved progress and settings in the harness's state dumps, under the names
+// of the save file's globals (Gold and Sand are written with the front end's and
+// the stage's counters).
+#include "files/progress_counters.h"
+#include "play/field.h"
+#include "progress/saved_state.h"
+#include "shell/sound.h"
+#include "tools/harness/dump.h"
+
+namespace {
+
+template <typename T>
+void WriteInts(JsonOut& out, const char* key, const T* values, int count) {
+    JsonBeginArray(out, key);
+    for (int i = 0; i < count; i++) JsonInt(out, nullptr, values[i]);
+    JsonEndArray(out);
+}
+
+void WriteEquipment(JsonOut& out, const EquipmentSet& e) {
+    JsonBeginObject(out);
+    JsonInt(out, "colour", e.colour);
+    WriteInts(out, "skills", e.skills, SKILL_SLOT_COUNT);
+    JsonInt(out, "accessory", e.accessory);
+    JsonInt(out, "character", e.character);
+    JsonEndObject(out);
+}
+
+void WriteEquipmentPair(JsonOut& out, const char* key, const EquipmentSet (&sets)[2]) {
+    JsonBeginArray(out, key);
+    WriteEquipment(out, sets[0]);
+    WriteEquipment(out, sets[1]);
+    JsonEndArray(out);
+}
+
+// [player count][normal, nightmare][stage]
+void WriteBestScores(JsonOut& out, const char* key, const int32_t (&scores)[2][2][4]) {
+    JsonBeginArray(out, key);
+    for (const auto& players : scores) {
+        JsonBeginArray(out);
+        for (const auto& row : players) WriteInts(out, nullptr, row, 4);
+        JsonEndArray(out);
+    }
+    JsonEndArray(out);
+}
+
+void WriteClearRecords(JsonOut& out, const char* key, const QuestClearRecord (&records)[2][QUEST_COUNT]) {
+    JsonBeginArray(out, key);
+    for (const auto& row : records) {
+        JsonBeginArray(out);
+        for (const QuestClearRecord& r : row) {
+            JsonBeginObject(out);
+            JsonInt(out, "cleared", r.cleared);
+            JsonInt(out, "bestRank", r.bestRank);
+            JsonEndObject(out);
+        }
+        JsonEndArray(out);
+    }
+    JsonEndArray(out);
+}
+
+void WriteBestRecords(JsonOut& out, const char* key, const QuestBestRecord (&records)[2][QUEST_COUNT]) {
+    JsonBeginArray(out, key);
+    for (const auto& row : records) {
+        JsonBeginArray(out);
+        for (const QuestBestRecord& r : row) {
+            JsonBeginObject(out);
+            JsonInt(out, "time", r.time);
+            JsonInt(out, "medals", r.medals);
+            JsonInt(out, "damage", r.damage);
+            JsonInt(out, "graded", r.graded);
+            JsonEndObject(out);
+        }
+        JsonEndArray(out);
+    }
+    JsonEndArray(out);
+}
+
+void WriteSnapshot(JsonOut& out, const char* key, const ContinueSnapshot& s) {
+    JsonBeginObject(out, key);
+    JsonInt(out, "valid", s.valid);
+    JsonInt(out, "quest", s.quest);
+    JsonInt(out, "stage", s.stage);
+    JsonInt(out, "difficulty", s.difficulty);
+    JsonInt(out, "gameSpeed", s.gameSpeed);
+    WriteEquipmentPair(out, "equipment", s.equipment);
+    JsonInt(out, "nightmare", s.nightmare);
+    JsonInt(out, "playerCount", s.playerCount);
+    WriteInts(out, "lives", s.lives, 2);
+    WriteInts(out, "magic", s.magic, 2);
+    JsonInt(out, "damage", s.damage);
+    JsonInt(out, "medals", s.medals);
+    JsonInt(out, "medalTotal", s.medalTotal);
+    JsonInt(out, "seconds", s.seconds);
+    JsonInt(out, "continuesUsed", s.continuesUsed);
+    JsonEndObject(out);
+}
+
+// One object a category: the 28 slots' three bytes as three rows.
+void WriteItemStates(JsonOut& out) {
+    JsonBeginArray(out, "ItemStates");
+    for (const auto& category : ItemStates) {
+        uint8_t available[ITEM_SLOT_COUNT], owned[ITEM_SLOT_COUNT], hinted[ITEM_SLOT_COUNT];
+        for (int i = 0; i < ITEM_SLOT_COUNT; i++) {
+            available[i] = category[i].available;
+            owned[i] = category[i].owned;
+            hinted[i] = category[i].hinted;
+        }
+        JsonBeginObject(out);
+        WriteInts(out, "available", available, ITEM_SLOT_COUNT);
+        WriteInts(out, "owned", owned, ITEM_SLOT_COUNT);
+        WriteInts(out, "hinted", hinted, ITEM_SLOT_COUNT);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+}
+
+// Only the stages that have been played, with their numbers.
+void WriteStageRecords(JsonOut& out) {
+    JsonBeginArray(out, "StageRecords");
+    for (int i = 0; i < STAGE_RECORD_COUNT; i++) {
+        const StageRecord& r = StageRecords[i];
+        if (r.played == 0) continue;
+        JsonBeginObject(out);
+        JsonInt(out, "stage", i);
+        WriteInts(out, "cleared", r.cleared, 6);
+        WriteInts(out, "playCount", r.playCount, 6);
+        WriteInts(out, "bestTime", r.bestTime, 6);
+        WriteInts(out, "lifeAward", r.lifeAward, 6);
+        WriteInts(out, "magicAward", r.magicAward, 6);
+        WriteInts(out, "medalAward", r.medalAward, 6);
+        WriteInts(out, "timeAward", r.timeAward, 6);
+        WriteInts(out, "excellentAward", r.excellentAward, 6);
+        WriteInts(out, "nightmareAward", r.nightmareAward, 6);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+}
+
+}  // namespace
+
+void WriteProgressDump(JsonOut& out) {
+    JsonInt(out, "LaunchCount", LaunchCount);
+    WriteInts(out, "PlayClock", PlayClock, 3);
+    WriteItemStates(out);
+    JsonInt(out, "Difficulty", Difficulty);
+    JsonInt(out, "GameSpeed", GameSpeed);
+    WriteEquipmentPair(out, "PlayerEquipment", PlayerEquipment);
+    JsonInt(out, "NightmareMode", NightmareMode);
+    WriteBestScores(out, "SurvivalBestScores", SurvivalBestScores);
+    WriteClearRecords(out, "QuestClearRecords", QuestClearRecords);
+    WriteInts(out, "QuestUnlocks", QuestUnlocks, QUEST_COUNT);
+    JsonInt(out, "SimpleBestGold", SimpleBestGold);
+    JsonInt(out, "RareMonstersSeen", RareMonstersSeen);
+    JsonInt(out, "CustomModePrizeGold", CustomModePrizeGold);
+    JsonInt(out, "BattleModePrizeGold", BattleModePrizeGold);
+    WriteStageRecords(out);
+    WriteInts(out, "EnemyUnlocks", EnemyUnlocks, ENEMY_KIND_UNLOCKS);
+    WriteSnapshot(out, "QuestContinue", QuestContinue);
+    JsonInt(out, "Hourglasses", Hourglasses);
+    JsonInt(out, "WindowedMode", WindowedMode);
+    WriteInts(out, "TalkStoryStatus", TalkStoryStatus, TALK_STORY_COUNT);
+    JsonInt(out, "StoryUnlockSeconds", StoryUnlockSeconds);
+    JsonInt(out, "ShopHintSeconds", ShopHintSeconds);
+    WriteInts(out, "BgmHeard", BgmHeard, BGM_TRACK_COUNT);
+    WriteInts(out, "BackgroundSetsSeen", BackgroundSetsSeen, BACKGROUND_SET_COUNT);
+    WriteInts(out, "EndingPictureSeen", EndingPictureSeen, 2);
+    WriteBestRecords(out, "QuestBestRecords", QuestBestRecords);
+    WriteSnapshot(out, "SpecialQuestContinue", SpecialQuestContinue);
+    WriteInts(out, "SpecialQuestContinueHp", SpecialQuestContinueHp, 2);
+    WriteClearRecords(out, "SpecialQuestClearRecords", SpecialQuestClearRecords);
+    WriteBestRecords(out, "SpecialQuestBestRecords", SpecialQuestBestRecords);
+    WriteInts(out, "SpecialQuestUnlocks", SpecialQuestUnlocks, QUEST_COUNT);
+    WriteBestScores(out, "EndlessBestScores", EndlessBestScores);
+    WriteInts(out, "AltCostume", AltCostume, 2);
+    WriteInts(out, "CostumeOverlayOff", CostumeOverlayOff, 2);
+}
