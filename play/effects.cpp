@@ -92,7 +92,7 @@ constexpr EffectRow EffectRows[EFFECT_ANIMATIONS] = {
     {GRAPHIC_EFT_02, 0, 128, 64, 64, 8, 1, ANIM_ENDS},     // 1 enemy burst
     {GRAPHIC_EFT_01, 0, 0, 16, 16, 8, 1, ANIM_ENDS},       // 2 scattered sparks
     {GRAPHIC_EFT_01, 0, 16, 16, 16, 8, 1, ANIM_ENDS},      // 3
-    {GRAPHIC_EFT_01, 0, 32, 32, 32, 8, 1, ANIM_LOOPS},     // 4
+    {GRAPHIC_EFT_01, 0, 320, 32, 32, 8, 1, ANIM_LOOPS},    // 4 (clear of the sight mark at 224, 32)
     {GRAPHIC_EFT_01, 0, 64, 32, 32, 8, 1, ANIM_ENDS},      // 5
     {GRAPHIC_EFT_01, 0, 96, 32, 32, 8, 1, ANIM_ENDS},      // 6
     {GRAPHIC_EFT_01, 0, 128, 32, 32, 8, 1, ANIM_ENDS},     // 7
@@ -118,10 +118,10 @@ constexpr EffectRow EffectRows[EFFECT_ANIMATIONS] = {
     {GRAPHIC_EFT_01, 256, 128, 32, 32, 6, 1, ANIM_ENDS},   // 27
     {GRAPHIC_EFT_01, 256, 160, 16, 16, 6, 1, ANIM_ENDS},   // 28
     {GRAPHIC_EFT_01, 256, 176, 16, 16, 6, 1, ANIM_ENDS},   // 29
-    {GRAPHIC_ITF_02, 0, 0, 64, 16, 1, 20, ANIM_ENDS},      // 30 interface popups
-    {GRAPHIC_ITF_02, 0, 16, 64, 16, 1, 20, ANIM_ENDS},     // 31
-    {GRAPHIC_ITF_02, 0, 32, 96, 16, 1, 20, ANIM_ENDS},     // 32
-    {GRAPHIC_ITF_02, 0, 48, 96, 16, 1, 20, ANIM_ENDS},     // 33
+    {GRAPHIC_ITF_02, 0, 400, 64, 16, 1, 20, ANIM_ENDS},    // 30 interface popups, below the shop plate
+    {GRAPHIC_ITF_02, 64, 400, 64, 16, 1, 20, ANIM_ENDS},   // 31
+    {GRAPHIC_ITF_02, 128, 400, 96, 16, 1, 20, ANIM_ENDS},  // 32
+    {GRAPHIC_ITF_02, 0, 416, 96, 16, 1, 20, ANIM_ENDS},    // 33
     {GRAPHIC_ITF_01, 0, 280, 232, 32, 1, 40, ANIM_ENDS},   // 34
     {GRAPHIC_ITF_01, 0, 312, 232, 32, 1, 40, ANIM_ENDS},   // 35
     {GRAPHIC_EFT_06, 0, 0, 64, 64, 8, 1, ANIM_ENDS},       // 36
@@ -141,18 +141,18 @@ constexpr EffectRow EffectRows[EFFECT_ANIMATIONS] = {
     {GRAPHIC_EFT_08, 0, 320, 32, 32, 8, 1, ANIM_ENDS},     // 50
     {GRAPHIC_EFT_08, 0, 352, 32, 32, 8, 1, ANIM_ENDS},     // 51
     {GRAPHIC_EFT_05, 0, 128, 64, 64, 8, 1, ANIM_ENDS},     // 52
-    {GRAPHIC_CSR, 0, 0, 32, 32, 1, 40, ANIM_ENDS},         // 53 hidden-pickup hint
+    {GRAPHIC_CSR, 0, 320, 32, 32, 1, 40, ANIM_ENDS},       // 53 hidden-pickup hint (the editor's cursor is at 0, 0)
     {GRAPHIC_EFT_05, 0, 192, 64, 64, 6, 1, ANIM_HOLDS},    // 54
     {GRAPHIC_EFT_05, 0, 256, 32, 32, 8, 1, ANIM_LOOPS},    // 55
     {GRAPHIC_EFT_05, 0, 288, 32, 32, 4, 1, ANIM_LOOPS},    // 56 lightning column piece
-    {GRAPHIC_ITF_02, 240, 0, 40, 16, 1, 20, ANIM_ENDS},    // 57 combo 5
-    {GRAPHIC_ITF_02, 240, 16, 40, 16, 1, 20, ANIM_ENDS},   // 58 combo 10
-    {GRAPHIC_ITF_02, 240, 32, 40, 16, 1, 20, ANIM_ENDS},   // 59 combo 15
-    {GRAPHIC_ITF_02, 240, 48, 40, 16, 1, 20, ANIM_ENDS},   // 60 combo 20
-    {GRAPHIC_ITF_02, 240, 64, 40, 16, 1, 20, ANIM_ENDS},   // 61 combo 25
-    {GRAPHIC_ITF_02, 240, 80, 40, 16, 1, 20, ANIM_ENDS},   // 62 combo 30
-    {GRAPHIC_ITF_02, 240, 96, 40, 16, 1, 20, ANIM_ENDS},   // 63 combo 35
-    {GRAPHIC_ITF_02, 240, 112, 40, 16, 1, 20, ANIM_ENDS},  // 64 combo 40
+    {GRAPHIC_ITF_02, 240, 96, 40, 16, 1, 20, ANIM_ENDS},   // 57 combo 5, four a row below the minimap tiles
+    {GRAPHIC_ITF_02, 280, 96, 40, 16, 1, 20, ANIM_ENDS},   // 58 combo 10
+    {GRAPHIC_ITF_02, 320, 96, 40, 16, 1, 20, ANIM_ENDS},   // 59 combo 15
+    {GRAPHIC_ITF_02, 360, 96, 40, 16, 1, 20, ANIM_ENDS},   // 60 combo 20
+    {GRAPHIC_ITF_02, 240, 112, 40, 16, 1, 20, ANIM_ENDS},  // 61 combo 25
+    {GRAPHIC_ITF_02, 280, 112, 40, 16, 1, 20, ANIM_ENDS},  // 62 combo 30
+    {GRAPHIC_ITF_02, 320, 112, 40, 16, 1, 20, ANIM_ENDS},  // 63 combo 35
+    {GRAPHIC_ITF_02, 360, 112, 40, 16, 1, 20, ANIM_ENDS},  // 64 combo 40
     {GRAPHIC_ITF_01, 0, 344, 232, 32, 1, 40, ANIM_ENDS},   // 65 player 1 wins
     {GRAPHIC_ITF_01, 0, 376, 232, 32, 1, 40, ANIM_ENDS},   // 66 player 2 wins
     {GRAPHIC_EFT_03, 0, 288, 96, 96, 6, 1, ANIM_LOOPS},    // 67 the rival's ring

@@ -8,9 +8,11 @@
 
 #include "files/save_file.h"
 #include "frontend/event_script.h"
+#include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
+#include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "shell/control_settings.h"
@@ -116,8 +118,30 @@ static void RunPlaySubSteps() {
     }
 }
 
+// The pop-up notices, after a menu screen's own input, one at a time.
+static void RunNotices() {
+    UpdateNewQuestNotice();
+    UpdateShopArrivalNotice();
+    UpdateTalkStoryNotice();
+}
+
+// Idle is asked again before each input handler of a screen, so a handler that
+// opens a box or starts a wipe stops the ones after it in the same frame.
 static void RunScreen(int32_t screen) {
     switch (screen) {
+    case SCREEN_OPENING:
+        UpdateOpeningScreen();
+        SkipOpening();
+        break;
+    case SCREEN_TITLE:
+        UpdateTitleScreen();
+        WaitTitleKey();
+        break;
+    case SCREEN_MAIN_MENU:
+        DrawMainMenu();
+        if (IsScreenIdle()) HandleMainMenuInput();
+        RunNotices();
+        break;
     case SCREEN_PLAY:
         RunPlaySubSteps();
         break;

@@ -121,12 +121,13 @@ TEST_F(ArtRectsTest, SceneFiguresArePainted) {
     EXPECT_EQ(InkIn(dem, props), 160 * 32);
 }
 
-// The stated pieces of the interface, the title, the tabs and the scenes
-// carry art in every picture they are read from.
-TEST_F(ArtRectsTest, StatedRectanglesArePainted) {
+// The stated pieces of the interface, the title, the tabs and the scenes,
+// and the menu sprites' frames, carry art in every picture they are read from.
+TEST_F(ArtRectsTest, StatedRectanglesAndMenuSpritesArePainted) {
     SlotFileName files[SLOT_FILE_CAPACITY];
-    for (int i = 0; i < STATED_ART_RECT_COUNT; ++i) {
-        const ArtRect& r = STATED_ART_RECTS[i];
+    for (int i = 0; i < count; ++i) {
+        const ArtRect& r = rects[i];
+        if (i >= STATED_ART_RECT_COUNT && r.kind != ART_MENU_SPRITE) continue;
         int n = ListSlotFiles(r.slot, files, SLOT_FILE_CAPACITY);
         for (int k = 0; k < n; ++k) {
             const LoadedPicture& p = Load(files[k].name);
@@ -137,17 +138,19 @@ TEST_F(ArtRectsTest, StatedRectanglesArePainted) {
     }
 }
 
-// The looping menu sprites (the block wave, the sparkles) keep clear of the
-// stated pictures of their sheets, such as the opening logo and the menu bands.
-TEST_F(ArtRectsTest, MenuSpriteFramesKeepClearOfStatedPictures) {
+// The looping menu sprites (the block wave, the award marks) and the effect
+// frames keep clear of the stated pictures of their sheets, such as the
+// opening logo, the menu bands, the list plates and the editor's cursor.
+TEST_F(ArtRectsTest, AnimationFramesKeepClearOfStatedPictures) {
     for (int i = 0; i < count; ++i) {
         const ArtRect& m = rects[i];
-        if (m.kind != ART_MENU_SPRITE || m.slot == GRAPHIC_CHR_P1) continue;
+        bool menuSprite = m.kind == ART_MENU_SPRITE && m.slot != GRAPHIC_CHR_P1;
+        if (!menuSprite && m.kind != ART_EFFECT) continue;
         for (int k = 0; k < STATED_ART_RECT_COUNT; ++k) {
             const ArtRect& s = STATED_ART_RECTS[k];
-            if (s.slot != m.slot) continue;
+            if (s.slot != m.slot || std::strcmp(s.what, m.what) == 0) continue;  // the ice is stated whole
             bool overlap = m.x < s.x + s.w && s.x < m.x + m.w && m.y < s.y + s.h && s.y < m.y + m.h;
-            EXPECT_FALSE(overlap) << "menu sprite " << m.group << "/" << m.frame << " over " << s.what;
+            EXPECT_FALSE(overlap) << m.what << " " << m.group << "/" << m.frame << " over " << s.what;
         }
     }
 }

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/message_box.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
+#include "play/play_input.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -166,7 +168,11 @@ TEST(EndToEnd, ToolkitDigitLandsOnTheBackBufferPixelForPixel) {
     UseVirtualClock(true);
     ASSERT_EQ(StartProgram(), 0);
 
-    // One frame as the loop draws it, with a big 7 at (100, 120).
+    // One frame as the loop draws it, of a screen value that draws nothing and
+    // with no overlay up, with a big 7 at (100, 120).
+    ScreenMode = SCREEN_KIND_COUNT;
+    PauseOpen = 0;
+    MessageBox.active = 0;
     SetDrawTarget(DRAW_TARGET_BACK);
     RunFrame();
     DrawNumber(7, 100, 120, NUMBER_BIG, 0, 0);

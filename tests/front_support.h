@@ -16,6 +16,7 @@
 #include "progress/saved_state.h"
 #include "shell/control_settings.h"
 #include "shell/frame_loop.h"
+#include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
@@ -39,9 +40,20 @@ inline void ResetMenuInput()
     KeyRepeatInterval = 2;
 }
 
-inline void ResetFrontEndState()
+// The started game; started again when another suite has ended the kit.
+inline void EnsureFrontEndKit()
 {
     EnsurePlayKit();
+    int w = 0, h = 0;
+    if (GetGraphicSize(GraphicSlots[GRAPHIC_FONT_B], &w, &h) == 0) return;
+    UseHeadlessPlatform(true);
+    UseVirtualClock(true);
+    ASSERT_EQ(StartProgram(), 0);
+}
+
+inline void ResetFrontEndState()
+{
+    EnsureFrontEndKit();
     ResetMenuInput();
     MessageBox = MessageBoxState{};
     NewQuestNotice = NoticeState{};

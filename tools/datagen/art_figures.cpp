@@ -301,32 +301,6 @@ void PaintCharacterFrame(SDL_Surface* canvas, const char* name, const ArtRect& r
     CopyRotated(source, CENTRE_X, PIVOT_Y, pose.angle, canvas, centreX, pivotY, r.x, r.y, r.w, r.h, KEY_MAGENTA);
 }
 
-void PaintHeroinePortrait(SDL_Surface* canvas, const char* lookName, int x, int y, int w, int h) {
-    static Scratch scratch;
-    if (scratch.body == nullptr) return;
-    FillBox(scratch.body, 0, 0, SCRATCH, SCRATCH, KEY_MAGENTA);
-    Pose pose = PoseFor(0, 0, 1);
-    pose.armFront = 70, pose.wand = 1;
-    DrawFigure(scratch.body, pose, LookForFile(lookName), LAYER_BODY, 0);
-    OutlineInk(scratch.body, 0, 0, SCRATCH, SCRATCH, KEY_MAGENTA, Rgb{40, 24, 40});
-    int left = SCRATCH, right = -1, top = SCRATCH, bottom = -1;
-    for (int sy = 0; sy < SCRATCH; ++sy)
-        for (int sx = 0; sx < SCRATCH; ++sx)
-            if (!IsKeyPixel(scratch.body, sx, sy, KEY_MAGENTA)) {
-                left = sx < left ? sx : left, right = sx > right ? sx : right;
-                top = sy < top ? sy : top, bottom = sy > bottom ? sy : bottom;
-            }
-    if (right < left) return;
-    int bw = right - left + 1, bh = bottom - top + 1;
-    int scale = w / bw < h / bh ? w / bw : h / bh;
-    if (scale < 1) scale = 1;
-    int ox = x + (w - bw * scale) / 2, oy = y + h - bh * scale;
-    for (int sy = top; sy <= bottom; ++sy)
-        for (int sx = left; sx <= right; ++sx)
-            if (!IsKeyPixel(scratch.body, sx, sy, KEY_MAGENTA))
-                FillBox(canvas, ox + (sx - left) * scale, oy + (sy - top) * scale, scale, scale, ReadPixel(scratch.body, sx, sy));
-}
-
 namespace {
 
 // Shapes in the tall figure's own 320 x 655 space, placed and scaled into the box.

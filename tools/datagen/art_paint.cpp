@@ -273,28 +273,40 @@ const char* PopupText(int group) {
         case 31: return "MAGIC MAX";
         case 32: return "ALL MEDALS";
         case 33: return "SAND";
-        case 34: case 35: return "LEVEL UP";
-        case 65: return "1P WIN";
-        case 66: return "2P WIN";
+        case 34: case 35: return "LEVEL UP!";
+        case 65: return "1P WIN!";
+        case 66: return "2P WIN!";
         default: return nullptr;
     }
 }
 
-void PaintPlate(SDL_Surface* c, int x, int y, int w, int h, const char* text, int hue) {
-    FillBox(c, x, y, w, h, KEY_MAGENTA);
-    FillGradient(c, x + 1, y + 1, w - 2, h - 2, MakeHueColour(hue, 55, 70), MakeHueColour(hue, 70, 35));
-    OutlineBox(c, x, y, w, h, MakeHueColour(hue, 30, 95));
-    DrawUpperLabel(c, x + 1, y + 1, w - 2, h - 2, text, WHITE);
+// A popup over the field: outlined lettering on nothing, so the play shows
+// round it; the colour tells what it is about.
+void PaintPopup(SDL_Surface* c, const ArtRect& r) {
+    char combo[16];
+    const char* text = PopupText(r.group);
+    if (r.group >= 57 && r.group <= 64) std::snprintf(combo, sizeof combo, "x%d", 5 * (r.group - 56)), text = combo;
+    FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
+    if (r.group == 53) {  // the hint: a bubble with an exclamation mark
+        FillEllipse(c, r.x + 16.0f, r.y + 13.0f, 13, 11, WHITE);
+        FillTriangle(c, r.x + 12.0f, r.y + 20.0f, r.x + 20.0f, r.y + 20.0f, r.x + 10.0f, r.y + 30.0f, WHITE);
+        FillBox(c, r.x + 14, r.y + 5, 4, 10, Rgb{230, 60, 80});
+        FillBox(c, r.x + 14, r.y + 17, 4, 3, Rgb{230, 60, 80});
+        OutlineInk(c, r.x, r.y, r.w, r.h, KEY_MAGENTA, OUTLINE);
+        return;
+    }
+    if (text == nullptr) return;
+    int hue = r.group == 30 ? 345 : r.group == 31 ? 215 : r.group == 32 ? 45 : r.group == 33 ? 35
+            : r.group == 65 ? 210 : r.group == 66 ? 0 : r.group <= 35 ? 120 : 40 - 5 * (r.group - 57);
+    Rgb top = MakeHueColour(hue, 25, 100), bottom = MakeHueColour(hue, 80, 95);
+    LetterStyle style{top, bottom, OUTLINE, OUTLINE, OUTLINE, 0, r.h >= 32 ? 2 : 1, r.h >= 32 ? 2 : 0, 1};
+    PaintLettering(c, r.x, r.y, r.w, r.h, text, style);
 }
 
 void PaintEffect(SDL_Surface* c, const ArtRect& r) {
     FillBox(c, r.x, r.y, r.w, r.h, KEY_MAGENTA);
     if (r.slot == GRAPHIC_ITF_01 || r.slot == GRAPHIC_ITF_02 || r.slot == GRAPHIC_CSR) {
-        char combo[16];
-        const char* text = PopupText(r.group);
-        if (r.group >= 57 && r.group <= 64) std::snprintf(combo, sizeof combo, "X%d", 5 * (r.group - 56)), text = combo;
-        if (r.group == 53) text = "HINT";
-        PaintPlate(c, r.x, r.y, r.w, r.h, text != nullptr ? text : "", r.group * 37);
+        PaintPopup(c, r);
         return;
     }
     if (std::strncmp(r.what, "shot", 4) == 0) {
@@ -594,28 +606,43 @@ void PaintCell(SDL_Surface* c, const ArtRect& r) {
             int x = r.x + column * 136;
             FillGradient(c, x, r.y, 136, r.h, Rgb{60, 60, 96}, Rgb{24, 24, 40});
             OutlineBox(c, x, r.y, 136, r.h, Rgb{220, 180, 90});
-            PaintHeroinePortrait(c, look, x + 4, r.y + 8, 128, r.h - 12);
+            // Drawn on a keyed scratch first so the figure gets its outline.
+            SDL_Surface* figure = CreateCanvas(128, r.h - 12, KEY_MAGENTA);
+            if (figure == nullptr) continue;
+            PaintTallHeroine(figure, look, 0, 0, 128, r.h - 12);
+            for (int py = 0; py < figure->h; ++py)
+                for (int px = 0; px < figure->w; ++px)
+                    if (!IsKeyPixel(figure, px, py, KEY_MAGENTA)) PutPixel(c, x + 4 + px, r.y + 8 + py, ReadPixel(figure, px, py));
+            SDL_FreeSurface(figure);
         }
     } else if (std::strcmp(r.what, "item icons") == 0) {
         // Shop and skill icons: the column is the category (its colour), the
-        // row the slot (its symbol).
+        // row the slot: its symbol, and a shade that steps every eight rows.
         for (int row = 0; row < r.h / 32; ++row)
             for (int column = 0; column < r.w / 32; ++column) {
                 int x = r.x + 32 * column, y = r.y + 32 * row;
-                Rgb colour = MakeHueColour(column * 36 + 15, 65, 92);
+                Rgb colour = MakeHueColour(column * 36 + 15 + (row / 8) * 24, 65 - (row / 8) * 10, 92);
+                float cx = x + 16.0f, cy = y + 16.0f;
                 FillBox(c, x, y, 32, 32, KEY_MAGENTA);
-                FillDisc(c, x + 16.0f, y + 16.0f, 14, ShadeColour(colour, 45));
-                switch (row % 6) {
-                    case 0: DrawStar(c, x + 16.0f, y + 16.0f, 11, colour); break;
-                    case 1: DrawHeart(c, x + 16.0f, y + 14.0f, 7, colour); break;
-                    case 2: FillDisc(c, x + 16.0f, y + 16.0f, 8, colour); FillDisc(c, x + 13.0f, y + 13.0f, 3, WHITE); break;
-                    case 3: FillTriangle(c, x + 7.0f, y + 8.0f, x + 25.0f, y + 8.0f, x + 16.0f, y + 27.0f, colour); break;
+                FillDisc(c, cx, cy, 14, ShadeColour(colour, 45));
+                FillRing(c, cx, cy, 14, 1.5f, ShadeColour(colour, 70));
+                switch (row % 8) {
+                    case 0: DrawStar(c, cx, cy, 11, colour); break;
+                    case 1: DrawHeart(c, cx, cy - 2, 7, colour); break;
+                    case 2: FillDisc(c, cx, cy, 8, colour); FillDisc(c, cx - 3, cy - 3, 3, WHITE); break;
+                    case 3: FillTriangle(c, cx - 9, cy - 8, cx + 9, cy - 8, cx, cy + 11, colour); break;
                     case 4: DrawBevelBox(c, x + 8, y + 8, 16, 16, colour); break;
-                    default: FillRing(c, x + 16.0f, y + 16.0f, 10, 3, colour); break;
+                    case 5: FillRing(c, cx, cy, 10, 3, colour); break;
+                    case 6:  // a bolt
+                        FillTriangle(c, cx + 3, cy - 11, cx - 7, cy + 2, cx + 1, cy + 1, colour);
+                        FillTriangle(c, cx - 3, cy + 11, cx + 7, cy - 2, cx - 1, cy - 1, colour);
+                        break;
+                    default:  // a crescent
+                        FillDisc(c, cx, cy, 9, colour);
+                        FillDisc(c, cx + 4, cy - 3, 8, ShadeColour(colour, 45));
+                        break;
                 }
-                char number[8];
-                std::snprintf(number, sizeof number, "%d", row);
-                DrawLabel(c, x + 2, y + 24, number, WHITE, 1);
+                DrawStar(c, x + 24.0f, y + 8.0f, 2.5f, WHITE);
                 OutlineInk(c, x, y, 32, 32, KEY_MAGENTA, OUTLINE);
             }
     } else if (std::strcmp(r.what, "thumbnails") == 0) {
@@ -696,7 +723,7 @@ bool MatchesSlotFile(const char* name, int slot) {
 // The pickups and the status strip have their own art (strip_art.cpp).
 bool HasFittedArt(const char* name) {
     static const char* const PREFIXES[] = {"BG_", "BLOCK", "SWITCH", "CHR_", "SCHR_", "ACS_", "MEL_", "STF_",
-                                           "EFT_", "ENE_", "BOS_", "ITF_02", "CSR_", "ENV_",
+                                           "EFT_", "ENE_", "BOS_", "ITF_01", "ITF_02", "CSR_", "ENV_",
                                            "TIT_02", "ITF_M", "FAC_", "TIL_", "ITF_03", "ITF_04", "SUM_", "ITF_I"};
     for (const char* prefix : PREFIXES)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
@@ -743,7 +770,7 @@ void PaintFittedArt(SDL_Surface* canvas, const char* name, Rgb key, const ArtRec
             case ART_MENU_SPRITE: PaintMenuSprite(canvas, r); break;
             case ART_PANEL: PaintPanel(canvas, r); break;
             case ART_MARK: PaintMark(canvas, r); break;
-            case ART_PLATE: PaintPlate(canvas, r.x, r.y, r.w, r.h, r.what, NameHue(r.what)); break;
+            case ART_PLATE: break;  // plates, titles, stamps and tabs: menu_art.cpp
             case ART_PICTURE: break;  // whole pictures have their own painters
             case ART_CELL: PaintCell(canvas, r); break;
             default: break;  // cells drawn exactly elsewhere (digits, frames) or left as placeholders

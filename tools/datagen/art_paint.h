@@ -34,6 +34,8 @@ struct LetterStyle {
     Rgb shadow;         // cast down and right by shadowOffset pixels
     int rimWidth, outlineWidth, shadowOffset;
     int bold;
+    int letters = 0, arch = 0;  // with letters > 0: the line split in that many equal
+                        // columns, raised along an arch up to `arch` pixels
 };
 // The UTF-8 text as large as fits the box (at most 640 x 256), centred; false
 // when the font is missing or the text has no ink.
@@ -53,3 +55,5 @@ void PaintMenuArt(SDL_Surface* canvas, const char* name);
 // The pictures seen whole (gallery_scenes.cpp): fades, gallery and its
 // thumbnails, endings, mode and talk pictures; false for another name.
 bool PaintGalleryScene(SDL_Surface* canvas, const char* name);
+// The stage editor's marks on the cursor sheet (editor_art.cpp).
+void PaintEditorMarks(SDL_Surface* canvas);

@@ -85,6 +85,28 @@ const ArtRect STATED_ART_RECTS[] = {
     R(CSR, 352, 24, 48, 24, MARK, 10, "marked arrow below"),
     R(CSR, 144, 24, 16, 16, MARK, 11, "drop marker"),
     R(CSR, 0, 88, 320, 192, CELL, 0, "enemy icons"),
+    R(CSR, 0, 0, 32, 32, MARK, 14, "editor cursor"),
+    R(CSR, 32, 0, 56, 56, PANEL, 9, "help preview frame 0"),
+    R(CSR, 88, 0, 56, 56, PANEL, 9, "help preview frame 1"),
+    R(CSR, 144, 0, 24 * 14, 24, MARK, 15, "editor tool icons"),
+    R(CSR, 160, 24, 48, 16, MARK, 16, "direction marks 1-3"),  // 0 is the drop marker's cell
+    R(CSR, 272, 24, 32, 32, MARK, 17, "hidden-item mark"),
+    R(CSR, 144, 40, 48, 16, MARK, 18, "difficulty marks"),
+    R(CSR, 0, 56, 640, 32, PANEL, 10, "editor band"),
+#define OBJECT_ICON(k, y)                                                                          \
+    {GRAPHIC_CSR, 320 + 32 * ((k) % 10), (y) + 32 * ((k) / 10), 32, 32, ART_BACKDROP_SPRITE, -1, k, 0, 1, \
+     "object icon"}
+#define OBJECT_ICONS(y)                                                                                        \
+    OBJECT_ICON(0, y), OBJECT_ICON(1, y), OBJECT_ICON(2, y), OBJECT_ICON(3, y), OBJECT_ICON(4, y),             \
+        OBJECT_ICON(5, y), OBJECT_ICON(6, y), OBJECT_ICON(7, y), OBJECT_ICON(8, y), OBJECT_ICON(9, y),         \
+        OBJECT_ICON(10, y), OBJECT_ICON(11, y), OBJECT_ICON(12, y), OBJECT_ICON(13, y), OBJECT_ICON(14, y),    \
+        OBJECT_ICON(15, y), OBJECT_ICON(16, y), OBJECT_ICON(17, y), OBJECT_ICON(18, y), OBJECT_ICON(19, y),    \
+        OBJECT_ICON(20, y), OBJECT_ICON(21, y), OBJECT_ICON(22, y)
+    // The editor's background object icons, and the same for the clipboard.
+    OBJECT_ICONS(88),
+    OBJECT_ICONS(536),
+#undef OBJECT_ICONS
+#undef OBJECT_ICON
     // Pickups on the strip (ITEM).
     R(ITEM, 32, 0, 32, 32, PICKUP, PICKUP_HEART, "heart"),
     R(ITEM, 128, 0, 32, 32, PICKUP, PICKUP_MEDAL, "medal"),

@@ -54,11 +54,6 @@ uint32_t Next(uint32_t& seed) {
 
 float Rand(uint32_t& seed) { return (Next(seed) & 0xFFFF) / 65535.0f; }
 
-void FillQuad(SDL_Surface* c, float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3, Rgb col) {
-    FillTriangle(c, x0, y0, x1, y1, x2, y2, col);
-    FillTriangle(c, x0, y0, x2, y2, x3, y3, col);
-}
-
 void Rect(const Box& b, float u0, float v0, float u1, float v1, Rgb col) {
     int x0 = static_cast<int>(b.X(u0)), y0 = static_cast<int>(b.Y(v0));
     FillBox(b.c, x0, y0, static_cast<int>(b.X(u1)) - x0, static_cast<int>(b.Y(v1)) - y0, col);

@@ -58,12 +58,12 @@ void PaintTitlePicture(SDL_Surface* c) {
     FillRoundBox(c, rx, ry, rw, rh, 5, Rgb{200, 70, 110});
     FillBox(c, rx + 4, ry + 2, rw - 8, 2, Rgb{240, 140, 170});
     FillBox(c, rx + 4, ry + rh - 3, rw - 8, 1, Rgb{140, 40, 80});
-    LetterStyle latin{CREAM, Rgb{255, 220, 150}, Rgb{120, 30, 70}, Rgb{120, 30, 70}, Rgb{0, 0, 1}, 0, 1, 0, 1};
-    PaintLettering(c, rx + 10, ry + 3, rw - 20, rh - 6, "MELLOW  BRIGHT", latin);
+    LetterStyle latin{CREAM, Rgb{255, 220, 150}, Rgb{120, 30, 70}, Rgb{120, 30, 70}, Rgb{0, 0, 1}, 0, 1, 0, 0};
+    PaintLettering(c, rx + 10, ry + 3, rw - 20, rh - 6, "MELLOW BRIGHT", latin);
     // The name: gold to rose, a white rim, a deep plum outline and shadow.
     LetterStyle name{Rgb{255, 244, 150}, Rgb{255, 120, 160}, Rgb{255, 255, 255}, Rgb{70, 20, 80}, Rgb{40, 12, 52},
-                     3, 3, 5, 1};
-    PaintLettering(c, 28, 14, 584, 124, Utf8(u8"メロウブライト"), name);
+                     3, 3, 5, 1, 7, 14};
+    PaintLettering(c, 28, 4, 584, 138, Utf8(u8"メロウブライト"), name);
     // Blocks and sparkles round the name, as if she had just cast them.
     DrawGemBlock(c, 34, 40, 18, Rgb{250, 190, 60});
     DrawGemBlock(c, 606, 92, 15, Rgb{90, 210, 230});
@@ -79,7 +79,7 @@ void PaintTitlePicture(SDL_Surface* c) {
 // ---- Opening mark (TIT_02, 272 x 112) and the block wave's frames --------------
 
 void PaintStudioMark(SDL_Surface* c) {
-    FillBox(c, 0, 0, c->w, c->h, KEY_MAGENTA);
+    FillBox(c, 0, 0, 272, 112, KEY_MAGENTA);
     // A crescent moon cradling a small glowing block.
     Rgb moon = {255, 226, 140};
     FillDisc(c, 48, 56, 40, moon);
@@ -209,6 +209,35 @@ void PaintRank(SDL_Surface* c, int r) {
     if (r >= 5) DrawSparkle(c, x + 74.0f, y + 6.0f, 4, Rgb{255, 255, 220});
 }
 
+// The award marks of the stage list (menu sprites 0..5, 16 x 16, six frames
+// down from y 376): the award's sign in its stamp colour; the middle frames
+// twinkle, the first and last (held long) rest.
+void PaintAwardMarks(SDL_Surface* c) {
+    for (int k = 0; k < 6; ++k)
+        for (int f = 0; f < 6; ++f) {
+            int x = 288 + 16 * k, y = 376 + 16 * f;
+            float cx = x + 8.0f, cy = y + 8.0f;
+            Rgb ink = STAMP_INKS[k], lite = MixColour(ink, Rgb{255, 255, 255}, 55);
+            FillBox(c, x, y, 16, 16, KEY_MAGENTA);
+            switch (k) {
+                case 0: DrawHeartShape(c, cx, cy - 1, 5, lite); break;
+                case 1: FillDisc(c, cx, cy, 5.5f, lite); FillDisc(c, cx - 2, cy - 2, 1.5f, Rgb{255, 255, 255}); break;
+                case 2: FillDisc(c, cx, cy, 6, Rgb{250, 200, 60}); FillRing(c, cx, cy, 4, 1, Rgb{200, 140, 20}); break;
+                case 3:
+                    FillTriangle(c, cx - 5, cy - 6, cx + 5, cy - 6, cx, cy, lite);
+                    FillTriangle(c, cx - 5, cy + 6, cx + 5, cy + 6, cx, cy, lite);
+                    break;
+                case 4: DrawStar(c, cx, cy, 7, lite); FillDisc(c, cx, cy, 2, lite); break;
+                default: FillDisc(c, cx, cy, 6, lite); FillDisc(c, cx + 3, cy - 2, 5, KEY_MAGENTA); break;
+            }
+            OutlineInk(c, x, y, 16, 16, KEY_MAGENTA, INK_DARK);
+            if (f >= 1 && f <= 4) {
+                float r = 2.0f + 2.5f * std::sin(3.14159265f * f / 5.0f);
+                DrawStar(c, x + 4.0f + 2 * f, y + 4.0f, r, Rgb{255, 255, 235});
+            }
+        }
+}
+
 // The list plates: a wooden board with rounded ends, text is drawn over it.
 void PaintListPlate(SDL_Surface* c, int x, int y, int w, int h, Rgb wood) {
     FillBox(c, x, y, w, h, KEY_MAGENTA);
@@ -291,7 +320,7 @@ void PaintLockSheet(SDL_Surface* c) {
 }  // namespace
 
 bool HasMenuArt(const char* name) {
-    for (const char* n : {"TIT_01", "TIT_02", "ITF_03", "ITF_TAB", "ITF_S", "ITF_02"})
+    for (const char* n : {"TIT_01", "TIT_02", "ITF_03", "ITF_TAB", "ITF_S", "ITF_02", "CSR_01"})
         if (std::strcmp(name, n) == 0) return true;
     return false;
 }
@@ -313,6 +342,7 @@ void PaintMenuArt(SDL_Surface* canvas, const char* name) {
     }
     if (std::strcmp(name, "ITF_TAB") == 0) PaintTabSheet(canvas);
     if (std::strcmp(name, "ITF_S") == 0) PaintLockSheet(canvas);
+    if (std::strcmp(name, "CSR_01") == 0) PaintEditorMarks(canvas);
     if (std::strcmp(name, "ITF_02") == 0)
         for (int kind = 0; kind < 5; ++kind) {
             PaintHeaderPiece(canvas, kind);
@@ -326,5 +356,6 @@ void PaintMenuArt(SDL_Surface* canvas, const char* name) {
         PaintListPlate(canvas, 0, 352, 288, 48, Rgb{110, 150, 200});
         PaintRandomStage(canvas);
         PaintQuestDash(canvas);
+        PaintAwardMarks(canvas);
     }
 }

@@ -1,8 +1,12 @@
 // The front end's part of the harness's state dumps: the message box, the
 // notices, the pause menu's cursor and the shown gold.
+#include <initializer_list>
+
+#include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/talk_stories.h"
+#include "frontend/title.h"
 #include "play/play_input.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
@@ -22,6 +26,25 @@ void WriteNotice(JsonOut& out, const char* key, const NoticeState& n) {
 }  // namespace
 
 void WriteFrontEndDump(JsonOut& out) {
+    JsonInt(out, "TitleState", TitleState);
+    JsonInt(out, "MenuSlideOffset", MenuSlideOffset);
+    JsonInt(out, "OpeningRunnerX", OpeningRunnerX);
+    JsonInt(out, "OpeningLogoAlpha", OpeningLogoAlpha);
+    JsonInt(out, "MainMenuCursor", MainMenuCursor);
+    JsonInt(out, "NoCustomQuests", NoCustomQuests);
+    // Each cell as [active, animation, frame wait, frame index, start delay].
+    JsonBeginArray(out, "TitleBlockCells");
+    for (const auto& row : TitleBlockCells) {
+        JsonBeginArray(out);
+        for (const TitleBlockCell& c : row) {
+            JsonBeginArray(out);
+            for (int32_t v : {int32_t{c.active}, c.animation, c.frameWait, c.frameIndex, c.startDelay})
+                JsonInt(out, nullptr, v);
+            JsonEndArray(out);
+        }
+        JsonEndArray(out);
+    }
+    JsonEndArray(out);
     JsonBeginObject(out, "MessageBox");
     JsonInt(out, "active", MessageBox.active);
     JsonInt(out, "x", MessageBox.x);
@@ -49,6 +72,7 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonInt(out, "PauseCursor", PauseCursor);
     JsonInt(out, "PauseConfirmOpen", PauseConfirmOpen);
     JsonInt(out, "PauseConfirmChoice", PauseConfirmChoice);
+    JsonInt(out, "LaunchCount", LaunchCount);
     JsonInt(out, "Gold", Gold);
     JsonInt(out, "GoldShown", GoldShown);
 }

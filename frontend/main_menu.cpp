@@ -1,0 +1,121 @@
+// The main menu. The portrait and the entries slide in from the title; the
+// description of the chosen entry types itself out below.
+#include "frontend/main_menu.h"
+
+#include "files/save_file.h"
+#include "frontend/message_box.h"
+#include "frontend/title.h"
+#include "platform/kit.h"
+#include "progress/saved_state.h"
+#include "shell/drawing.h"
+#include "shell/frame_loop.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+
+uint8_t MainMenuCursor;
+uint8_t NoCustomQuests;
+
+const MainMenuEntry MainMenuEntries[MAIN_MENU_ITEM_COUNT] = {
+    {"クエストモード", "冒険者としてさまざまな依頼をこなすモードです。", -1},
+    {"シンプルモード", "全６０ステージを制覇するモードです。", -1},
+    {"カスタムモード", "外部のステージファイルを読み込んでプレイします。", -1},
+    {"エンドレスモード",
+     "無限に続くステージを、ひたすら登り続けるモードです。　　　　　　　↓"
+     "※このモードは、２人プレイの場合は対戦プレイになります。",
+     SPECIAL_ENDLESS},
+    {"サバイバルモード",
+     "ライフが０になるまでにより多くの敵を倒しポイントを競うモードです。↓"
+     "※このモードでは難易度とゲームスピードの設定は反映されません。",
+     SPECIAL_SURVIVAL},
+    {"ステージ作成モード",
+     "オリジナルのステージを作成するモードです。↓詳しい作成方法などはマニュアルを参照してください。",
+     SPECIAL_STAGE_EDITOR},
+    {"ミュージアムと設定", "今までのプレイの記録や、集めたアート、リプレイの鑑賞ができるモードです。", -1},
+    {"アイテムショップ", "手に入れたゴールドでいろいろなアイテムを購入できます。", -1},
+    {"ゲームをおわる", "ゲームのデータを保存して、ゲームを終了します。", -1},
+};
+
+const char* const LockedMenuText = "？？？？？？";
+
+bool IsMainMenuItemLocked(int32_t item) {
+    if (item < 0 || item >= MAIN_MENU_ITEM_COUNT) return false;
+    const int32_t special = MainMenuEntries[item].lockedUnlessOwned;
+    return special >= 0 && !IsSpecialItemOwned(special);
+}
+
+namespace {
+
+void RestartDescription() {
+    TextRevealCount = 0;
+    TextRevealDelay = 0;
+    TextRevealTick = 0;
+    TextRevealForced = 0;
+}
+
+void OpenPrizeBoxes() {
+    if (CustomModePrizeGold != 0 && !MessageBox.active) {
+        QueueSound(SOUND_SE_PAUSE, 100);
+        ShowMessageBox(104, 146, 50, 20, "カスタムモードで賞金を獲得しました！", MSGBOX_CUSTOM_PRIZE, 0);
+    }
+    if (BattleModePrizeGold != 0 && !MessageBox.active) {
+        QueueSound(SOUND_SE_PAUSE, 100);
+        ShowMessageBox(104, 146, 50, 20, "バトルモードで賞金を獲得しました！", MSGBOX_BATTLE_PRIZE, 0);
+    }
+}
+
+}  // namespace
+
+void DrawMainMenu() {
+    DrawScrollingBackground(GRAPHIC_TIL_03, 1, 1);
+    DrawGraphicPart(20 - MenuSlideOffset, -84, 0, 0, 320, 655, GraphicSlots[GRAPHIC_ITF_03], 1, 0);
+    DrawWindowFrame(8, 408, 75, 6, WINDOW_BROWN);
+    if (MainMenuCursor < MAIN_MENU_ITEM_COUNT) {
+        const char* description =
+            IsMainMenuItemLocked(MainMenuCursor) ? LockedMenuText : MainMenuEntries[MainMenuCursor].description;
+        DrawTypewriterText(32, 424, description, 16, MakeColorValue(255, 255, 255), "↓", TextRevealCount, 0);
+    }
+    const int bob = BobOffsets[UiBobIndex & 15];
+    for (int i = 0; i < MAIN_MENU_ITEM_COUNT; i++) {
+        const bool chosen = i == MainMenuCursor;
+        const char* label = IsMainMenuItemLocked(i) ? LockedMenuText : MainMenuEntries[i].label;
+        DrawBitmapText(468 + MenuSlideOffset, 16 + 42 * i + (chosen ? bob : 0),
+                       GraphicSlots[chosen ? GRAPHIC_FONT_P : GRAPHIC_FONT_B], label, ALIGN_CENTRE, 255, -1);
+    }
+    if (MenuSlideOffset >= 1) {
+        MenuSlideOffset -= 10;
+        if (MenuSlideOffset <= 0) TitleState = 0;
+    }
+    OpenPrizeBoxes();
+}
+
+void HandleMainMenuInput() {
+    const int last = MAIN_MENU_ITEM_COUNT - 1;
+    if (ReadActionInput(0, CONTROL_UP, KeyRepeatInterval, KeyRepeatDelay)) {
+        MainMenuCursor = static_cast<uint8_t>(MainMenuCursor == 0 || MainMenuCursor > last ? last : MainMenuCursor - 1);
+        QueueSound(SOUND_SE_SELECT2, 100);
+        RestartDescription();
+    }
+    if (ReadActionInput(0, CONTROL_DOWN, KeyRepeatInterval, KeyRepeatDelay)) {
+        MainMenuCursor = static_cast<uint8_t>(MainMenuCursor >= last ? 0 : MainMenuCursor + 1);
+        QueueSound(SOUND_SE_SELECT2, 100);
+        RestartDescription();
+    }
+    if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) ActivateMainMenuItem();
+}
+
+void ActivateMainMenuItem() {
+    if (IsMainMenuItemLocked(MainMenuCursor)) {
+        QueueSound(SOUND_SE_CANCEL, 100);
+        return;
+    }
+    switch (MainMenuCursor) {
+    case MENU_QUIT:
+        SaveGameData();
+        QuitRequest = 1;
+        QueueSound(SOUND_SE_CANCEL, 100);
+        break;
+    default:
+        break;
+    }
+}
