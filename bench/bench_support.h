@@ -5,11 +5,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/stage_file.h"
 #include "play/field.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
 #include "play/stage_flow.h"
 
 // CPU time of this process so far, in milliseconds.
@@ -17,6 +22,34 @@ inline double ReadCpuMilliseconds() {
     timespec now;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// The middle of the figures (they are sorted).
+inline double MedianOf(std::vector<double> figures) {
+    if (figures.empty()) return 0.0;
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
+}
+
+// Nanoseconds per pixel of a plain opaque copy of a width x height picture onto
+// the back buffer, the yardstick every drawing figure is given against (the
+// median of several screenfuls). Leaves the back buffer as the target, unblended.
+inline double MeasureCopyNsPerPixel(int width, int height) {
+    const int picture = CreateEmptyGraphic(width, height);
+    SetDrawTarget(picture);
+    SetBlendMode(BLEND_NONE, 0);
+    DrawRectangle(0, 0, width, height, MakeColorValue(90, 140, 200), 1);
+    SetDrawTarget(DRAW_TARGET_BACK);
+    const int perScreen = std::max(1, 4 * 640 * 480 / (width * height));
+    std::vector<double> rounds;
+    for (int round = 0; round < 31; ++round) {
+        const double start = ReadCpuMilliseconds();
+        for (int i = 0; i < perScreen; ++i)
+            DrawGraphic((i * 37) % (640 - width / 2), (i * 53) % (480 - height / 2), picture, 0);
+        rounds.push_back((ReadCpuMilliseconds() - start) * 1e6 / (static_cast<double>(perScreen) * width * height));
+    }
+    DeleteGraphic(picture);
+    return MedianOf(rounds);
 }
 
 // The folder named on the command line, else the one holding the executable.

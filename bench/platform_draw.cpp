@@ -1,24 +1,47 @@
-// Cost of a busy frame on the headless platform: 200 translucent keyed sprites,
-// 20 kit-font strings and the present, in milliseconds per frame.
-#include <time.h>
-
+// Cost of the platform's drawing on the headless back buffer, each figure set
+// against a plain opaque copy of as many pixels measured in the same run (so the
+// ratios hold on a busy machine): per pixel for keyed translucent blits and
+// filtered turned and stretched draws, per frame (medians) for a busy frame of
+// sprites, kit-font strings and the present, and the wipe's worst frame.
+// Usage: bench_platform_draw [FRAMES]
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 
 namespace {
 
-constexpr int FRAMES = 300;
-
-int MakeSprite() {
-  int sprite = CreateEmptyGraphic(32, 32);
+// A keyed (magenta) border four pixels wide round a blue square with a yellow core.
+int MakeSprite(int size) {
+  int sprite = CreateEmptyGraphic(size, size);
   SetDrawTarget(sprite);
-  DrawRectangle(0, 0, 32, 32, MakeColorValue(255, 0, 255), 1);
-  DrawRectangle(4, 4, 28, 28, MakeColorValue(40, 160, 240), 1);
-  DrawRectangle(10, 10, 22, 22, MakeColorValue(250, 240, 80), 1);
+  DrawRectangle(0, 0, size, size, MakeColorValue(255, 0, 255), 1);
+  DrawRectangle(4, 4, size - 4, size - 4, MakeColorValue(40, 160, 240), 1);
+  DrawRectangle(size / 3, size / 3, size - size / 3, size - size / 3, MakeColorValue(250, 240, 80), 1);
   SetDrawTarget(DRAW_TARGET_BACK);
   return sprite;
+}
+
+struct Figure {
+  double median;   // ms per frame
+  double pixels;   // drawn per frame
+};
+
+// Median CPU time of one frame of the step and the pixels it covers.
+template <typename Step>
+Figure MeasureFrames(int frames, Step step) {
+  std::vector<double> ms;
+  const uint64_t before = GetDrawnPixelCount();
+  for (int frame = 0; frame < frames; ++frame) {
+    const double start = ReadCpuMilliseconds();
+    step(frame);
+    ms.push_back(ReadCpuMilliseconds() - start);
+  }
+  return Figure{MedianOf(ms), static_cast<double>(GetDrawnPixelCount() - before) / frames};
 }
 
 void DrawSprites(int sprite, int frame) {
@@ -37,33 +60,49 @@ void DrawTexts(int frame) {
     DrawTextString(16 + (i % 2) * 300, 8 + i * 22, lines[(i + frame / 40) % 4], MakeColorValue(255, 255, 255), 0);
 }
 
-// The screen wipe's worst frame: 32 x 24 translucent tiles, each a sub-graphic
-// of a full-screen picture drawn turned about its centre.
+// The screen wipe's worst frame: all 32 x 24 tiles translucent, each a
+// sub-graphic of a full-screen picture drawn turned about its centre.
 void DrawWipeTiles(int picture, int frame) {
   for (int i = 0; i < 32; ++i) {
     for (int j = 0; j < 24; ++j) {
       int tile = MakeSubGraphic(20 * i, 20 * j, 20, 20, picture);
       SetBlendMode(BLEND_ALPHA, 160);
-      DrawGraphicRotated(20 * i + 10, 20 * j + 10, 1.0, ((i + j + frame) % 10) * 10 * 3.141592653 / 180, tile, 0, 0);
+      DrawGraphicRotated(20 * i + 10, 20 * j + 10, 1.0, ((i + j + frame) % 9 + 1) * 10 * 3.141592653 / 180, tile, 0, 0);
       DeleteGraphic(tile);
       SetBlendMode(BLEND_NONE, 0);
     }
   }
 }
 
-template <typename Step>
-double MillisecondsPerFrame(Step step) {
-  timespec start, end;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  for (int frame = 0; frame < FRAMES; ++frame) step(frame);
-  clock_gettime(CLOCK_MONOTONIC, &end);
-  double spent = (end.tv_sec - start.tv_sec) * 1000.0 + (end.tv_nsec - start.tv_nsec) / 1e6;
-  return spent / FRAMES;
+// A full-screen picture of bands and noise, as a faded screen copy would be.
+int MakeScreenPicture() {
+  int picture = CreateEmptyGraphic(640, 480);
+  SetDrawTarget(picture);
+  for (int i = 0; i < 64; ++i)
+    DrawRectangle(i * 10, 0, i * 10 + 10, 480, MakeColorValue(i * 4, 255 - i * 3, (i * 37) % 256), 1);
+  SetDrawTarget(DRAW_TARGET_BACK);
+  return picture;
+}
+
+// One line of a per-pixel figure: ns per pixel and the ratio to the copy.
+void PrintPerPixel(const char* what, Figure f, double copyNs, double goal) {
+  const double ns = f.median * 1e6 / f.pixels;
+  std::printf("  %-46s %6.3f ns/pixel = %5.2f x copy (goal <= %.0f x: %s)\n", what, ns, ns / copyNs, goal,
+              ns / copyNs <= goal ? "met" : "NOT met");
+}
+
+void PrintFrame(const char* what, Figure f, double copyNs, double goalMs) {
+  const double copyMs = f.pixels * copyNs / 1e6;
+  std::printf("  %-30s median %7.3f ms  (%8.0f pixels; their copy %.3f ms; %5.2f x copy)", what, f.median,
+              f.pixels, copyMs, copyMs > 0 ? f.median / copyMs : 0.0);
+  if (goalMs > 0) std::printf("  goal <= %.1f ms: %s", goalMs, f.median <= goalMs ? "met" : "NOT met");
+  std::printf("\n");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int frames = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 300;
   UseHeadlessPlatform(true);
   if (InitKit() != 0) {
     std::fprintf(stderr, "the kit did not start\n");
@@ -71,36 +110,79 @@ int main() {
   }
   SetScalingFilter(1);
   SetTransparentColor(255, 0, 255);
-  int sprite = MakeSprite();
-  double sprites = MillisecondsPerFrame([&](int frame) {
+  const int sprite = MakeSprite(32);
+  const int picture = MakeScreenPicture();
+
+  // Per pixel: 300 draws a frame over the whole screen.
+  auto spread = [](int i, int frame, int range) { return (i * 37 + frame * 11) % range; };
+  const double copy32 = MeasureCopyNsPerPixel(32, 32);
+  const double copy20 = MeasureCopyNsPerPixel(20, 20);
+  Figure alphaKeyed = MeasureFrames(frames, [&](int frame) {
+    SetBlendMode(BLEND_ALPHA, 160);
+    for (int i = 0; i < 300; ++i) DrawGraphic(spread(i, frame, 600), spread(i * 3, frame, 440), sprite, 1);
+    SetBlendMode(BLEND_NONE, 0);
+  });
+  Figure addKeyed = MeasureFrames(frames, [&](int frame) {
+    SetBlendMode(BLEND_ADD, 160);
+    for (int i = 0; i < 300; ++i) DrawGraphic(spread(i, frame, 600), spread(i * 3, frame, 440), sprite, 1);
+    SetBlendMode(BLEND_NONE, 0);
+  });
+  Figure turned = MeasureFrames(frames, [&](int frame) {
+    SetBlendMode(BLEND_ALPHA, 160);
+    for (int i = 0; i < 300; ++i)
+      DrawGraphicRotated(20 + spread(i, frame, 600), 20 + spread(i * 3, frame, 440), 1.0, 0.1 + i * 0.05, sprite, 1, 0);
+    SetBlendMode(BLEND_NONE, 0);
+  });
+  Figure turnedAdd = MeasureFrames(frames, [&](int frame) {
+    SetBlendMode(BLEND_ADD, 160);
+    for (int i = 0; i < 300; ++i)
+      DrawGraphicRotated(20 + spread(i, frame, 600), 20 + spread(i * 3, frame, 440), 1.0, 0.1 + i * 0.05, sprite, 1, 0);
+    SetBlendMode(BLEND_NONE, 0);
+  });
+  Figure stretched = MeasureFrames(frames, [&](int frame) {
+    SetBlendMode(BLEND_ALPHA, 160);
+    for (int i = 0; i < 300; ++i) {
+      int x = spread(i, frame, 590), y = spread(i * 3, frame, 430), size = 20 + i % 30;
+      DrawGraphicStretched(x, y, x + size, y + size, sprite, 1);
+    }
+    SetBlendMode(BLEND_NONE, 0);
+  });
+  Figure wipe = MeasureFrames(frames, [&](int frame) { DrawWipeTiles(picture, frame); });
+
+  Figure sprites = MeasureFrames(frames, [&](int frame) {
     ClearDrawTarget();
     DrawSprites(sprite, frame);
   });
-  double texts = MillisecondsPerFrame([&](int frame) {
+  Figure texts = MeasureFrames(frames, [&](int frame) {
     ClearDrawTarget();
     DrawTexts(frame);
   });
-  double present = MillisecondsPerFrame([&](int) {
+  Figure present = MeasureFrames(frames, [&](int) {
     ClearDrawTarget();
     FlipScreen();
   });
-  double whole = MillisecondsPerFrame([&](int frame) {
+  Figure whole = MeasureFrames(frames, [&](int frame) {
     ProcessMessage();
     ClearDrawTarget();
     DrawSprites(sprite, frame);
     DrawTexts(frame);
     FlipScreen();
   });
-  int picture = CreateEmptyGraphic(640, 480);
-  double wipe = MillisecondsPerFrame([&](int frame) {
-    ClearDrawTarget();
-    DrawWipeTiles(picture, frame);
-  });
-  std::printf("200 alpha sprites: %.3f ms per frame\n", sprites);
-  std::printf("20 kit-font strings: %.3f ms per frame\n", texts);
-  std::printf("clear and present: %.3f ms per frame\n", present);
-  std::printf("whole frame: %.3f ms per frame\n", whole);
-  std::printf("wipe of 768 turned tiles: %.3f ms per frame\n", wipe);
+
+  std::printf("plain opaque copy: %.3f ns/pixel (32 x 32 pictures), %.3f ns/pixel (20 x 20)\n", copy32, copy20);
+  std::printf("per pixel, 32 x 32 keyed sprites, bilinear filter:\n");
+  PrintPerPixel("translucent keyed blit (alpha 160)", alphaKeyed, copy32, 2);
+  PrintPerPixel("additive keyed blit (160)", addKeyed, copy32, 2);
+  PrintPerPixel("turned keyed translucent (alpha 160)", turned, copy32, 6);
+  PrintPerPixel("turned keyed additive (160)", turnedAdd, copy32, 6);
+  PrintPerPixel("stretched keyed translucent (20..49 px)", stretched, copy32, 6);
+  PrintPerPixel("wipe tiles, turned translucent 20 x 20", wipe, copy20, 6);
+  std::printf("frames:\n");
+  PrintFrame("wipe's worst frame (768 tiles)", wipe, copy20, 2.0);
+  PrintFrame("200 alpha sprites", sprites, copy32, 0);
+  PrintFrame("20 kit-font strings", texts, copy32, 0);
+  PrintFrame("clear and present", present, copy32, 0);
+  PrintFrame("whole frame", whole, copy32, 0);
   EndKit();
   return 0;
 }

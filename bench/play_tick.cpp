@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "files/stage_file.h"
@@ -123,18 +124,30 @@ int main(int argc, char** argv) {
     for (int i = 0; i < ticks; ++i) RunBenchTick();
     const double simMs = (ReadCpuMilliseconds() - start) / ticks;
 
-    // Every tick drawn, as at normal speed: cleared, drawn, presented.
+    // Every tick drawn, as at normal speed: cleared, drawn, presented. The
+    // median tick, and the pixels it drew weighed as plain opaque copies.
+    struct Drawn {
+        double median;
+        double mean;
+        double pixels;
+    };
     auto drawnTick = [drawn] {
         SubStepsPerFrame = 1;
         SubStepIndex = 0;
-        const double begin = ReadCpuMilliseconds();
+        std::vector<double> ms;
+        const uint64_t pixels = GetDrawnPixelCount();
         for (int i = 0; i < drawn; ++i) {
+            const double begin = ReadCpuMilliseconds();
             ClearDrawTarget();
             RunBenchTick();
+            ms.push_back(ReadCpuMilliseconds() - begin);
         }
-        return (ReadCpuMilliseconds() - begin) / drawn;
+        double sum = 0;
+        for (double m : ms) sum += m;
+        return Drawn{MedianOf(ms), sum / drawn, static_cast<double>(GetDrawnPixelCount() - pixels) / drawn};
     };
-    const double drawMs = drawnTick();
+    const double copyNs = MeasureCopyNsPerPixel(32, 32);
+    const Drawn drawMs = drawnTick();
     start = ReadCpuMilliseconds();
     for (int i = 0; i < drawn; ++i) FlipScreen();
     const double flipMs = (ReadCpuMilliseconds() - start) / drawn;
@@ -156,23 +169,30 @@ int main(int argc, char** argv) {
     // The heavy mix, drawn every tick.
     Mix = HeavyMix;
     RemoveAllEffects();
-    const double heavyMs = drawnTick();
+    const Drawn heavyMs = drawnTick();
     const double heavyFastMs = fastFrame();
 
     // The same stage and players with no effects at all, for comparison.
     Mix = nullptr;
     RemoveAllEffects();
-    const double bareMs = drawnTick();
+    const Drawn bareMs = drawnTick();
 
     printf("play tick, 2 players, %d effects, no drawing: %.4f ms CPU (%.0f ticks per second)\n",
            EFFECT_SLOTS, simMs, simMs > 0 ? 1000.0 / simMs : 0.0);
-    printf("play tick drawn (clear + tick): %.4f ms CPU (%.0f ticks per second; goal: under 1 ms)\n",
-           drawMs, drawMs > 0 ? 1000.0 / drawMs : 0.0);
+    auto report = [copyNs](const char* what, const Drawn& d, double goal) {
+        const double copyMs = d.pixels * copyNs / 1e6;
+        printf("%s: median %.4f ms, mean %.4f ms CPU; %.0f pixels, as plain copies %.4f ms (%.1f x copy)", what,
+               d.median, d.mean, d.pixels, copyMs, copyMs > 0 ? d.median / copyMs : 0.0);
+        if (goal > 0) printf("; goal <= %.1f ms: %s", goal, d.median <= goal ? "met" : "NOT met");
+        printf("\n");
+    };
+    printf("plain opaque copy: %.3f ns/pixel (32 x 32 pictures)\n", copyNs);
+    report("play tick drawn (clear + tick)", drawMs, 0.7);
     printf("presenting a frame: %.4f ms CPU\n", flipMs);
     printf("32-sub-step fast-forward frame: %.3f ms CPU (goal: under 5 ms)\n", fastMs);
-    printf("heavy mix (a third growing or spinning): drawn tick %.4f ms, 32-sub-step frame %.3f ms CPU\n",
-           heavyMs, heavyFastMs);
-    printf("without effects: drawn tick %.4f ms CPU\n", bareMs);
+    report("heavy mix (a third growing or spinning) drawn tick", heavyMs, 3.0);
+    printf("heavy mix 32-sub-step frame: %.3f ms CPU\n", heavyFastMs);
+    report("without effects, drawn tick", bareMs, 0);
     printf("(effects in the pool at the end: %d; stage still running: %s)\n", EffectCount,
            StageEndState == CLEAR_PLAYING ? "yes" : "no");
     return EndProgram();

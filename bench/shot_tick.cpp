@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
@@ -124,14 +125,20 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 1000; ++i) RunCrowdedTick();
     const double tickMs = (ReadCpuMilliseconds() - start) / 1000;
 
+    const double copyNs = MeasureCopyNsPerPixel(32, 32);
     SubStepsPerFrame = 1;
     SubStepIndex = 0;
-    start = ReadCpuMilliseconds();
+    std::vector<double> drawnMs;
+    const uint64_t pixelsBefore = GetDrawnPixelCount();
     for (int i = 0; i < 500; ++i) {
+        const double begin = ReadCpuMilliseconds();
         ClearDrawTarget();
         RunCrowdedTick();
+        drawnMs.push_back(ReadCpuMilliseconds() - begin);
     }
-    const double tickDrawnMs = (ReadCpuMilliseconds() - start) / 500;
+    const double tickPixels = static_cast<double>(GetDrawnPixelCount() - pixelsBefore) / 500;
+    const double tickDrawnMs = MedianOf(drawnMs);
+    const double tickCopyMs = tickPixels * copyNs / 1e6;
 
     SubStepsPerFrame = 32;
     const int frames = 50;
@@ -147,7 +154,11 @@ int main(int argc, char** argv) {
     printf("UpdateShots drawn: %.4f ms CPU\n", shotsDrawnMs);
     printf("crowded play tick (enemies, shots, effects), no drawing: %.4f ms CPU (%.0f ticks per second)\n",
            tickMs, tickMs > 0 ? 1000.0 / tickMs : 0.0);
-    printf("crowded play tick drawn: %.4f ms CPU (goal: under 1 ms)\n", tickDrawnMs);
+    printf("plain opaque copy: %.3f ns/pixel (32 x 32 pictures)\n", copyNs);
+    printf("crowded play tick drawn: median %.4f ms CPU; %.0f pixels, as plain copies %.4f ms (%.1f x copy); "
+           "goal <= 1 ms: %s\n",
+           tickDrawnMs, tickPixels, tickCopyMs, tickCopyMs > 0 ? tickDrawnMs / tickCopyMs : 0.0,
+           tickDrawnMs <= 1.0 ? "met" : "NOT met");
     printf("32-sub-step fast-forward frame: %.3f ms CPU (goal: under 25 ms)\n", fastMs);
     printf("(at the end: %d shots, %d enemies, %d effects)\n", ShotCount, EnemyCount, EffectCount);
     return EndProgram();

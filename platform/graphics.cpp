@@ -5,6 +5,7 @@
 // The finished back buffer is handed to SDL only when the frame is presented.
 #include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/testing.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,6 +43,7 @@ uint32_t TransparentKey = 0x000000;
 int BlendModeNow = BLEND_NONE;
 int BlendValueNow = 255;
 int ScalingFilter = 0;
+uint64_t DrawnPixels = 0;   // for the benchmarks: see GetDrawnPixelCount
 
 std::shared_ptr<PixelStore> BackBuffer;
 int DrawTargetHandle = DRAW_TARGET_BACK;
@@ -601,6 +603,7 @@ void BlitRect(const Graphic& src, int x, int y, int srcX, int srcY, int w, int h
   int sy = srcY + static_cast<int>(jBegin);
   int dx = x + static_cast<int>(iBegin);
   int dy = y + static_cast<int>(jBegin);
+  DrawnPixels += static_cast<uint64_t>(count) * rows;
   if (keyed) {
     if (op == OP_COPY) BlitRowsStepping<OP_COPY, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
     if (op == OP_ALPHA) BlitRowsStepping<OP_ALPHA, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
@@ -625,6 +628,7 @@ void FillBox(long x1, long y1, long x2, long y2, uint32_t colour) {
   if (x1 >= x2 || y1 >= y2) return;
   colour &= 0xFFFFFF;
   int count = static_cast<int>(x2 - x1);
+  DrawnPixels += static_cast<uint64_t>(count) * (y2 - y1);
 #if defined(__SSE2__)
   // A row of the colour, so translucent boxes (a dimmed screen) go four pixels at a time.
   static std::vector<uint32_t> colourRow;
@@ -678,6 +682,8 @@ const uint32_t* GetBackBufferPixels() {
 
 int GetScalingFilter() { return ScalingFilter; }
 
+uint64_t GetDrawnPixelCount() { return DrawnPixels; }
+
 void ResetGraphics() {
   Graphics.clear();
   TransparentKey = 0x000000;
@@ -696,6 +702,7 @@ void DrawColourMask(int x, int y, const uint8_t* mask, int width, int height, ui
   colour &= 0xFFFFFF;
   int iBegin = std::max(0, -x), iEnd = std::min(width, dst.width - x);
   int jBegin = std::max(0, -y), jEnd = std::min(height, dst.height - y);
+  if (iBegin < iEnd && jBegin < jEnd) DrawnPixels += static_cast<uint64_t>(iEnd - iBegin) * (jEnd - jBegin);
   for (int j = jBegin; j < jEnd; ++j) {
     const uint8_t* m = mask + static_cast<size_t>(j) * width;
     uint32_t* d = PixelAt(dst, x, y + j);
@@ -920,6 +927,7 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   static std::vector<int> firstColumn, lastColumn, opaqueFirst, opaqueLast;
   static std::vector<uint32_t> columnWeight;
   const size_t count = static_cast<size_t>(cx2 - cx1);
+  DrawnPixels += static_cast<uint64_t>(count) * (cy2 - cy1);
   us.resize(count);
   for (long x = cx1; x < cx2; ++x) us[x - cx1] = texel(x - bx1, boxW, g.width, mirrorX);
   const Sampler sampler = MakeSampler(g, transparent != 0);
@@ -1010,6 +1018,7 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
     NarrowSpan(u, stepU, limitU, &first, &last);
     NarrowSpan(v, stepV, limitV, &first, &last);
     if (first >= last) continue;
+    DrawnPixels += static_cast<uint64_t>(last - first);
     u += stepU * first;
     v += stepV * first;
     span(sampler, u, v, stepU, stepV, last - first, PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py)),

@@ -8,6 +8,24 @@
 // video.cpp: window, renderer, graphics, the frame.
 extern bool PlatformHeadless;          // dummy drivers and the software renderer
 SDL_Window* GetSdlWindow();            // nullptr before InitKit
+// Where the 640 x 480 picture goes in a window of the given size: the largest box
+// of its aspect, centred (letterboxed), and the whole multiple it is first
+// enlarged to with nearest pixels (0 when the window is smaller than the picture).
+struct WindowPicture {
+  int x, y, width, height;
+  int multiple;
+};
+WindowPicture PlanWindowPicture(int windowWidth, int windowHeight);
+// The frame enlarged by whole multiple into out (pitch in pixels), each pixel a
+// multiple x multiple block.
+void EnlargeFrame(const uint32_t* frame, int multiple, uint32_t* out, int pitch);
+// The frame into the plan's box of out (pitch in pixels): nearest to the whole
+// multiple, then linear for the rest.
+void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32_t* out, int pitch);
+// How frames reach the window: "surface" (the default), or SDL's renderer on a
+// driver ("software", "opengl", "opengles2", or "renderer" for SDL's choice),
+// from MERROWBRIGHT_PRESENT.
+const char* GetPresentPath();
 
 // graphics.cpp: the software back buffer and the draw target.
 constexpr int SCREEN_WIDTH = 640;

@@ -18,6 +18,9 @@ void RequestWindowClose();                       // as the window's close box
 const uint32_t* GetPresentedPixels();
 // The current draw target as drawn so far (before FlipScreen).
 void ReadDrawTargetPixels(uint32_t* out640x480);
+// Pixels the draws have covered since the kit started (boxes after clipping,
+// rows of turned draws), so benchmarks can weigh their times by the work done.
+uint64_t GetDrawnPixelCount();
 bool SavePresentedFramePng(const char* utf8Path);
 // Every PlaySoundHandle since the last clear, oldest first.
 struct PlayedSound {

@@ -1,14 +1,25 @@
 // The kit's life cycle, the window and the frame: the software back buffer is
-// shown in a 640 x 480 window (or on the whole desktop), scaled by SDL. Without
-// a display the same code runs on SDL's dummy video driver.
+// shown in a 640 x 480 window (or on the whole desktop). Without a display the
+// same code runs on SDL's dummy video driver.
+//
+// Presenting: on a machine without a graphics card SDL's renderer runs on a
+// software OpenGL and costs more than the whole game, so by default the frame is
+// written into the window's own surface (X11 shared memory, no OpenGL), enlarged
+// here: nearest pixels to the largest whole multiple that fits, then a linear
+// step for the rest, letterboxed. MERROWBRIGHT_PRESENT=software|opengl|opengles2|
+// renderer picks SDL's renderer instead (in step with the display's refresh).
 #include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 bool PlatformHeadless = false;
 
@@ -23,6 +34,9 @@ std::string WindowTitle;   // UTF-8
 SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* ScreenTexture = nullptr;
+SDL_Texture* EnlargedTexture = nullptr;    // the renderer's whole-multiple step
+int EnlargedMultiple = 0;
+std::string PresentPath = "surface";
 
 // The last presented frame, kept only when someone reads it.
 std::vector<uint32_t> PresentedPixels(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0u);
@@ -40,33 +54,274 @@ bool CanShowMessageBox() {
 }
 
 void DestroyWindow() {
+  if (EnlargedTexture != nullptr) SDL_DestroyTexture(EnlargedTexture);
   if (ScreenTexture != nullptr) SDL_DestroyTexture(ScreenTexture);
   if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
   if (Window != nullptr) SDL_DestroyWindow(Window);
+  EnlargedTexture = nullptr;
+  EnlargedMultiple = 0;
   ScreenTexture = nullptr;
   Renderer = nullptr;
   Window = nullptr;
 }
 
+void ReadPresentPath() {
+  const char* asked = std::getenv("MERROWBRIGHT_PRESENT");
+  PresentPath = "surface";
+  if (asked == nullptr || asked[0] == '\0') return;
+  for (const char* known : {"surface", "software", "opengl", "opengles2", "renderer"})
+    if (std::strcmp(asked, known) == 0) PresentPath = known;
+  if (PresentPath != asked) std::fprintf(stderr, "video: MERROWBRIGHT_PRESENT=%s unknown, using surface\n", asked);
+}
+
+bool CreateRenderer() {
+  if (PresentPath != "renderer") SDL_SetHint(SDL_HINT_RENDER_DRIVER, PresentPath.c_str());
+  Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  if (Renderer == nullptr) return false;
+  ScreenTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                    SCREEN_HEIGHT);
+  if (ScreenTexture == nullptr) return false;
+  SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeNearest);
+  return true;
+}
+
 bool CreateWindow() {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (WindowedMode == 0 && !PlatformHeadless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  ReadPresentPath();
+  // The window surface of X11 itself, not one SDL builds on OpenGL (unless the user's own setting says so).
+  if (PresentPath == "surface" || PresentPath == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Window = SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
                             SCREEN_HEIGHT, flags);
   if (Window == nullptr) return false;
-  if (!PlatformHeadless) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-  if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
-  if (Renderer == nullptr) return false;
-  SDL_RenderSetLogicalSize(Renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, GetScalingFilter() != 0 ? "linear" : "nearest");
-  ScreenTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                                    SCREEN_HEIGHT);
-  return ScreenTexture != nullptr;
+  // Nobody sees a headless window: it gets no way of presenting at all.
+  if (PlatformHeadless || PresentPath == "surface") return true;
+  return CreateRenderer();
+}
+
+// The frame through the renderer: enlarged by the whole multiple into a target
+// texture with nearest pixels, then drawn linearly into the letterboxed box.
+void PresentThroughRenderer(const uint32_t* back) {
+  SDL_UpdateTexture(ScreenTexture, nullptr, back, SCREEN_WIDTH * 4);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(Renderer, &w, &h) != 0) return;
+  const WindowPicture plan = PlanWindowPicture(w, h);
+  SDL_Texture* shown = ScreenTexture;
+  if (plan.multiple > 1 && plan.width != SCREEN_WIDTH * plan.multiple && SDL_RenderTargetSupported(Renderer)) {
+    if (EnlargedMultiple != plan.multiple) {
+      if (EnlargedTexture != nullptr) SDL_DestroyTexture(EnlargedTexture);
+      EnlargedTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                          SCREEN_WIDTH * plan.multiple, SCREEN_HEIGHT * plan.multiple);
+      EnlargedMultiple = EnlargedTexture != nullptr ? plan.multiple : 0;
+      if (EnlargedTexture != nullptr) SDL_SetTextureScaleMode(EnlargedTexture, SDL_ScaleModeLinear);
+    }
+    if (EnlargedTexture != nullptr && SDL_SetRenderTarget(Renderer, EnlargedTexture) == 0) {
+      SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
+      SDL_SetRenderTarget(Renderer, nullptr);
+      shown = EnlargedTexture;
+    }
+  } else if (plan.width != SCREEN_WIDTH * plan.multiple) {
+    SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeLinear);   // smaller than the picture, or no targets
+  }
+  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Renderer);
+  const SDL_Rect box{plan.x, plan.y, plan.width, plan.height};
+  SDL_RenderCopy(Renderer, shown, nullptr, &box);
+  SDL_RenderPresent(Renderer);
+  SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeNearest);
+}
+
+// Black round the box, in the window surface.
+void FillLetterbox(SDL_Surface* surface, const WindowPicture& plan) {
+  const SDL_Rect bars[4] = {{0, 0, surface->w, plan.y},
+                            {0, plan.y + plan.height, surface->w, surface->h - plan.y - plan.height},
+                            {0, plan.y, plan.x, plan.height},
+                            {plan.x + plan.width, plan.y, surface->w - plan.x - plan.width, plan.height}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
+// The frame into the window's own surface, enlarged here.
+void PresentThroughSurface(const uint32_t* back) {
+  SDL_Surface* surface = SDL_GetWindowSurface(Window);
+  if (surface == nullptr) return;
+  const WindowPicture plan = PlanWindowPicture(surface->w, surface->h);
+  const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                          surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  FillLetterbox(surface, plan);
+  const bool wholeOnly = plan.multiple >= 1 && plan.width == SCREEN_WIDTH * plan.multiple;
+  if (sameFormat && wholeOnly && SDL_LockSurface(surface) == 0) {
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(plan.y) * surface->pitch) + plan.x;
+    EnlargeFrame(back, plan.multiple, out, surface->pitch / 4);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(Window);
+    return;
+  }
+  if (sameFormat && SDL_LockSurface(surface) == 0) {
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(plan.y) * surface->pitch) + plan.x;
+    ScaleFrameLinearly(back, plan, out, surface->pitch / 4);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(Window);
+    return;
+  }
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(back), SCREEN_WIDTH, SCREEN_HEIGHT,
+                                                          32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
+  if (frame == nullptr) return;
+  SDL_Rect box{plan.x, plan.y, plan.width, plan.height};
+  SDL_BlitScaled(frame, nullptr, surface, &box);   // another pixel format: SDL's own nearest scaling
+  SDL_FreeSurface(frame);
+  SDL_UpdateWindowSurface(Window);
 }
 
 }  // namespace
 
 SDL_Window* GetSdlWindow() { return Window; }
+
+const char* GetPresentPath() { return PresentPath.c_str(); }
+
+namespace {
+
+// a + (b - a) * f / 256 per channel.
+inline uint32_t Blend256(uint32_t a, uint32_t b, uint32_t f) {
+  uint32_t rb = (((a & 0xFF00FF) * (256 - f) + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+  uint32_t g = (((a & 0x00FF00) * (256 - f) + (b & 0x00FF00) * f) >> 8) & 0x00FF00;
+  return rb | g;
+}
+
+// Four pixels of a with b mixed in by the weights (16-bit lanes, one per
+// channel: 0..255 of b): the results of Blend256.
+#if defined(__SSE2__)
+inline __m128i Blend256x4(__m128i a, __m128i b, __m128i fLo, __m128i fHi) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, fLo)),
+                             _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), fLo));
+  __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, fHi)),
+                             _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), fHi));
+  return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+}
+#endif
+
+// Along one axis of the box: for each pixel the two frame pixels of the linear
+// step over the whole-multiple picture, and the weight of the second (0..255).
+void PlanAxis(int box, int frameSize, int multiple, std::vector<int>* first, std::vector<int>* second,
+              std::vector<uint32_t>* weight) {
+  first->resize(static_cast<size_t>(box));
+  second->resize(static_cast<size_t>(box));
+  weight->resize(static_cast<size_t>(box));
+  const int64_t enlarged = static_cast<int64_t>(frameSize) * std::max(multiple, 1);
+  for (int i = 0; i < box; ++i) {
+    // Centre of box pixel i in the enlarged picture, in 1/256 pixels.
+    int64_t at = ((2 * i + 1) * enlarged * 256) / (2 * box) - 128;
+    at = std::max<int64_t>(at, 0);
+    int64_t a = at >> 8, b = std::min<int64_t>(a + 1, enlarged - 1);
+    (*first)[i] = static_cast<int>(a / std::max(multiple, 1));
+    (*second)[i] = static_cast<int>(b / std::max(multiple, 1));
+    (*weight)[i] = (*first)[i] == (*second)[i] ? 0 : static_cast<uint32_t>(at & 0xFF);
+  }
+}
+
+}  // namespace
+
+void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32_t* out, int pitch) {
+  static std::vector<int> left, right, top, bottom;
+  static std::vector<uint32_t> across, down;
+  static std::vector<uint16_t> acrossLanes;   // each weight of across four times, for 16-bit lanes
+  static std::vector<uint32_t> rows[2];   // frame rows scaled across, kept while the next box rows use them
+  static int rowOf[2] = {-1, -1};
+  static WindowPicture planned{};
+  if (plan.width <= 0 || plan.height <= 0) return;
+  if (std::memcmp(&planned, &plan, sizeof plan) != 0) {
+    PlanAxis(plan.width, SCREEN_WIDTH, plan.multiple, &left, &right, &across);
+    PlanAxis(plan.height, SCREEN_HEIGHT, plan.multiple, &top, &bottom, &down);
+    acrossLanes.resize(across.size() * 4);
+    for (size_t i = 0; i < across.size(); ++i)
+      for (int k = 0; k < 4; ++k) acrossLanes[i * 4 + k] = static_cast<uint16_t>(across[i]);
+    planned = plan;
+  }
+  rowOf[0] = rowOf[1] = -1;
+  const size_t w = static_cast<size_t>(plan.width);
+  auto scaledRow = [&](int y) -> const uint32_t* {
+    for (int k = 0; k < 2; ++k)
+      if (rowOf[k] == y) return rows[k].data();
+    int k = rowOf[0] == -1 || (rowOf[1] != -1 && rowOf[0] < rowOf[1]) ? 0 : 1;
+    rows[k].resize(w);
+    const uint32_t* src = frame + static_cast<size_t>(y) * SCREEN_WIDTH;
+    uint32_t* d = rows[k].data();
+    size_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+      const int* l = &left[x];
+      const int* r = &right[x];
+      __m128i a = _mm_setr_epi32(static_cast<int>(src[l[0]]), static_cast<int>(src[l[1]]),
+                                 static_cast<int>(src[l[2]]), static_cast<int>(src[l[3]]));
+      __m128i b = _mm_setr_epi32(static_cast<int>(src[r[0]]), static_cast<int>(src[r[1]]),
+                                 static_cast<int>(src[r[2]]), static_cast<int>(src[r[3]]));
+      __m128i fLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&acrossLanes[x * 4]));
+      __m128i fHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&acrossLanes[x * 4 + 8]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), Blend256x4(a, b, fLo, fHi));
+    }
+#endif
+    for (; x < w; ++x) d[x] = Blend256(src[left[x]], src[right[x]], across[x]);
+    rowOf[k] = y;
+    return d;
+  };
+  for (int y = 0; y < plan.height; ++y) {
+    uint32_t* o = out + static_cast<size_t>(y) * pitch;
+    const uint32_t* a = scaledRow(top[y]);
+    const uint32_t f = down[y];
+    if (f == 0) {
+      std::memcpy(o, a, sizeof(uint32_t) * w);
+      continue;
+    }
+    const uint32_t* b = scaledRow(bottom[y]);
+    a = scaledRow(top[y]);   // still kept: the two rows of a box row are never evicted by each other
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i lanes = _mm_set1_epi16(static_cast<short>(f));
+    for (; x + 4 <= w; x += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x),
+                       Blend256x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)), lanes, lanes));
+#endif
+    for (; x < w; ++x) o[x] = Blend256(a[x], b[x], f);
+  }
+}
+
+WindowPicture PlanWindowPicture(int windowWidth, int windowHeight) {
+  WindowPicture plan{0, 0, 0, 0, 0};
+  if (windowWidth <= 0 || windowHeight <= 0) return plan;
+  // The largest box of 4:3 that fits, in whole pixels.
+  if (static_cast<long>(windowWidth) * SCREEN_HEIGHT <= static_cast<long>(windowHeight) * SCREEN_WIDTH) {
+    plan.width = windowWidth;
+    plan.height = static_cast<int>(static_cast<long>(windowWidth) * SCREEN_HEIGHT / SCREEN_WIDTH);
+  } else {
+    plan.height = windowHeight;
+    plan.width = static_cast<int>(static_cast<long>(windowHeight) * SCREEN_WIDTH / SCREEN_HEIGHT);
+  }
+  plan.x = (windowWidth - plan.width) / 2;
+  plan.y = (windowHeight - plan.height) / 2;
+  plan.multiple = std::min(plan.width / SCREEN_WIDTH, plan.height / SCREEN_HEIGHT);
+  return plan;
+}
+
+void EnlargeFrame(const uint32_t* frame, int multiple, uint32_t* out, int pitch) {
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    const uint32_t* row = frame + static_cast<size_t>(y) * SCREEN_WIDTH;
+    uint32_t* first = out + static_cast<size_t>(y) * multiple * pitch;
+    if (multiple == 1) {
+      std::memcpy(first, row, SCREEN_WIDTH * 4);
+      continue;
+    }
+    for (int x = 0; x < SCREEN_WIDTH; ++x)
+      for (int k = 0; k < multiple; ++k) first[x * multiple + k] = row[x];
+    for (int k = 1; k < multiple; ++k)
+      std::memcpy(first + static_cast<size_t>(k) * pitch, first, sizeof(uint32_t) * SCREEN_WIDTH * multiple);
+  }
+}
 
 // ---- Settings made before the kit starts --------------------------------------------
 
@@ -161,12 +416,12 @@ void FlipScreen() {
   const uint32_t* back = GetBackBufferPixels();
   if (PlatformHeadless || PresentedWanted) std::memcpy(PresentedPixels.data(), back, PresentedPixels.size() * 4);
   // Nobody sees a headless window: the captured frame is all there is to show.
-  if (PlatformHeadless || Renderer == nullptr || ScreenTexture == nullptr) return;
-  SDL_UpdateTexture(ScreenTexture, nullptr, back, SCREEN_WIDTH * 4);
-  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(Renderer);
-  SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
-  SDL_RenderPresent(Renderer);
+  if (PlatformHeadless || Window == nullptr) return;
+  if (Renderer != nullptr && ScreenTexture != nullptr) {
+    PresentThroughRenderer(back);
+  } else {
+    PresentThroughSurface(back);
+  }
 }
 
 const uint32_t* GetPresentedPixels() {

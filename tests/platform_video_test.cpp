@@ -467,3 +467,62 @@ TEST_F(VideoTest, PresentedFrameAndPngFile) {
 }
 
 }  // namespace
+
+// ---- The window's picture ----------------------------------------------------------------
+
+namespace {
+
+TEST(WindowPictureTest, LargestBoxOfTheAspectCentredWithItsWholeMultiple) {
+  struct Case {
+    int w, h;
+    WindowPicture plan;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480, 1}},      {1920, 1080, {240, 0, 1440, 1080, 2}},
+      {1280, 1024, {0, 32, 1280, 960, 2}},  {800, 600, {0, 0, 800, 600, 1}},
+      {2000, 1440, {40, 0, 1920, 1440, 3}}, {320, 240, {0, 0, 320, 240, 0}},
+      {641, 480, {0, 0, 640, 480, 1}},      {0, 0, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    WindowPicture p = PlanWindowPicture(c.w, c.h);
+    EXPECT_EQ(p.x, c.plan.x) << c.w << "x" << c.h;
+    EXPECT_EQ(p.y, c.plan.y) << c.w << "x" << c.h;
+    EXPECT_EQ(p.width, c.plan.width) << c.w << "x" << c.h;
+    EXPECT_EQ(p.height, c.plan.height) << c.w << "x" << c.h;
+    EXPECT_EQ(p.multiple, c.plan.multiple) << c.w << "x" << c.h;
+  }
+}
+
+TEST(WindowPictureTest, WholeMultiplesAreCrispAndTheRestBlendsOnlyAtEdges) {
+  std::vector<uint32_t> frame(SCREEN_WIDTH * SCREEN_HEIGHT);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    for (int x = 0; x < SCREEN_WIDTH; ++x) frame[y * SCREEN_WIDTH + x] = x < 320 ? RED : BLUE;
+  frame[0] = GREEN;   // one pixel of its own in the corner
+  // Exactly twice the size: the linear step adds nothing to the nearest one.
+  std::vector<uint32_t> enlarged(1280 * 960), scaled(1280 * 960);
+  EnlargeFrame(frame.data(), 2, enlarged.data(), 1280);
+  EXPECT_EQ(enlarged[0], GREEN);
+  EXPECT_EQ(enlarged[1281], GREEN);
+  EXPECT_EQ(enlarged[2], RED);
+  ScaleFrameLinearly(frame.data(), PlanWindowPicture(1280, 960), scaled.data(), 1280);
+  EXPECT_EQ(scaled, enlarged);
+  // 2.25 times: the split between the halves blends in at most two columns (the
+  // linear step spreads one enlarged pixel), everything else is a frame colour.
+  const WindowPicture plan = PlanWindowPicture(1920, 1080);
+  std::vector<uint32_t> out(static_cast<size_t>(plan.width) * plan.height, 0x123456);
+  ScaleFrameLinearly(frame.data(), plan, out.data(), plan.width);
+  for (int y = 10; y < plan.height; y += 97) {
+    int blended = 0, lastRed = -1;
+    for (int x = 0; x < plan.width; ++x) {
+      uint32_t p = out[static_cast<size_t>(y) * plan.width + x];
+      if (p == RED) lastRed = x;
+      if (p != RED && p != BLUE) ++blended;
+    }
+    EXPECT_LE(blended, 2) << "row " << y;
+    EXPECT_NEAR(lastRed, plan.width / 2, 2) << "row " << y;
+  }
+  EXPECT_EQ(out.back(), BLUE);
+  EXPECT_EQ(out[0], GREEN);
+}
+
+}  // namespace
