@@ -13,6 +13,7 @@
 #include <string>
 
 #include "frontend/event_script.h"
+#include "frontend/main_menu.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -413,12 +414,29 @@ TEST_F(EventScene, EndingHandOverActsOnce) {
 
 TEST_F(EventScene, EndStaysPutWhileTheWipeCovers) {
     Play({Op(EVENT_OP_END, EVENT_END_START_QUEST, 3)});
+    MainMenuCursor = 3;
     Frame();
     EXPECT_EQ(EventEnded, 1);
+    EXPECT_EQ(MainMenuCursor, 0);
     EXPECT_EQ(TransitionState, TRANSITION_COVER);
     for (int n = 0; n < 60; n++) Frame();
     EXPECT_EQ(ScreenMode, SCREEN_MAIN_MENU);
     EXPECT_EQ(EventStep, 0);
+}
+
+// A script with no end runs out at its last entry and stays there; a skip finds
+// no end to act on and changes nothing.
+TEST_F(EventScene, ScriptWithoutAnEndStopsAtItsLastEntry) {
+    Play({Op(EVENT_OP_ALLOW_SKIP, 1)});
+    for (int i = 1; i < EVENT_SCRIPT_LENGTH; i++) Scripts[0][i] = Op(EVENT_OP_WAIT, 1);
+    Frames(EVENT_SCRIPT_LENGTH + 20);
+    EXPECT_EQ(EventStep, EVENT_SCRIPT_LENGTH);
+    SetInjectedKey(KEY_SPACE, true);
+    Frame();
+    EXPECT_EQ(EventStep, EVENT_SCRIPT_LENGTH);
+    EXPECT_EQ(EventEnded, 0);
+    EXPECT_EQ(TransitionState, TRANSITION_NONE);
+    EXPECT_EQ(ScreenMode, SCREEN_EVENT_SCRIPT);
 }
 
 TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
@@ -438,33 +456,33 @@ TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
 }
 
 // Every authored scene, played with the advance key tapped, reaches its hand-over.
-TEST_F(EventScene, AuthoredScenesPlayToTheirHandOver) {
+class AuthoredScene : public EventScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AuthoredScene, PlaysToItsHandOver) {
+    int s = GetParam();
     EventScriptTable = EventScripts;
-    for (int s = 0; s < EVENT_SCRIPT_COUNT; s++) {
-        SCOPED_TRACE("script " + std::to_string(s));
-        ScreenMode = SCREEN_EVENT_SCRIPT;
-        TransitionState = TRANSITION_NONE;
-        StartEventScript(s);
-        int frames = 0;
-        for (; frames < 6000 && ScreenMode == SCREEN_EVENT_SCRIPT && !EventEnded && EventScript == s; frames++) {
-            BlockKey(frames % 8 == 0);
-            Frame();
-        }
-        BlockKey(false);
-        EXPECT_LT(frames, 6000);
-        if (s == 7) {
-            EXPECT_EQ(ScreenMode, SCREEN_ENDING);
-        } else if (s == 8) {
-            EXPECT_EQ(EventScript, 0);
-        } else {
-            EXPECT_EQ(EventEnded, 1);
-            EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
-        }
-        // The heroine has walked off the screen (none stands in the prologue).
-        const EventActor& heroine = EventActors[0];
-        EXPECT_TRUE(!heroine.active || heroine.x <= -64 || heroine.x >= 640) << heroine.x;
+    StartEventScript(s);
+    int frames = 0;
+    for (; frames < 6000 && ScreenMode == SCREEN_EVENT_SCRIPT && !EventEnded && EventScript == s; frames++) {
+        BlockKey(frames % 8 == 0);
+        Frame();
     }
+    BlockKey(false);
+    EXPECT_LT(frames, 6000);
+    if (s == 7) {
+        EXPECT_EQ(ScreenMode, SCREEN_ENDING);
+    } else if (s == 8) {
+        EXPECT_EQ(EventScript, 0);
+    } else {
+        EXPECT_EQ(EventEnded, 1);
+        EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
+    }
+    // The heroine has walked off the screen (none stands in the prologue).
+    const EventActor& heroine = EventActors[0];
+    EXPECT_TRUE(!heroine.active || heroine.x <= -64 || heroine.x >= 640) << heroine.x;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScript, AuthoredScene, ::testing::Range(0, EVENT_SCRIPT_COUNT));
 
 // ---- The authored scenes ---------------------------------------------------------------
 

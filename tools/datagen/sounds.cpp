@@ -332,9 +332,10 @@ bool WriteSceneVoice(const char* folder, const EventCommand& c) {
   Speaker speaker = SPEAKER_HEROINE;
   for (const SceneSpeaker& s : SCENE_SPEAKERS)
     if (std::strstr(name, s.code) != nullptr) speaker = s.speaker;
-  // A syllable for every two characters, about a tenth of a second a character.
+  // A syllable for every two characters (at most ten, as the vowel choice reads
+  // three bits of the seed per syllable), about a tenth of a second a character.
   int characters = CountTextCharacters(c.text);
-  int syllables = characters / 2 < 2 ? 2 : characters / 2 > 14 ? 14 : characters / 2;
+  int syllables = characters / 2 < 2 ? 2 : characters / 2 > 10 ? 10 : characters / 2;
   float seconds = characters * 0.09f;
   seconds = seconds < 0.6f ? 0.6f : seconds > 2.9f ? 2.9f : seconds;
   const char* last = c.text + std::strlen(c.text);
