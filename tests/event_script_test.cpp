@@ -14,6 +14,7 @@
 
 #include "frontend/event_script.h"
 #include "frontend/main_menu.h"
+#include "harness_run.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -705,6 +706,30 @@ TEST(EventScripts, AnimationsKeepToTheirSheets) {
             EXPECT_EQ(DemoActorAnimFrames[a][0].height, 96);
         }
     }
+}
+
+// A first start as a player sees it: the title's first-play question answered
+// yes, the prologue, the first scene, and the main menu after it. The program folder
+// is a temporary one, holding only the data folder.
+TEST(SceneFlow, FirstPlayWatchesThePrologueAndTheFirstSceneIntoTheMainMenu) {
+    char folder[] = "/tmp/scene_flow_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string dir = folder;
+    ASSERT_EQ(symlink(GAME_BUILD_DIR "/Data", (dir + "/Data").c_str()), 0);
+    std::string script = dir + "/taps.txt", dump = dir + "/end.json";
+    {
+        std::ofstream out(script);
+        for (int f = 60; f < 4000; f += 30) out << f << " key Z down\n" << f + 3 << " key Z up\n";
+    }
+    std::string command = std::string(GAME_BUILD_DIR) + "/harness --dir " + dir + " --script " + script +
+                          " --frames 4000 --dump 3999:" + dump + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::string json = ReadTextFile(dump);
+    EXPECT_EQ(ReadDumpNumber(json, "ScreenMode"), SCREEN_MAIN_MENU);
+    EXPECT_EQ(ReadDumpNumber(json, "EventScript"), 0);
+    EXPECT_NE(json.find("BGM_ZERIN_G.ogg"), std::string::npos);   // the prologue's music
+    EXPECT_NE(json.find("Q1_MEL_04.wav"), std::string::npos);     // the first scene's last line
+    std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace
