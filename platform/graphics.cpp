@@ -24,6 +24,15 @@ struct PixelStore {
   int width;
   int height;
   std::vector<uint32_t> pixels;
+  // For keyed draws, the runs of the key colour and of the rest along each row:
+  // for every pixel the length of the run from it to the right (runsRight) and
+  // to the left (runsLeft), positive over other colours, negative over the key.
+  // Found once the pixels have stopped changing between two keyed draws.
+  uint64_t version = 0;               // counts the times the pixels may have changed
+  uint64_t runsVersion = UINT64_MAX;  // the version the runs were found for
+  uint64_t seenVersion = UINT64_MAX;  // the version a keyed draw last found without runs
+  uint32_t runsKey = 0;
+  std::vector<int16_t> runsRight, runsLeft;
 };
 
 // A graphic is a rectangle of a pixel store; a sub-graphic is another
@@ -37,6 +46,8 @@ struct Graphic {
   uint32_t key;   // the transparent colour given at creation
 };
 
+bool ReferenceDrawing = false;   // for the tests: every draw pixel by pixel, no fast path
+
 std::unordered_map<int, Graphic> Graphics;
 int NextGraphicId = 1;
 uint32_t TransparentKey = 0x000000;
@@ -44,7 +55,6 @@ int BlendModeNow = BLEND_NONE;
 int BlendValueNow = 255;
 int ScalingFilter = 0;
 uint64_t DrawnPixels = 0;   // for the benchmarks: see GetDrawnPixelCount
-bool ReferenceDrawing = false;   // for the tests: every draw pixel by pixel, no fast path
 
 std::shared_ptr<PixelStore> BackBuffer;
 int DrawTargetHandle = DRAW_TARGET_BACK;
@@ -68,8 +78,10 @@ void PointTargetAtBackBuffer() {
   Target = Graphic{BackBuffer, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0};
 }
 
+// The target is about to be drawn into: its key runs no longer hold.
 Graphic& CurrentTarget() {
   if (!Target.store) PointTargetAtBackBuffer();
+  ++Target.store->version;
   return Target;
 }
 
@@ -91,6 +103,72 @@ int AddGraphic(const Graphic& graphic) {
 
 inline uint32_t* PixelAt(const Graphic& g, int x, int y) {
   return g.store->pixels.data() + static_cast<size_t>(g.top + y) * g.store->width + g.left + x;
+}
+
+// Whether the graphic's store has key runs for its key, finding them when its
+// pixels have not changed since the last keyed draw that asked.
+bool HasKeyRuns(const Graphic& g) {
+  PixelStore& store = *g.store;
+  if (ReferenceDrawing) return false;
+  if (store.runsVersion == store.version && store.runsKey == g.key) return true;
+  if (store.seenVersion != store.version) {
+    store.seenVersion = store.version;   // drawn into since: wait until it settles
+    return false;
+  }
+  const size_t w = static_cast<size_t>(store.width);
+  store.runsRight.resize(store.pixels.size());
+  store.runsLeft.resize(store.pixels.size());
+  for (size_t y = 0; y < static_cast<size_t>(store.height); ++y) {
+    const uint32_t* p = store.pixels.data() + y * w;
+    int16_t* right = store.runsRight.data() + y * w;
+    int16_t* left = store.runsLeft.data() + y * w;
+    for (size_t x = 0; x < w; ++x) {   // widths are at most 16384: runs fit
+      bool keyed = (p[x] & 0xFFFFFF) == g.key;
+      bool same = x > 0 && ((p[x - 1] & 0xFFFFFF) == g.key) == keyed;
+      left[x] = static_cast<int16_t>(keyed ? (same ? left[x - 1] - 1 : -1) : (same ? left[x - 1] + 1 : 1));
+    }
+    for (size_t x = w; x-- > 0;) {
+      bool keyed = (p[x] & 0xFFFFFF) == g.key;
+      bool same = x + 1 < w && ((p[x + 1] & 0xFFFFFF) == g.key) == keyed;
+      right[x] = static_cast<int16_t>(keyed ? (same ? right[x + 1] - 1 : -1) : (same ? right[x + 1] + 1 : 1));
+    }
+  }
+  store.runsVersion = store.version;
+  store.runsKey = g.key;
+  return true;
+}
+
+// The first and last column of row y of the graphic that are not the key, from
+// its runs; false on a row of nothing but the key.
+inline bool OpaqueColumns(const Graphic& g, int y, int* first, int* last) {
+  const size_t row = static_cast<size_t>(g.top + y) * g.store->width + g.left;
+  const int16_t* right = g.store->runsRight.data() + row;
+  const int16_t* left = g.store->runsLeft.data() + row;
+  int x = right[0] > 0 ? 0 : -right[0];
+  if (x >= g.width) return false;
+  int end = g.width - 1;
+  if (left[end] < 0) end += left[end];
+  *first = x;
+  *last = end;
+  return true;
+}
+
+// The smallest box of the graphic holding every pixel that is not the key;
+// false when there is none. Needs the runs.
+bool FindOpaqueBox(const Graphic& g, int* x0, int* y0, int* x1, int* y1) {
+  *x0 = INT_MAX;
+  *x1 = INT_MIN;
+  *y0 = INT_MAX;
+  *y1 = INT_MIN;
+  for (int y = 0; y < g.height; ++y) {
+    int first, last;
+    if (!OpaqueColumns(g, y, &first, &last)) continue;
+    *x0 = std::min(*x0, first);
+    *x1 = std::max(*x1, last);
+    *y0 = std::min(*y0, y);
+    *y1 = y;
+  }
+  return *x0 <= *x1;
 }
 
 // ---- Pixel blending ----------------------------------------------------------
@@ -158,6 +236,13 @@ struct Step {
 };
 
 Step MakeStep(int64_t size) { return Step{size, size != 0 ? 1.0 / std::fabs(static_cast<double>(size)) : 0.0}; }
+
+inline void PrefetchRuns(const int16_t* at, size_t stride, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const char* row = reinterpret_cast<const char*>(at + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width * 2 + 63; x += 64) __builtin_prefetch(row + std::min(x, width * 2 - 1));
+  }
+}
 
 // floor(a / b) for b > 0, inverse being 1 / b: values of the usual size in
 // floating point, corrected to the exact quotient.
@@ -687,7 +772,7 @@ void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, in
     }
     int i = 0;
 #if defined(__SSE2__)
-    i = BlitRowWide<OP, KEYED, STEP>(s, d, count, value, key);
+    if (!ReferenceDrawing) i = BlitRowWide<OP, KEYED, STEP>(s, d, count, value, key);
 #endif
     // Without branches on the key, so the loop stays fast over ragged sprite edges.
     for (; i < count; ++i) {
@@ -695,6 +780,46 @@ void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, in
       uint32_t old = d[i];
       uint32_t mixed = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, old, value) : MixAdd(c, old, value);
       d[i] = KEYED && c == key ? old : mixed;
+    }
+  }
+}
+
+// A run of pixels with none of the key among them, under the blend.
+template <PixelOp OP, int STEP>
+inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value) {
+  if (OP == OP_COPY && STEP == 1) {
+    std::memmove(d, s, sizeof(uint32_t) * count);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  i = BlitRowWide<OP, false, STEP>(s, d, count, value, 0);
+#endif
+  for (; i < count; ++i) {
+    uint32_t c = s[i * STEP] & 0xFFFFFF;
+    d[i] = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, d[i], value) : MixAdd(c, d[i], value);
+  }
+}
+
+// Keyed rows through the picture's key runs: runs of the key are stepped over,
+// the others drawn whole. Turned rows read the runs to the left.
+template <PixelOp OP, int STEP>
+void BlitRowsByRuns(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count, int rows,
+                    uint32_t value) {
+  const std::vector<int16_t>& runs = STEP == 1 ? src.store->runsRight : src.store->runsLeft;
+  for (int j = 0; j < rows; ++j) {
+    const uint32_t* s = PixelAt(src, srcX, srcY + j);
+    const int16_t* r = runs.data() + (s - src.store->pixels.data());
+    uint32_t* d = PixelAt(dst, dstX, dstY + j);
+    for (int i = 0; i < count;) {
+      int run = r[i * STEP];
+      if (run < 0) {
+        i -= run;
+        continue;
+      }
+      int length = std::min(run, count - i);
+      BlendRun<OP, STEP>(s + i * STEP, d + i, length, value);
+      i += length;
     }
   }
 }
@@ -740,6 +865,32 @@ void BlitRect(const Graphic& src, int x, int y, int srcX, int srcY, int w, int h
   int dx = x + static_cast<int>(iBegin);
   int dy = y + static_cast<int>(jBegin);
   DrawnPixels += static_cast<uint64_t>(count) * rows;
+  // A sprite's rows lie far apart in its sheet and in the target: ask for them
+  // all at once rather than waiting for each row in turn.
+  const bool byRuns = keyed && src.store != dst.store && HasKeyRuns(src);
+  if (!ReferenceDrawing && static_cast<long>(count) * rows <= 128 * 128) {
+    const int firstColumn = turn ? firstSrcX - count + 1 : firstSrcX;
+    PrefetchBox(PixelAt(src, firstColumn, sy), src.store->width, count, rows);
+    PrefetchBox(PixelAt(dst, dx, dy), dst.store->width, count, rows);
+    if (byRuns) {
+      const std::vector<int16_t>& runs = turn ? src.store->runsLeft : src.store->runsRight;
+      PrefetchRuns(runs.data() + (PixelAt(src, firstColumn, sy) - src.store->pixels.data()), src.store->width,
+                   count, rows);
+    }
+  }
+  // Keyed from another store whose pixels have settled: by its key runs.
+  if (byRuns) {
+    if (step == 1) {
+      if (op == OP_COPY) BlitRowsByRuns<OP_COPY, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      if (op == OP_ALPHA) BlitRowsByRuns<OP_ALPHA, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      if (op == OP_ADD) BlitRowsByRuns<OP_ADD, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+    } else {
+      if (op == OP_COPY) BlitRowsByRuns<OP_COPY, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      if (op == OP_ALPHA) BlitRowsByRuns<OP_ALPHA, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      if (op == OP_ADD) BlitRowsByRuns<OP_ADD, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+    }
+    return;
+  }
   if (keyed) {
     if (op == OP_COPY) BlitRowsStepping<OP_COPY, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
     if (op == OP_ALPHA) BlitRowsStepping<OP_ALPHA, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
@@ -966,6 +1117,7 @@ void CopyScreenToGraphic(int x1, int y1, int x2, int y2, int handle) {
   if (sx1 >= sx2 || sy1 >= sy2) return;
   int w = static_cast<int>(sx2 - sx1), h = static_cast<int>(sy2 - sy1);
   // Through a copy, since the graphic may share pixels with the draw target.
+  ++g->store->version;
   std::vector<uint32_t> copy(static_cast<size_t>(w) * h);
   for (int j = 0; j < h; ++j)
     std::memcpy(&copy[static_cast<size_t>(j) * w], PixelAt(src, static_cast<int>(sx1), static_cast<int>(sy1) + j),
@@ -1050,16 +1202,25 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   StretchRowFunction row = PickStretchRow(sampler, op);
   // An enlarged keyed picture: boxes of the target whose samples read only the
   // key are left alone without sampling them.
-  const bool skipKey = sampler.keyed && static_cast<long>(count) * (cy2 - cy1) >= static_cast<long>(g.width) * g.height;
+  const bool runs = sampler.keyed && HasKeyRuns(g);
+  const bool skipKey =
+      runs || (sampler.keyed && !ReferenceDrawing &&
+               static_cast<long>(count) * (cy2 - cy1) >= static_cast<long>(g.width) * g.height);
   if (skipKey || sampler.bilinear) {
     firstColumn.resize(count);
     lastColumn.resize(count);
     for (size_t i = 0; i < count; ++i) SampledTexels(us[i], g.width, sampler.bilinear, &firstColumn[i], &lastColumn[i]);
   }
-  if (skipKey) FindOpaqueColumns(g, &opaqueFirst, &opaqueLast);
+  if (runs) {
+    opaqueFirst.assign(static_cast<size_t>(g.height), INT_MAX);
+    opaqueLast.assign(static_cast<size_t>(g.height), INT_MIN);
+    for (int y = 0; y < g.height; ++y) OpaqueColumns(g, y, &opaqueFirst[y], &opaqueLast[y]);
+  } else if (skipKey) {
+    FindOpaqueColumns(g, &opaqueFirst, &opaqueLast);
+  }
   FilteredRowFunction filteredRow = nullptr;
   FilteredColumns columns{};
-  if (sampler.bilinear) {
+  if (sampler.bilinear && !ReferenceDrawing) {
     columnWeight.resize(count);
     for (size_t i = 0; i < count; ++i) columnWeight[i] = (static_cast<uint32_t>(us[i]) >> 8) & 0xFF;
     filteredRow = PickFilteredRow(sampler.keyed, op);
@@ -1126,6 +1287,19 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
   const int64_t limitU = static_cast<int64_t>(g.width) << 16, limitV = static_cast<int64_t>(g.height) << 16;
   const Sampler sampler = MakeSampler(g, transparent != 0);
   RotateSpanFunction span = PickRotateSpan(sampler, op);
+  // Keyed: only the samples that reach the box of pixels other than the key draw
+  // anything (a filtered one reads the texel to its right and below too).
+  int64_t lowU = 0, highU = limitU, lowV = 0, highV = limitV;
+  const bool boxed = sampler.keyed && HasKeyRuns(g);
+  if (boxed) {
+    int bx0, by0, bx1, by1;
+    if (!FindOpaqueBox(g, &bx0, &by0, &bx1, &by1)) return;
+    const int64_t reach = sampler.bilinear ? 1 : 0, centre = sampler.bilinear ? 32768 : 0;
+    lowU = ((bx0 - reach) * int64_t{65536}) + centre;
+    highU = ((bx1 + 1) * int64_t{65536}) + centre;
+    lowV = ((by0 - reach) * int64_t{65536}) + centre;
+    highV = ((by1 + 1) * int64_t{65536}) + centre;
+  }
   // A small picture is read in an order no prefetcher foresees: ask for all of it
   // now, and for each target row one row ahead.
   if (static_cast<long>(g.width) * g.height <= 8192) PrefetchBox(sampler.base, sampler.stride, g.width, g.height);
@@ -1144,6 +1318,11 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
     NarrowSpan(v, alongV, limitV, &first, &last);
     if (first >= last) continue;
     DrawnPixels += static_cast<uint64_t>(last - first);
+    if (boxed) {
+      NarrowSpan(u - lowU, alongU, highU - lowU, &first, &last);
+      NarrowSpan(v - lowV, alongV, highV - lowV, &first, &last);
+      if (first >= last) continue;
+    }
     u += stepU * first;
     v += stepV * first;
     const uint32_t* rowEnd = dst.store->pixels.data() + static_cast<size_t>(dst.top + py + 1) * dst.store->width;
