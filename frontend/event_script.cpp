@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "frontend/main_menu.h"
 #include "platform/kit.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -67,6 +68,7 @@ void RestartTextReveal() {
 void StopSlot(int32_t slot) { StopSoundHandle(SoundSlots[slot]); }
 
 void HandOverToMainMenu() {
+    MainMenuCursor = 0;
     BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
     EventEnded = 1;
 }

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "frontend/event_script.h"
+#include "frontend/main_menu.h"
+#include "harness_run.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -413,12 +415,29 @@ TEST_F(EventScene, EndingHandOverActsOnce) {
 
 TEST_F(EventScene, EndStaysPutWhileTheWipeCovers) {
     Play({Op(EVENT_OP_END, EVENT_END_START_QUEST, 3)});
+    MainMenuCursor = 3;
     Frame();
     EXPECT_EQ(EventEnded, 1);
+    EXPECT_EQ(MainMenuCursor, 0);
     EXPECT_EQ(TransitionState, TRANSITION_COVER);
     for (int n = 0; n < 60; n++) Frame();
     EXPECT_EQ(ScreenMode, SCREEN_MAIN_MENU);
     EXPECT_EQ(EventStep, 0);
+}
+
+// A script with no end runs out at its last entry and stays there; a skip finds
+// no end to act on and changes nothing.
+TEST_F(EventScene, ScriptWithoutAnEndStopsAtItsLastEntry) {
+    Play({Op(EVENT_OP_ALLOW_SKIP, 1)});
+    for (int i = 1; i < EVENT_SCRIPT_LENGTH; i++) Scripts[0][i] = Op(EVENT_OP_WAIT, 1);
+    Frames(EVENT_SCRIPT_LENGTH + 20);
+    EXPECT_EQ(EventStep, EVENT_SCRIPT_LENGTH);
+    SetInjectedKey(KEY_SPACE, true);
+    Frame();
+    EXPECT_EQ(EventStep, EVENT_SCRIPT_LENGTH);
+    EXPECT_EQ(EventEnded, 0);
+    EXPECT_EQ(TransitionState, TRANSITION_NONE);
+    EXPECT_EQ(ScreenMode, SCREEN_EVENT_SCRIPT);
 }
 
 TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
@@ -438,33 +457,33 @@ TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
 }
 
 // Every authored scene, played with the advance key tapped, reaches its hand-over.
-TEST_F(EventScene, AuthoredScenesPlayToTheirHandOver) {
+class AuthoredScene : public EventScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AuthoredScene, PlaysToItsHandOver) {
+    int s = GetParam();
     EventScriptTable = EventScripts;
-    for (int s = 0; s < EVENT_SCRIPT_COUNT; s++) {
-        SCOPED_TRACE("script " + std::to_string(s));
-        ScreenMode = SCREEN_EVENT_SCRIPT;
-        TransitionState = TRANSITION_NONE;
-        StartEventScript(s);
-        int frames = 0;
-        for (; frames < 6000 && ScreenMode == SCREEN_EVENT_SCRIPT && !EventEnded && EventScript == s; frames++) {
-            BlockKey(frames % 8 == 0);
-            Frame();
-        }
-        BlockKey(false);
-        EXPECT_LT(frames, 6000);
-        if (s == 7) {
-            EXPECT_EQ(ScreenMode, SCREEN_ENDING);
-        } else if (s == 8) {
-            EXPECT_EQ(EventScript, 0);
-        } else {
-            EXPECT_EQ(EventEnded, 1);
-            EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
-        }
-        // The heroine has walked off the screen (none stands in the prologue).
-        const EventActor& heroine = EventActors[0];
-        EXPECT_TRUE(!heroine.active || heroine.x <= -64 || heroine.x >= 640) << heroine.x;
+    StartEventScript(s);
+    int frames = 0;
+    for (; frames < 6000 && ScreenMode == SCREEN_EVENT_SCRIPT && !EventEnded && EventScript == s; frames++) {
+        BlockKey(frames % 8 == 0);
+        Frame();
     }
+    BlockKey(false);
+    EXPECT_LT(frames, 6000);
+    if (s == 7) {
+        EXPECT_EQ(ScreenMode, SCREEN_ENDING);
+    } else if (s == 8) {
+        EXPECT_EQ(EventScript, 0);
+    } else {
+        EXPECT_EQ(EventEnded, 1);
+        EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
+    }
+    // The heroine has walked off the screen (none stands in the prologue).
+    const EventActor& heroine = EventActors[0];
+    EXPECT_TRUE(!heroine.active || heroine.x <= -64 || heroine.x >= 640) << heroine.x;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScript, AuthoredScene, ::testing::Range(0, EVENT_SCRIPT_COUNT));
 
 // ---- The authored scenes ---------------------------------------------------------------
 
@@ -687,6 +706,30 @@ TEST(EventScripts, AnimationsKeepToTheirSheets) {
             EXPECT_EQ(DemoActorAnimFrames[a][0].height, 96);
         }
     }
+}
+
+// A first start as a player sees it: the title's first-play question answered
+// yes, the prologue, the first scene, and the main menu after it. The program folder
+// is a temporary one, holding only the data folder.
+TEST(SceneFlow, FirstPlayWatchesThePrologueAndTheFirstSceneIntoTheMainMenu) {
+    char folder[] = "/tmp/scene_flow_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string dir = folder;
+    ASSERT_EQ(symlink(GAME_BUILD_DIR "/Data", (dir + "/Data").c_str()), 0);
+    std::string script = dir + "/taps.txt", dump = dir + "/end.json";
+    {
+        std::ofstream out(script);
+        for (int f = 60; f < 4000; f += 30) out << f << " key Z down\n" << f + 3 << " key Z up\n";
+    }
+    std::string command = std::string(GAME_BUILD_DIR) + "/harness --dir " + dir + " --script " + script +
+                          " --frames 4000 --dump 3999:" + dump + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::string json = ReadTextFile(dump);
+    EXPECT_EQ(ReadDumpNumber(json, "ScreenMode"), SCREEN_MAIN_MENU);
+    EXPECT_EQ(ReadDumpNumber(json, "EventScript"), 0);
+    EXPECT_NE(json.find("BGM_ZERIN_G.ogg"), std::string::npos);   // the prologue's music
+    EXPECT_NE(json.find("Q1_MEL_04.wav"), std::string::npos);     // the first scene's last line
+    std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

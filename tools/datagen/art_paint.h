@@ -34,6 +34,8 @@ struct LetterStyle {
     Rgb shadow;         // cast down and right by shadowOffset pixels
     int rimWidth, outlineWidth, shadowOffset;
     int bold;
+    int letters = 0, arch = 0;  // with letters > 0: the line split in that many equal
+                        // columns, raised along an arch up to `arch` pixels
 };
 // The UTF-8 text as large as fits the box (at most 640 x 256), centred; false
 // when the font is missing or the text has no ink.

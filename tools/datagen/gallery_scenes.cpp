@@ -269,10 +269,13 @@ void PaintHeroineInScene(const Box& b, const SceneRecipe& r) {
     std::snprintf(look, sizeof look, "CHR_%02d", r.heroine);
     PaintTallHeroine(figure, look, 0, 0, w, h);
     int x0 = static_cast<int>(b.X(r.heroX)) - w / 2, y0 = b.y + b.h - h - b.h / 40;
+    bool facingLeft = r.heroX > 0.55f;  // she turns toward the middle of the picture
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!IsKeyPixel(figure, x, y, KEY_MAGENTA) && x0 + x >= b.x && x0 + x < b.x + b.w)
-                PutPixel(b.c, x0 + x, y0 + y, ReadPixel(figure, x, y));
+        for (int x = 0; x < w; ++x) {
+            int sx = facingLeft ? w - 1 - x : x;
+            if (!IsKeyPixel(figure, sx, y, KEY_MAGENTA) && x0 + x >= b.x && x0 + x < b.x + b.w)
+                PutPixel(b.c, x0 + x, y0 + y, ReadPixel(figure, sx, y));
+        }
     SDL_FreeSurface(figure);
 }
 
@@ -347,6 +350,13 @@ bool PaintGalleryScene(SDL_Surface* canvas, const char* name) {
     }
     const SceneRecipe* r = FindRecipe(name);
     if (r == nullptr) return false;
+    if (std::strncmp(name, "END_", 4) == 0) {
+        // The ending and the gallery both show only the top-left 320 x 176,
+        // stretched twice over; nothing reads the rest.
+        FillBox(canvas, 0, 0, canvas->w, canvas->h, Rgb{16, 12, 24});
+        PaintRecipe(canvas, 0, 0, 320, 176, *r);
+        return true;
+    }
     PaintRecipe(canvas, 0, 0, canvas->w, canvas->h, *r);
     return true;
 }

@@ -2,6 +2,7 @@
 // text fitted into a box, filled with a gradient and ringed by a rim and an
 // outline, with an optional drop shadow. Hard edges only, so the pictures
 // key cleanly on their transparent colour.
+#include <cmath>
 #include <cstring>
 
 #include "tools/datagen/art_paint.h"
@@ -53,15 +54,22 @@ bool RenderFitted(const char* utf8, int w, int h, int bold) {
 bool PaintLettering(SDL_Surface* canvas, int x, int y, int w, int h, const char* utf8, const LetterStyle& s) {
     if (w <= 0 || h <= 0 || w > BOX_MAX_W || h > BOX_MAX_H) return false;
     int pad = s.rimWidth + s.outlineWidth;
-    int innerW = w - 2 * pad - s.shadowOffset, innerH = h - 2 * pad - s.shadowOffset;
+    int arch = s.letters > 0 ? s.arch : 0;
+    int innerW = w - 2 * pad - s.shadowOffset, innerH = h - 2 * pad - s.shadowOffset - arch;
     if (innerW < 4 || innerH < 4 || !RenderFitted(utf8, innerW, innerH, s.bold)) return false;
     int inkW = Ink.width < innerW ? Ink.width : innerW, inkH = Ink.height < innerH ? Ink.height : innerH;
-    int left = pad + (innerW - inkW) / 2, top = pad + (innerH - inkH) / 2;
+    int left = pad + (innerW - inkW) / 2, top = pad + arch + (innerH - inkH) / 2;
     std::memset(Layer, 0, sizeof Layer);
-    for (int py = 0; py < inkH; ++py)
-        for (int px = 0; px < inkW; ++px)
+    for (int px = 0; px < inkW; ++px) {
+        int lift = 0;
+        if (arch > 0) {
+            int letter = px * s.letters / inkW;
+            lift = static_cast<int>(arch * std::sin(3.14159265f * (letter + 0.5f) / s.letters) + 0.5f);
+        }
+        for (int py = 0; py < inkH; ++py)
             if (Ink.bits[(py * Ink.height / inkH) * TEXT_INK_WIDTH + px * Ink.width / inkW])
-                Layer[(top + py) * w + left + px] = 1;
+                Layer[(top + py - lift) * w + left + px] = 1;
+    }
     if (s.rimWidth > 0) Grow(w, h, s.rimWidth, 2);
     if (s.outlineWidth > 0) Grow(w, h, s.outlineWidth, 3);
     if (s.shadowOffset > 0)
@@ -74,8 +82,8 @@ bool PaintLettering(SDL_Surface* canvas, int x, int y, int w, int h, const char*
         for (int px = 0; px < w; ++px) {
             uint8_t v = Layer[py * w + px];
             if (v == 0) continue;
-            Rgb colour = v == 3 ? s.outline : v == 2 ? s.rim
-                                                     : MixColour(s.top, s.bottom, inkH > 1 ? (py - top) * 100 / (inkH - 1) : 0);
+            int along = inkH > 1 ? (py - top + arch) * 100 / (inkH - 1 + arch) : 0;
+            Rgb colour = v == 3 ? s.outline : v == 2 ? s.rim : MixColour(s.top, s.bottom, along < 0 ? 0 : along > 100 ? 100 : along);
             PutPixel(canvas, x + px, y + py, colour);
         }
     return true;

@@ -58,12 +58,12 @@ void PaintTitlePicture(SDL_Surface* c) {
     FillRoundBox(c, rx, ry, rw, rh, 5, Rgb{200, 70, 110});
     FillBox(c, rx + 4, ry + 2, rw - 8, 2, Rgb{240, 140, 170});
     FillBox(c, rx + 4, ry + rh - 3, rw - 8, 1, Rgb{140, 40, 80});
-    LetterStyle latin{CREAM, Rgb{255, 220, 150}, Rgb{120, 30, 70}, Rgb{120, 30, 70}, Rgb{0, 0, 1}, 0, 1, 0, 1};
-    PaintLettering(c, rx + 10, ry + 3, rw - 20, rh - 6, "MELLOW  BRIGHT", latin);
+    LetterStyle latin{CREAM, Rgb{255, 220, 150}, Rgb{120, 30, 70}, Rgb{120, 30, 70}, Rgb{0, 0, 1}, 0, 1, 0, 0};
+    PaintLettering(c, rx + 10, ry + 3, rw - 20, rh - 6, "MELLOW BRIGHT", latin);
     // The name: gold to rose, a white rim, a deep plum outline and shadow.
     LetterStyle name{Rgb{255, 244, 150}, Rgb{255, 120, 160}, Rgb{255, 255, 255}, Rgb{70, 20, 80}, Rgb{40, 12, 52},
-                     3, 3, 5, 1};
-    PaintLettering(c, 28, 14, 584, 124, Utf8(u8"メロウブライト"), name);
+                     3, 3, 5, 1, 7, 14};
+    PaintLettering(c, 28, 4, 584, 138, Utf8(u8"メロウブライト"), name);
     // Blocks and sparkles round the name, as if she had just cast them.
     DrawGemBlock(c, 34, 40, 18, Rgb{250, 190, 60});
     DrawGemBlock(c, 606, 92, 15, Rgb{90, 210, 230});

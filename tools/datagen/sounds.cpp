@@ -295,8 +295,9 @@ bool WriteVoice(const char* folder, const VoiceSpec& voice) {
       case CONTOUR_FALL: from = base * (1.35f - 0.35f * progress), to = from * 0.8f; break;
       case CONTOUR_LAUGH: from = base * (1.3f - 0.06f * s), to = from * 0.9f; break;
     }
-    int vowel = voice.contour == CONTOUR_LAUGH ? 0 : static_cast<int>((seed >> (s * 3)) % 5);
-    bool consonant = voice.contour == CONTOUR_LAUGH || ((seed >> (s + 7)) & 1);
+    // Long lines go round the seed's bits again.
+    int vowel = voice.contour == CONTOUR_LAUGH ? 0 : static_cast<int>((seed >> ((s * 3) & 31)) % 5);
+    bool consonant = voice.contour == CONTOUR_LAUGH || ((seed >> ((s + 7) & 31)) & 1);
     AddSyllable(s * each, each - gap, from, to, vowel, consonant);
   }
   char path[1024];
@@ -332,9 +333,10 @@ bool WriteSceneVoice(const char* folder, const EventCommand& c) {
   Speaker speaker = SPEAKER_HEROINE;
   for (const SceneSpeaker& s : SCENE_SPEAKERS)
     if (std::strstr(name, s.code) != nullptr) speaker = s.speaker;
-  // A syllable for every two characters, about a tenth of a second a character.
+  // A syllable for every two characters (at most ten, as the vowel choice reads
+  // three bits of the seed per syllable), about a tenth of a second a character.
   int characters = CountTextCharacters(c.text);
-  int syllables = characters / 2 < 2 ? 2 : characters / 2 > 14 ? 14 : characters / 2;
+  int syllables = characters / 2 < 2 ? 2 : characters / 2 > 10 ? 10 : characters / 2;
   float seconds = characters * 0.09f;
   seconds = seconds < 0.6f ? 0.6f : seconds > 2.9f ? 2.9f : seconds;
   const char* last = c.text + std::strlen(c.text);
