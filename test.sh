@@ -1,34 +1,37 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless:
-# once in the normal build, once with the address and undefined-behaviour sanitizers.
+# once in the normal build, once with the address, leak and undefined-behaviour sanitizers.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="${JOBS:-$(nproc)}"   # JOBS limits the parallel builds and tests
 
 "$here/scripts/setup.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
-(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
+(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
 
-# The file readers under libFuzzer for a bounded time each, when clang is here.
+# The file readers under libFuzzer for a bounded time each, when clang is here:
+# the stage and save readers, and the platform's picture and sound readers (headless).
+# New inputs go to a scratch folder; the corpora in the repository are only read.
 run_fuzz() {   # target, corpus folder, seconds
-  local work
+  local work log="$here/build-fuzz/$1.log"
   work="$(mktemp -d)"
-  # New inputs go to the scratch folder; the corpus in the repository is only read.
-  if ! "$here/build-fuzz/$1" -max_total_time="$3" -timeout=10 -artifact_prefix="$here/build-fuzz/$1-" \
-      "$work" "$here/fuzz/corpus/$2" > "$here/build-fuzz/$1.log" 2>&1; then
-    tail -n 40 "$here/build-fuzz/$1.log"
-    echo "$1 run failed"
+  if ! "$here/build-fuzz/$1" -max_total_time="$3" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$here/build-fuzz/$1-" "$work" "$here/fuzz/corpus/$2" > "$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "$1 fuzz run failed"
     exit 1
   fi
-  echo "$1: $(tail -n 1 "$here/build-fuzz/$1.log")"
+  echo "$1: $(tail -n 1 "$log")"
   rm -rf "$work"
 }
 if command -v clang++ >/dev/null 2>&1; then
   cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DGAME_FUZZ=ON \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$here/build-fuzz"
+  cmake --build "$here/build-fuzz" -j "$jobs"
   run_fuzz stage_reader_fuzz stage 30
   run_fuzz save_reader_fuzz save 20
+  run_fuzz picture_reader_fuzz picture 15
+  run_fuzz sound_reader_fuzz sound 15
 else
   echo "clang++ not found: skipping the file reader fuzz runs"
 fi

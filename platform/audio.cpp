@@ -316,29 +316,38 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const Ui
 }
 
 // The layout a WAV's format chunk claims, checked before SDL decodes it: SDL
-// sizes its buffers by the rate and channel count. Walks at most
-// WAV_CHUNK_LIMIT chunks; the stream is left at its start.
+// sizes its buffers by the rate and channel count, and by the lengths the
+// chunks claim, so a chunk claiming more than the file holds is refused too.
+// Walks at most WAV_CHUNK_LIMIT chunks up to the data; the stream is left at its start.
 bool IsUsableWavHeader(SDL_RWops* stream) {
+  Sint64 total = SDL_RWsize(stream);
   uint8_t riff[12];
-  bool usable = false;
-  if (SDL_RWread(stream, riff, 1, sizeof riff) == sizeof riff && std::memcmp(riff, "RIFF", 4) == 0 &&
+  bool layoutUsable = false, usable = false;
+  if (total > 0 && SDL_RWread(stream, riff, 1, sizeof riff) == sizeof riff && std::memcmp(riff, "RIFF", 4) == 0 &&
       std::memcmp(riff + 8, "WAVE", 4) == 0) {
+    Sint64 at = sizeof riff;
     for (int chunk = 0; chunk < WAV_CHUNK_LIMIT; ++chunk) {
       uint8_t head[8];
       if (SDL_RWread(stream, head, 1, sizeof head) != sizeof head) break;
+      at += sizeof head;
       uint32_t size = head[4] | head[5] << 8 | head[6] << 16 | static_cast<uint32_t>(head[7]) << 24;
+      if (size > total - at) break;
+      if (std::memcmp(head, "data", 4) == 0) {
+        usable = layoutUsable;
+        break;
+      }
       if (std::memcmp(head, "fmt ", 4) == 0) {
         uint8_t fmt[16];
         if (size < sizeof fmt || SDL_RWread(stream, fmt, 1, sizeof fmt) != sizeof fmt) break;
         int channels = fmt[2] | fmt[3] << 8;
         uint32_t rate = fmt[4] | fmt[5] << 8 | fmt[6] << 16 | static_cast<uint32_t>(fmt[7]) << 24;
         int bits = fmt[14] | fmt[15] << 8;
-        usable = rate <= static_cast<uint32_t>(SOUND_RATE_LIMIT) && IsUsableLayout(channels, static_cast<int>(rate)) &&
-                 bits >= 1 && bits <= 64;
-        break;
+        layoutUsable = rate <= static_cast<uint32_t>(SOUND_RATE_LIMIT) &&
+                       IsUsableLayout(channels, static_cast<int>(rate)) && bits >= 1 && bits <= 64;
+        if (!layoutUsable) break;
       }
-      // Chunks are padded to an even length.
-      if (SDL_RWseek(stream, static_cast<Sint64>(size) + (size & 1), RW_SEEK_CUR) < 0) break;
+      at += size + (size & 1);   // chunks are padded to an even length
+      if (SDL_RWseek(stream, at, RW_SEEK_SET) != at) break;
     }
   }
   return SDL_RWseek(stream, 0, RW_SEEK_SET) == 0 && usable;

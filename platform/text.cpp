@@ -55,7 +55,10 @@ const std::string& LookUpFontPath() {
   FontLookedUp = true;
   if (!FcInit()) return FontPath;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic"));
-  if (pattern == nullptr) return FontPath;
+  if (pattern == nullptr) {
+    FcFini();
+    return FontPath;
+  }
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
@@ -65,6 +68,8 @@ const std::string& LookUpFontPath() {
     FontPath = reinterpret_cast<const char*>(file);
   if (match != nullptr) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
+  // Only the path is kept: fontconfig is finished as soon as it has answered.
+  FcFini();
   if (FontPath.empty()) std::fprintf(stderr, "font: no Japanese gothic font found; kit text stays blank\n");
   return FontPath;
 }

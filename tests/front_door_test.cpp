@@ -16,6 +16,7 @@
 #include "frontend/title.h"
 #include "shell/drawing.h"
 #include "shell/graphics.h"
+#include "tools/datagen/art_rects.h"
 
 namespace {
 
@@ -472,6 +473,24 @@ TEST_F(MenuFrameTest, AStageSelectOfAnotherGameTypeHasNoTabs) {
     EXPECT_NE(none, simple);
     // A kind outside the five draws nothing.
     EXPECT_EQ(CountInk(FramePicture(5, GAME_SIMPLE), 0, 0, 640, 480), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The tab pictures the frame draws are the ones the data folder paints.
+TEST(MenuTabPictures, AreTheRectanglesTheArtPaints) {
+    for (int t = 0; t < MENU_TAB_PICTURE_COUNT; t++) {
+        const SheetRect& r = MenuTabRects[t];
+        bool painted = false;
+        for (int i = 0; i < STATED_ART_RECT_COUNT; i++) {
+            const ArtRect& a = STATED_ART_RECTS[i];
+            painted = painted || (a.slot == GRAPHIC_ITF_TAB && a.x == r.x && a.y == r.y && a.w == r.width &&
+                                  a.h == r.height);
+        }
+        EXPECT_TRUE(painted) << t;
+    }
 }
 
 }  // namespace

@@ -238,9 +238,11 @@ TEST_F(PlatformAudio, BadHandlesAreHarmless) {
   EXPECT_EQ(LoadSoundFile("platform_audio_junk.wav", 3, -1), -1);
 }
 
-// A WAV whose format chunk says what the case says, with `dataBytes` of silence,
-// and, when asked, a chunk of odd length before the format chunk.
-void WriteWavLayout(const char* path, uint32_t rate, int channels, int bits, uint32_t dataBytes, bool oddChunkFirst) {
+// A WAV whose format chunk says what the case says, with `dataBytes` of silence
+// (the data chunk claiming `claimedBytes`, when not 0), and, when asked, a chunk
+// of odd length before the format chunk.
+void WriteWavLayout(const char* path, uint32_t rate, int channels, int bits, uint32_t dataBytes, bool oddChunkFirst,
+                    uint32_t claimedBytes = 0) {
   std::string body = "WAVE";
   if (oddChunkFirst) {
     body += "LIST";
@@ -256,7 +258,7 @@ void WriteWavLayout(const char* path, uint32_t rate, int channels, int bits, uin
   PutLe(body, static_cast<uint32_t>(channels * bits / 8), 2);
   PutLe(body, static_cast<uint32_t>(bits), 2);
   body += "data";
-  PutLe(body, dataBytes, 4);
+  PutLe(body, claimedBytes != 0 ? claimedBytes : dataBytes, 4);
   body += std::string(dataBytes, '\0');
   std::string file = "RIFF";
   PutLe(file, static_cast<uint32_t>(body.size()), 4);
@@ -277,6 +279,7 @@ TEST_F(PlatformAudio, EmptySoundsAndAbsurdLayoutsAreRefused) {
     uint32_t dataBytes;
     bool oddChunkFirst;
     bool loads;
+    uint32_t claimedBytes = 0;
   } cases[] = {
       {"no frames", 44100, 2, 16, 0, false, false},
       {"half a frame", 44100, 2, 16, 2, false, false},
@@ -289,10 +292,13 @@ TEST_F(PlatformAudio, EmptySoundsAndAbsurdLayoutsAreRefused) {
       {"nine channels", 44100, 9, 16, 1800, false, false},
       {"highest rate", 384000, 1, 16, 4000, false, true},
       {"a chunk before the format", 44100, 2, 16, 4000, true, true},
+      {"4 GB of data claimed in 2 kB", 44100, 2, 16, 2000, false, false, 0xFFFFFFF0u},
+      {"one byte more than the file", 44100, 2, 16, 2000, false, false, 2001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteWavLayout("platform_audio_layout.wav", c.rate, c.channels, c.bits, c.dataBytes, c.oddChunkFirst);
+    WriteWavLayout("platform_audio_layout.wav", c.rate, c.channels, c.bits, c.dataBytes, c.oddChunkFirst,
+                   c.claimedBytes);
     int handle = LoadSoundFile("platform_audio_layout.wav", 3, -1);
     EXPECT_EQ(handle > 0, c.loads);
     if (handle > 0) {

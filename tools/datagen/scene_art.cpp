@@ -263,12 +263,13 @@ void PaintBalloonIcon(SDL_Surface* s, int icon) {
             FillBox(s, 14, 5, 4, 10, Rgb{220, 40, 40});
             FillBox(s, 14, 17, 4, 3, Rgb{220, 40, 40});
             break;
-        case 1:  // question
-            FillRing(s, 16, 9, 4.5f, 2.2f, Rgb{50, 80, 200});
-            FillBox(s, 10, 8, 3, 4, Rgb{255, 255, 255});
-            FillBox(s, 15, 12, 3, 4, Rgb{50, 80, 200});
-            FillBox(s, 15, 17, 3, 3, Rgb{50, 80, 200});
+        case 1: {  // question
+            Rgb blue{50, 80, 200};
+            const float hook[][2] = {{12, 8}, {13, 5}, {16, 4}, {19, 5}, {20, 8}, {17, 11}, {16, 14}};
+            for (int k = 0; k + 1 < 7; ++k) DrawThickLine(s, hook[k][0], hook[k][1], hook[k + 1][0], hook[k + 1][1], 2.2f, blue);
+            FillBox(s, 15, 17, 3, 3, blue);
             break;
+        }
         case 2:  // song
             FillEllipse(s, 12, 16, 3, 2.5f, Rgb{40, 40, 60});
             FillBox(s, 14, 5, 2, 11, Rgb{40, 40, 60});

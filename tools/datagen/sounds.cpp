@@ -295,8 +295,9 @@ bool WriteVoice(const char* folder, const VoiceSpec& voice) {
       case CONTOUR_FALL: from = base * (1.35f - 0.35f * progress), to = from * 0.8f; break;
       case CONTOUR_LAUGH: from = base * (1.3f - 0.06f * s), to = from * 0.9f; break;
     }
-    int vowel = voice.contour == CONTOUR_LAUGH ? 0 : static_cast<int>((seed >> (s * 3)) % 5);
-    bool consonant = voice.contour == CONTOUR_LAUGH || ((seed >> (s + 7)) & 1);
+    // Long lines go round the seed's bits again.
+    int vowel = voice.contour == CONTOUR_LAUGH ? 0 : static_cast<int>((seed >> ((s * 3) & 31)) % 5);
+    bool consonant = voice.contour == CONTOUR_LAUGH || ((seed >> ((s + 7) & 31)) & 1);
     AddSyllable(s * each, each - gap, from, to, vowel, consonant);
   }
   char path[1024];

@@ -72,7 +72,6 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonInt(out, "PauseCursor", PauseCursor);
     JsonInt(out, "PauseConfirmOpen", PauseConfirmOpen);
     JsonInt(out, "PauseConfirmChoice", PauseConfirmChoice);
-    JsonInt(out, "LaunchCount", LaunchCount);
     JsonInt(out, "Gold", Gold);
     JsonInt(out, "GoldShown", GoldShown);
 }
