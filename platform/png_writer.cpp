@@ -1,8 +1,9 @@
-// Screenshots as PNG files: 8-bit RGB, every row unfiltered, the image data in
-// stored (uncompressed) deflate blocks, so no compression library is needed.
+// Screenshots as PNG files: 8-bit RGB, every row unfiltered, the image data
+// deflated by zlib (the game's flat colours pack to a few tens of kilobytes).
 #include "platform/internal.h"
 
-#include <algorithm>
+#include <zlib.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -25,15 +26,6 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
   crc = ~crc;
   for (size_t i = 0; i < size; ++i) crc = Crc32Table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
   return ~crc;
-}
-
-uint32_t Adler32(const uint8_t* data, size_t size) {
-  uint32_t a = 1, b = 0;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
 }
 
 void PutBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
@@ -66,21 +58,10 @@ bool WritePngFile(const char* utf8Path, const uint32_t* pixels, int width, int h
       raw.push_back(static_cast<uint8_t>(p));
     }
   }
-  // The zlib stream: header, stored blocks of at most 65535 bytes, Adler-32.
-  std::vector<uint8_t> zlib = {0x78, 0x01};
-  size_t at = 0;
-  do {
-    size_t size = std::min<size_t>(65535, raw.size() - at);
-    bool last = at + size == raw.size();
-    zlib.push_back(last ? 1 : 0);
-    zlib.push_back(static_cast<uint8_t>(size));
-    zlib.push_back(static_cast<uint8_t>(size >> 8));
-    zlib.push_back(static_cast<uint8_t>(~size));
-    zlib.push_back(static_cast<uint8_t>(~size >> 8));
-    zlib.insert(zlib.end(), raw.begin() + at, raw.begin() + at + size);
-    at += size;
-  } while (at < raw.size());
-  PutBigEndian32(zlib, Adler32(raw.data(), raw.size()));
+  uLongf packedSize = compressBound(raw.size());
+  std::vector<uint8_t> zlib(packedSize);
+  if (compress2(zlib.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+  zlib.resize(packedSize);
 
   std::vector<uint8_t> header;
   PutBigEndian32(header, static_cast<uint32_t>(width));

@@ -6,7 +6,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"; shift || true
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libogg-dev
-          libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libgtest-dev)
+          libfreetype-dev libfontconfig-dev zlib1g-dev fonts-ipafont-gothic libgtest-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

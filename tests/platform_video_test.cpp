@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -457,14 +459,28 @@ TEST_F(VideoTest, PresentedFrameAndPngFile) {
   EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
   EXPECT_EQ((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19], SCREEN_WIDTH);
   EXPECT_EQ((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23], SCREEN_HEIGHT);
-  // Stored deflate: each of 480 rows is a filter byte and 640 RGB pixels, in
-  // blocks of at most 65535 bytes with five bytes of header each.
-  size_t raw = SCREEN_HEIGHT * (1 + 3 * SCREEN_WIDTH);
-  size_t blocks = (raw + 65534) / 65535;
-  EXPECT_EQ(bytes.size(), 8 + 25 + 12 + (2 + 5 * blocks + raw + 4) + 12);
-  // The first pixel's bytes: after the zlib header, the first block's header and the filter byte.
-  EXPECT_EQ(bytes[33 + 8 + 2 + 5 + 1], 0xFF);
-  EXPECT_EQ(bytes[33 + 8 + 2 + 5 + 2], 0x00);
+  // One IDAT chunk after the header: a zlib stream of the 480 rows, each a filter
+  // byte (none) and 640 RGB pixels, far smaller than the rows themselves.
+  auto big32 = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
+  };
+  ASSERT_EQ(std::string(bytes.begin() + 37, bytes.begin() + 41), "IDAT");
+  const uint32_t packed = big32(33);
+  ASSERT_EQ(bytes.size(), 33 + 12 + packed + 12);
+  std::vector<unsigned char> rows(SCREEN_HEIGHT * (1 + 3 * SCREEN_WIDTH));
+  uLongf unpacked = rows.size();
+  ASSERT_EQ(uncompress(rows.data(), &unpacked, bytes.data() + 41, packed), Z_OK);
+  ASSERT_EQ(unpacked, rows.size());
+  EXPECT_LT(bytes.size(), rows.size() / 20);
+  for (int y = 0; y < SCREEN_HEIGHT; y++) {
+    const unsigned char* row = rows.data() + y * (1 + 3 * SCREEN_WIDTH);
+    ASSERT_EQ(row[0], 0) << y;
+    for (int x = 0; x < SCREEN_WIDTH; x++) {
+      const uint32_t pixel = static_cast<uint32_t>(row[1 + 3 * x] << 16 | row[2 + 3 * x] << 8 | row[3 + 3 * x]);
+      ASSERT_EQ(pixel, shown[y * SCREEN_WIDTH + x] & 0xFFFFFF) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND");
 }
 
 }  // namespace

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#ifdef DATAGEN_HAVE_ZLIB
+
 #include <zlib.h>
-#endif
 
 #include "shell/graphics.h"
 #include "tools/datagen/art_paint.h"
@@ -47,24 +46,7 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     PutBig32(out, Crc(out.data() + start, out.size() - start));
 }
 
-// Stored (uncompressed) deflate blocks in a zlib stream: needs no library.
-void StoreDeflate(const std::vector<uint8_t>& raw, std::vector<uint8_t>& z) {
-    z = {0x78, 0x01};
-    size_t at = 0;
-    do {
-        size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
-        z.push_back(at + n >= raw.size() ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n)), z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n)), z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
-        at += n;
-    } while (at < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
-    PutBig32(z, (b << 16) | a);
-}
-
-// A PNG of the 24-bit canvas (deflated by zlib where the build has it).
+// A PNG of the 24-bit canvas, deflated by zlib.
 bool SavePng(SDL_Surface* canvas, const char* path) {
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<size_t>(canvas->h) * (canvas->w * 3 + 1));
@@ -73,14 +55,10 @@ bool SavePng(SDL_Surface* canvas, const char* path) {
         const uint8_t* row = static_cast<const uint8_t*>(canvas->pixels) + y * canvas->pitch;
         raw.insert(raw.end(), row, row + canvas->w * 3);
     }
-    std::vector<uint8_t> z;
-#ifdef DATAGEN_HAVE_ZLIB
     uLongf packed = compressBound(raw.size());
+    std::vector<uint8_t> z(packed);
+    if (compress2(z.data(), &packed, raw.data(), raw.size(), 6) != Z_OK) return false;
     z.resize(packed);
-    if (compress2(z.data(), &packed, raw.data(), raw.size(), 6) == Z_OK) z.resize(packed);
-    else z.clear();
-#endif
-    if (z.empty()) StoreDeflate(raw, z);
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     PutBig32(header, static_cast<uint32_t>(canvas->w));
