@@ -43,11 +43,13 @@ cd "$here/build"
 # depend on what another left behind. SHUFFLE_SEED repeats an order.
 seed="${SHUFFLE_SEED:-4242}"
 echo "game_tests whole, shuffled with seed $seed (SHUFFLE_SEED=$seed ./test.sh repeats the order)"
-if ! ./game_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_repeat=2 > whole_run.log 2>&1; then
-  grep -E '^\[  FAILED  \]|Randomizing' whole_run.log | head -n 40
-  tail -n 5 whole_run.log   # a crash names no failed test
-  echo "the whole test binary failed (build/whole_run.log)"
+mkdir -p Testing
+log=Testing/whole_run.log
+if ! ./game_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_repeat=2 > "$log" 2>&1; then
+  grep -E '^\[  FAILED  \]|Randomizing' "$log" | head -n 40
+  tail -n 5 "$log"   # a crash names no failed test
+  echo "the whole test binary failed (build/$log)"
   exit 1
 fi
-grep -E '^\[  PASSED  \]' whole_run.log | tail -n 1
+grep -E '^\[  PASSED  \]' "$log" | tail -n 1
 ctest --output-on-failure -j "$jobs"
