@@ -24,6 +24,15 @@ struct PixelStore {
   int width;
   int height;
   std::vector<uint32_t> pixels;
+  // For keyed draws, the runs of the key colour and of the rest along each row:
+  // for every pixel the length of the run from it to the right (runsRight) and
+  // to the left (runsLeft), positive over other colours, negative over the key.
+  // Found once the pixels have stopped changing between two keyed draws.
+  uint64_t version = 0;               // counts the times the pixels may have changed
+  uint64_t runsVersion = UINT64_MAX;  // the version the runs were found for
+  uint64_t seenVersion = UINT64_MAX;  // the version a keyed draw last found without runs
+  uint32_t runsKey = 0;
+  std::vector<int16_t> runsRight, runsLeft;
 };
 
 // A graphic is a rectangle of a pixel store; a sub-graphic is another
@@ -36,6 +45,8 @@ struct Graphic {
   int height;
   uint32_t key;   // the transparent colour given at creation
 };
+
+bool ReferenceDrawing = false;   // for the tests: every draw pixel by pixel, no fast path
 
 std::unordered_map<int, Graphic> Graphics;
 int NextGraphicId = 1;
@@ -67,8 +78,10 @@ void PointTargetAtBackBuffer() {
   Target = Graphic{BackBuffer, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0};
 }
 
+// The target is about to be drawn into: its key runs no longer hold.
 Graphic& CurrentTarget() {
   if (!Target.store) PointTargetAtBackBuffer();
+  ++Target.store->version;
   return Target;
 }
 
@@ -90,6 +103,72 @@ int AddGraphic(const Graphic& graphic) {
 
 inline uint32_t* PixelAt(const Graphic& g, int x, int y) {
   return g.store->pixels.data() + static_cast<size_t>(g.top + y) * g.store->width + g.left + x;
+}
+
+// Whether the graphic's store has key runs for its key, finding them when its
+// pixels have not changed since the last keyed draw that asked.
+bool HasKeyRuns(const Graphic& g) {
+  PixelStore& store = *g.store;
+  if (ReferenceDrawing) return false;
+  if (store.runsVersion == store.version && store.runsKey == g.key) return true;
+  if (store.seenVersion != store.version) {
+    store.seenVersion = store.version;   // drawn into since: wait until it settles
+    return false;
+  }
+  const size_t w = static_cast<size_t>(store.width);
+  store.runsRight.resize(store.pixels.size());
+  store.runsLeft.resize(store.pixels.size());
+  for (size_t y = 0; y < static_cast<size_t>(store.height); ++y) {
+    const uint32_t* p = store.pixels.data() + y * w;
+    int16_t* right = store.runsRight.data() + y * w;
+    int16_t* left = store.runsLeft.data() + y * w;
+    for (size_t x = 0; x < w; ++x) {   // widths are at most 16384: runs fit
+      bool keyed = (p[x] & 0xFFFFFF) == g.key;
+      bool same = x > 0 && ((p[x - 1] & 0xFFFFFF) == g.key) == keyed;
+      left[x] = static_cast<int16_t>(keyed ? (same ? left[x - 1] - 1 : -1) : (same ? left[x - 1] + 1 : 1));
+    }
+    for (size_t x = w; x-- > 0;) {
+      bool keyed = (p[x] & 0xFFFFFF) == g.key;
+      bool same = x + 1 < w && ((p[x + 1] & 0xFFFFFF) == g.key) == keyed;
+      right[x] = static_cast<int16_t>(keyed ? (same ? right[x + 1] - 1 : -1) : (same ? right[x + 1] + 1 : 1));
+    }
+  }
+  store.runsVersion = store.version;
+  store.runsKey = g.key;
+  return true;
+}
+
+// The first and last column of row y of the graphic that are not the key, from
+// its runs; false on a row of nothing but the key.
+inline bool OpaqueColumns(const Graphic& g, int y, int* first, int* last) {
+  const size_t row = static_cast<size_t>(g.top + y) * g.store->width + g.left;
+  const int16_t* right = g.store->runsRight.data() + row;
+  const int16_t* left = g.store->runsLeft.data() + row;
+  int x = right[0] > 0 ? 0 : -right[0];
+  if (x >= g.width) return false;
+  int end = g.width - 1;
+  if (left[end] < 0) end += left[end];
+  *first = x;
+  *last = end;
+  return true;
+}
+
+// The smallest box of the graphic holding every pixel that is not the key;
+// false when there is none. Needs the runs.
+bool FindOpaqueBox(const Graphic& g, int* x0, int* y0, int* x1, int* y1) {
+  *x0 = INT_MAX;
+  *x1 = INT_MIN;
+  *y0 = INT_MAX;
+  *y1 = INT_MIN;
+  for (int y = 0; y < g.height; ++y) {
+    int first, last;
+    if (!OpaqueColumns(g, y, &first, &last)) continue;
+    *x0 = std::min(*x0, first);
+    *x1 = std::max(*x1, last);
+    *y0 = std::min(*y0, y);
+    *y1 = y;
+  }
+  return *x0 <= *x1;
 }
 
 // ---- Pixel blending ----------------------------------------------------------
@@ -140,6 +219,72 @@ inline void PutCovered(uint32_t* dst, uint32_t colour, uint32_t coverage, PixelO
     *dst = MixAlpha(colour, *dst, v);
   }
 }
+
+// Asks for the cache lines of a box of pixels ahead of use.
+inline void PrefetchBox(const uint32_t* at, size_t stride, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const char* row = reinterpret_cast<const char*>(at + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width * 4 + 63; x += 64) __builtin_prefetch(row + std::min(x, width * 4 - 1));
+  }
+}
+
+// A step through the picture (16.16) with its reciprocal, so spans are narrowed
+// several times a row without dividing.
+struct Step {
+  int64_t size;
+  double inverse;   // of |size|, 0 for a step of 0
+};
+
+Step MakeStep(int64_t size) { return Step{size, size != 0 ? 1.0 / std::fabs(static_cast<double>(size)) : 0.0}; }
+
+inline void PrefetchRuns(const int16_t* at, size_t stride, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const char* row = reinterpret_cast<const char*>(at + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width * 2 + 63; x += 64) __builtin_prefetch(row + std::min(x, width * 2 - 1));
+  }
+}
+
+// floor(a / b) for b > 0, inverse being 1 / b: values of the usual size in
+// floating point, corrected to the exact quotient.
+long FloorDiv(int64_t a, int64_t b, double inverse) {
+  constexpr int64_t NEAR = int64_t{1} << 50;
+  if (a > -NEAR && a < NEAR && b < NEAR) {
+    int64_t q = static_cast<int64_t>(static_cast<double>(a) * inverse);   // within 2 of the quotient
+    while (q * b > a) --q;
+    while ((q + 1) * b <= a) ++q;
+    return static_cast<long>(q);
+  }
+  int64_t q = a / b;
+  return static_cast<long>((a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q);
+}
+
+// std::llround, without the library call for values of the usual size.
+inline int64_t RoundHalfAway(double x) {
+  if (!(std::fabs(x) < 4.0e18)) return std::llround(x);
+  int64_t t = static_cast<int64_t>(x);            // toward zero
+  double rest = x - static_cast<double>(t);       // exact
+  if (rest >= 0.5) ++t;
+  if (rest <= -0.5) --t;
+  return t;
+}
+
+// Narrows [first, last) to the steps k at which start + k * step lies in [0, limit).
+void NarrowSpan(int64_t start, const Step& step, int64_t limit, long* first, long* last) {
+  long lowest, highest;
+  if (step.size > 0) {
+    lowest = -FloorDiv(start, step.size, step.inverse);
+    highest = FloorDiv(limit - 1 - start, step.size, step.inverse);
+  } else if (step.size < 0) {
+    lowest = -FloorDiv(limit - 1 - start, -step.size, step.inverse);
+    highest = FloorDiv(start, -step.size, step.inverse);
+  } else {
+    if (start < 0 || start >= limit) *last = *first;
+    return;
+  }
+  *first = std::max(*first, lowest);
+  *last = std::min(*last, highest + 1);
+}
+
 
 // ---- Sampling ------------------------------------------------------------------
 
@@ -258,8 +403,8 @@ inline __m128i DivideBy255(__m128i t) {
 // bottom right of each) and weights, put under the blend: the results of Lerp,
 // MixAlpha and MixAdd. False, with nothing drawn, when a sample is partly keyed.
 template <PixelOp OP, bool KEYED>
-inline bool PutFiltered4(__m128i t0, __m128i t1, __m128i t2, __m128i t3, uint32_t w0, uint32_t w1, uint32_t w2,
-                         uint32_t w3, __m128i wyLo, __m128i wyHi, uint32_t* out, uint32_t value, uint32_t key) {
+inline bool PutFiltered4(__m128i t0, __m128i t1, __m128i t2, __m128i t3, __m128i wxLo, __m128i wxHi, __m128i wyLo,
+                         __m128i wyHi, uint32_t* out, uint32_t value, uint32_t key) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(256);
   __m128i allKey = _mm_setzero_si128();
@@ -273,8 +418,6 @@ inline bool PutFiltered4(__m128i t0, __m128i t1, __m128i t2, __m128i t3, uint32_
     if (allBits == 0xFFFF) return true;
     if (anyBits != allBits) return false;
   }
-  __m128i wxLo = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w0)), _mm_set1_epi16(static_cast<short>(w1)));
-  __m128i wxHi = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w2)), _mm_set1_epi16(static_cast<short>(w3)));
   auto lerp = [](__m128i a, __m128i b, __m128i ia, __m128i fb) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, ia), _mm_mullo_epi16(b, fb)), 8);
   };
@@ -304,6 +447,19 @@ inline bool PutFiltered4(__m128i t0, __m128i t1, __m128i t2, __m128i t3, uint32_
   if (KEYED) result = _mm_or_si128(_mm_and_si128(allKey, dst), _mm_andnot_si128(allKey, result));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
   return true;
+}
+
+// Weights of four pixels (32-bit lanes, 0..255) spread over their 16-bit channel
+// lanes, as PutFiltered4 takes them: pixels 0 and 1, then 2 and 3.
+inline void SpreadWeights(__m128i w, __m128i* lo, __m128i* hi) {
+  w = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+  *lo = _mm_unpacklo_epi32(w, w);
+  *hi = _mm_unpackhi_epi32(w, w);
+}
+
+inline void SpreadWeights(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3, __m128i* lo, __m128i* hi) {
+  SpreadWeights(_mm_setr_epi32(static_cast<int>(w0), static_cast<int>(w1), static_cast<int>(w2), static_cast<int>(w3)),
+                lo, hi);
 }
 #endif
 
@@ -359,8 +515,9 @@ void FilteredStretchRow(const Sampler& s, const uint32_t* top, const uint32_t* b
                                               static_cast<int>(bottom[l[2]]), static_cast<int>(bottom[l[3]])), rgb);
     __m128i t3 = _mm_and_si128(_mm_setr_epi32(static_cast<int>(bottom[r[0]]), static_cast<int>(bottom[r[1]]),
                                               static_cast<int>(bottom[r[2]]), static_cast<int>(bottom[r[3]])), rgb);
-    const uint32_t* w = c.weight + i;
-    if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, w[0], w[1], w[2], w[3], wy, wy, d + (i - first), value, s.key)) {
+    __m128i wxLo, wxHi;
+    SpreadWeights(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.weight + i)), &wxLo, &wxHi);
+    if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, wxLo, wxHi, wy, wy, d + (i - first), value, s.key)) {
       // partly keyed samples weigh their texels one by one
       for (size_t k = i; k < i + 4; ++k) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, k, fy, d + k - first, value);
     }
@@ -412,57 +569,120 @@ void StretchRow(const Sampler& s, const int32_t* us, size_t count, int32_t v, ui
   for (size_t i = 0; i < count; ++i) PutSample<OP, KEYED, BILINEAR>(s, us[i], v, d + i, value);
 }
 
-// One span of a rotated draw, stepping through the picture in 16.16.
-template <PixelOp OP, bool KEYED, bool BILINEAR>
-void RotateSpan(const Sampler& s, int64_t u, int64_t v, int64_t stepU, int64_t stepV, long count, uint32_t* d,
-                uint32_t value) {
-  const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
+// A filtered span of a rotated draw whose samples all read four texels inside
+// the picture (none repeated at an edge), su and sv the sample position of the
+// first pixel in 16.16 texels: four pixels at a time, with the results of
+// PutSample. rowEnd ends the target's row in its store: a last group shorter
+// than four is drawn whole when it fits before it, then the pixels past the span
+// are put back.
+template <PixelOp OP, bool KEYED>
+void FilteredSpanInside(const Sampler& s, int64_t su, int64_t sv, int64_t stepU, int64_t stepV, long count,
+                        uint32_t* d, uint32_t value, const uint32_t* rowEnd) {
   long k = 0;
 #if defined(__SSE2__)
-  if (BILINEAR) {
-    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
-    for (; k + 4 <= count; k += 4, u += 4 * stepU, v += 4 * stepV, d += 4) {
-      int32_t su[4], sv[4];
-      bool inside = true;
+  const __m128i rgb = _mm_set1_epi32(0xFFFFFF), low8 = _mm_set1_epi32(0xFF);
+  // Inside the picture positions and three steps fit 32 bits when four pixels fit.
+  const __m128i laneU = count >= 4 ? _mm_setr_epi32(0, static_cast<int>(stepU), static_cast<int>(2 * stepU),
+                                                    static_cast<int>(3 * stepU))
+                                   : _mm_setzero_si128();
+  const __m128i laneV = count >= 4 ? _mm_setr_epi32(0, static_cast<int>(stepV), static_cast<int>(2 * stepV),
+                                                    static_cast<int>(3 * stepV))
+                                   : _mm_setzero_si128();
+  const __m128i strideLanes = _mm_set1_epi32(static_cast<int>((1u << 16) | static_cast<uint32_t>(s.stride)));
+  const bool strideFits = s.stride < 32768 && s.width < 32768 && s.height < 32768;
+  for (; k < count; k += 4) {
+    const long lanes = std::min<long>(4, count - k);
+    if (lanes < 4 && d + k + 4 > rowEnd) break;
+    __m128i pu, pv;
+    if (lanes == 4) {
+      pu = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(su + k * stepU)), laneU);
+      pv = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(sv + k * stepV)), laneV);
+    } else {   // the last pixel stands in for the missing ones
+      int32_t u4[4], v4[4];
       for (int j = 0; j < 4; ++j) {
-        int64_t pu = u + j * stepU, pv = v + j * stepV;
-        inside = inside && pu >= 0 && pv >= 0 && pu < limitU && pv < limitV;
-        su[j] = static_cast<int32_t>(pu - 32768);
-        sv[j] = static_cast<int32_t>(pv - 32768);
+        const long at = k + std::min<long>(j, lanes - 1);
+        u4[j] = static_cast<int32_t>(su + at * stepU);
+        v4[j] = static_cast<int32_t>(sv + at * stepV);
       }
-      if (inside) {
-        int left[4], right[4], top[4], bottom[4];
-        uint32_t fx[4], fy[4];
-        for (int j = 0; j < 4; ++j) {
-          SampledTexels(su[j], s.width, true, &left[j], &right[j]);
-          SampledTexels(sv[j], s.height, true, &top[j], &bottom[j]);
-          fx[j] = (static_cast<uint32_t>(su[j]) >> 8) & 0xFF;
-          fy[j] = (static_cast<uint32_t>(sv[j]) >> 8) & 0xFF;
-        }
-        auto at = [&](int y, int x) { return static_cast<int>(s.base[y * s.stride + x]); };
-        __m128i t0 = _mm_and_si128(_mm_setr_epi32(at(top[0], left[0]), at(top[1], left[1]), at(top[2], left[2]),
-                                                  at(top[3], left[3])), rgb);
-        __m128i t1 = _mm_and_si128(_mm_setr_epi32(at(top[0], right[0]), at(top[1], right[1]), at(top[2], right[2]),
-                                                  at(top[3], right[3])), rgb);
-        __m128i t2 = _mm_and_si128(_mm_setr_epi32(at(bottom[0], left[0]), at(bottom[1], left[1]),
-                                                  at(bottom[2], left[2]), at(bottom[3], left[3])), rgb);
-        __m128i t3 = _mm_and_si128(_mm_setr_epi32(at(bottom[0], right[0]), at(bottom[1], right[1]),
-                                                  at(bottom[2], right[2]), at(bottom[3], right[3])), rgb);
-        __m128i wyLo = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(fy[0])),
-                                          _mm_set1_epi16(static_cast<short>(fy[1])));
-        __m128i wyHi = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(fy[2])),
-                                          _mm_set1_epi16(static_cast<short>(fy[3])));
-        if (PutFiltered4<OP, KEYED>(t0, t1, t2, t3, fx[0], fx[1], fx[2], fx[3], wyLo, wyHi, d, value, s.key)) continue;
-      }
-      // At the span's ends, or partly keyed samples: pixel by pixel.
-      for (int j = 0; j < 4; ++j) {
-        int64_t pu = u + j * stepU, pv = v + j * stepV;
-        if (pu < 0 || pv < 0 || pu >= limitU || pv >= limitV) continue;
-        PutSample<OP, KEYED, BILINEAR>(s, su[j], sv[j], d + j, value);
-      }
+      pu = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u4));
+      pv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v4));
+    }
+    alignas(16) int32_t offset[4];
+    const __m128i x0 = _mm_srai_epi32(pu, 16), y0 = _mm_srai_epi32(pv, 16);
+    if (strideFits) {
+      // y0 * stride + x0 from 16-bit halves: y0 low, x0 high
+      _mm_store_si128(reinterpret_cast<__m128i*>(offset),
+                      _mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(x0, 16), y0), strideLanes));
+    } else {
+      alignas(16) int32_t xs[4], ys[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(xs), x0);
+      _mm_store_si128(reinterpret_cast<__m128i*>(ys), y0);
+      for (int j = 0; j < 4; ++j) offset[j] = static_cast<int32_t>(static_cast<size_t>(ys[j]) * s.stride + xs[j]);
+    }
+    __m128i top[4], bottom[4];
+    for (int j = 0; j < 4; ++j) {
+      const uint32_t* p = s.base + offset[j];
+      top[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+      bottom[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride));
+    }
+    const __m128i upper01 = _mm_unpacklo_epi32(top[0], top[1]), upper23 = _mm_unpacklo_epi32(top[2], top[3]);
+    const __m128i lower01 = _mm_unpacklo_epi32(bottom[0], bottom[1]);
+    const __m128i lower23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+    const __m128i t0 = _mm_and_si128(_mm_unpacklo_epi64(upper01, upper23), rgb);
+    const __m128i t1 = _mm_and_si128(_mm_unpackhi_epi64(upper01, upper23), rgb);
+    const __m128i t2 = _mm_and_si128(_mm_unpacklo_epi64(lower01, lower23), rgb);
+    const __m128i t3 = _mm_and_si128(_mm_unpackhi_epi64(lower01, lower23), rgb);
+    __m128i wxLo, wxHi, wyLo, wyHi;
+    SpreadWeights(_mm_and_si128(_mm_srli_epi32(pu, 8), low8), &wxLo, &wxHi);
+    SpreadWeights(_mm_and_si128(_mm_srli_epi32(pv, 8), low8), &wyLo, &wyHi);
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, wxLo, wxHi, wyLo, wyHi, d + k, value, s.key)) {
+      // partly keyed samples weigh their texels one by one
+      for (long j = 0; j < lanes; ++j)
+        PutSample<OP, KEYED, true>(s, static_cast<int32_t>(su + (k + j) * stepU),
+                                   static_cast<int32_t>(sv + (k + j) * stepV), d + k + j, value);
+      continue;
+    }
+    if (lanes < 4) {
+      static const int32_t keep[4][4] = {{0, 0, 0, 0}, {0, -1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}};
+      const __m128i past = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep[lanes]));
+      const __m128i drawn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k),
+                       _mm_or_si128(_mm_and_si128(past, before), _mm_andnot_si128(past, drawn)));
     }
   }
+#else
+  (void)rowEnd;
 #endif
+  for (; k < count; ++k)
+    PutSample<OP, KEYED, true>(s, static_cast<int32_t>(su + k * stepU), static_cast<int32_t>(sv + k * stepV), d + k,
+                               value);
+}
+
+// One span of a rotated draw, stepping through the picture in 16.16 (every
+// step's position inside the picture).
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+void RotateSpan(const Sampler& s, int64_t u, int64_t v, const Step& alongU, const Step& alongV, long count,
+                uint32_t* d, uint32_t value, const uint32_t* rowEnd) {
+  const int64_t stepU = alongU.size, stepV = alongV.size;
+  const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
+  long k = 0;
+  if (BILINEAR && !ReferenceDrawing && s.width >= 2 && s.height >= 2) {
+    // The steps whose samples need no edge repeated: one run, the rest at its ends.
+    long inFirst = 0, inLast = count;
+    NarrowSpan(u - 32768, alongU, limitU - 65536, &inFirst, &inLast);
+    NarrowSpan(v - 32768, alongV, limitV - 65536, &inFirst, &inLast);
+    if (inFirst < inLast) {
+      for (; k < inFirst; ++k, u += stepU, v += stepV, ++d)
+        PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
+      const long inside = inLast - inFirst;
+      FilteredSpanInside<OP, KEYED>(s, u - 32768, v - 32768, stepU, stepV, inside, d, value, rowEnd);
+      k += inside;
+      u += stepU * inside;
+      v += stepV * inside;
+      d += inside;
+    }
+  }
   for (; k < count; ++k, u += stepU, v += stepV, ++d) {
     if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
     PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
@@ -470,7 +690,8 @@ void RotateSpan(const Sampler& s, int64_t u, int64_t v, int64_t stepU, int64_t s
 }
 
 using StretchRowFunction = void (*)(const Sampler&, const int32_t*, size_t, int32_t, uint32_t*, uint32_t);
-using RotateSpanFunction = void (*)(const Sampler&, int64_t, int64_t, int64_t, int64_t, long, uint32_t*, uint32_t);
+using RotateSpanFunction = void (*)(const Sampler&, int64_t, int64_t, const Step&, const Step&, long, uint32_t*,
+                                    uint32_t, const uint32_t*);
 
 template <PixelOp OP>
 StretchRowFunction PickStretchRow(const Sampler& s) {
@@ -551,7 +772,7 @@ void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, in
     }
     int i = 0;
 #if defined(__SSE2__)
-    i = BlitRowWide<OP, KEYED, STEP>(s, d, count, value, key);
+    if (!ReferenceDrawing) i = BlitRowWide<OP, KEYED, STEP>(s, d, count, value, key);
 #endif
     // Without branches on the key, so the loop stays fast over ragged sprite edges.
     for (; i < count; ++i) {
@@ -559,6 +780,46 @@ void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, in
       uint32_t old = d[i];
       uint32_t mixed = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, old, value) : MixAdd(c, old, value);
       d[i] = KEYED && c == key ? old : mixed;
+    }
+  }
+}
+
+// A run of pixels with none of the key among them, under the blend.
+template <PixelOp OP, int STEP>
+inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value) {
+  if (OP == OP_COPY && STEP == 1) {
+    std::memmove(d, s, sizeof(uint32_t) * count);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  i = BlitRowWide<OP, false, STEP>(s, d, count, value, 0);
+#endif
+  for (; i < count; ++i) {
+    uint32_t c = s[i * STEP] & 0xFFFFFF;
+    d[i] = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, d[i], value) : MixAdd(c, d[i], value);
+  }
+}
+
+// Keyed rows through the picture's key runs: runs of the key are stepped over,
+// the others drawn whole. Turned rows read the runs to the left.
+template <PixelOp OP, int STEP>
+void BlitRowsByRuns(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count, int rows,
+                    uint32_t value) {
+  const std::vector<int16_t>& runs = STEP == 1 ? src.store->runsRight : src.store->runsLeft;
+  for (int j = 0; j < rows; ++j) {
+    const uint32_t* s = PixelAt(src, srcX, srcY + j);
+    const int16_t* r = runs.data() + (s - src.store->pixels.data());
+    uint32_t* d = PixelAt(dst, dstX, dstY + j);
+    for (int i = 0; i < count;) {
+      int run = r[i * STEP];
+      if (run < 0) {
+        i -= run;
+        continue;
+      }
+      int length = std::min(run, count - i);
+      BlendRun<OP, STEP>(s + i * STEP, d + i, length, value);
+      i += length;
     }
   }
 }
@@ -604,6 +865,32 @@ void BlitRect(const Graphic& src, int x, int y, int srcX, int srcY, int w, int h
   int dx = x + static_cast<int>(iBegin);
   int dy = y + static_cast<int>(jBegin);
   DrawnPixels += static_cast<uint64_t>(count) * rows;
+  // A sprite's rows lie far apart in its sheet and in the target: ask for them
+  // all at once rather than waiting for each row in turn.
+  const bool byRuns = keyed && src.store != dst.store && HasKeyRuns(src);
+  if (!ReferenceDrawing && static_cast<long>(count) * rows <= 128 * 128) {
+    const int firstColumn = turn ? firstSrcX - count + 1 : firstSrcX;
+    PrefetchBox(PixelAt(src, firstColumn, sy), src.store->width, count, rows);
+    PrefetchBox(PixelAt(dst, dx, dy), dst.store->width, count, rows);
+    if (byRuns) {
+      const std::vector<int16_t>& runs = turn ? src.store->runsLeft : src.store->runsRight;
+      PrefetchRuns(runs.data() + (PixelAt(src, firstColumn, sy) - src.store->pixels.data()), src.store->width,
+                   count, rows);
+    }
+  }
+  // Keyed from another store whose pixels have settled: by its key runs.
+  if (byRuns) {
+    if (step == 1) {
+      if (op == OP_COPY) BlitRowsByRuns<OP_COPY, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      if (op == OP_ALPHA) BlitRowsByRuns<OP_ALPHA, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      if (op == OP_ADD) BlitRowsByRuns<OP_ADD, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+    } else {
+      if (op == OP_COPY) BlitRowsByRuns<OP_COPY, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      if (op == OP_ALPHA) BlitRowsByRuns<OP_ALPHA, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      if (op == OP_ADD) BlitRowsByRuns<OP_ADD, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+    }
+    return;
+  }
   if (keyed) {
     if (op == OP_COPY) BlitRowsStepping<OP_COPY, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
     if (op == OP_ALPHA) BlitRowsStepping<OP_ALPHA, true>(src, firstSrcX, sy, step, dst, dx, dy, count, rows, value);
@@ -649,28 +936,6 @@ void FillBox(long x1, long y1, long x2, long y2, uint32_t colour) {
   }
 }
 
-long FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  return static_cast<long>((a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q);
-}
-
-// Narrows [first, last) to the steps k at which start + k * step lies in [0, limit).
-void NarrowSpan(int64_t start, int64_t step, int64_t limit, long* first, long* last) {
-  long lowest, highest;
-  if (step > 0) {
-    lowest = -FloorDiv(start, step);
-    highest = FloorDiv(limit - 1 - start, step);
-  } else if (step < 0) {
-    lowest = -FloorDiv(limit - 1 - start, -step);
-    highest = FloorDiv(start, -step);
-  } else {
-    if (start < 0 || start >= limit) *last = *first;
-    return;
-  }
-  *first = std::max(*first, lowest);
-  *last = std::min(*last, highest + 1);
-}
-
 }  // namespace
 
 // ---- Shared with the rest of the platform -----------------------------------------
@@ -683,6 +948,8 @@ const uint32_t* GetBackBufferPixels() {
 int GetScalingFilter() { return ScalingFilter; }
 
 uint64_t GetDrawnPixelCount() { return DrawnPixels; }
+
+void UseReferenceDrawing(bool on) { ReferenceDrawing = on; }
 
 void ResetGraphics() {
   Graphics.clear();
@@ -850,6 +1117,7 @@ void CopyScreenToGraphic(int x1, int y1, int x2, int y2, int handle) {
   if (sx1 >= sx2 || sy1 >= sy2) return;
   int w = static_cast<int>(sx2 - sx1), h = static_cast<int>(sy2 - sy1);
   // Through a copy, since the graphic may share pixels with the draw target.
+  ++g->store->version;
   std::vector<uint32_t> copy(static_cast<size_t>(w) * h);
   for (int j = 0; j < h; ++j)
     std::memcpy(&copy[static_cast<size_t>(j) * w], PixelAt(src, static_cast<int>(sx1), static_cast<int>(sy1) + j),
@@ -934,16 +1202,25 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   StretchRowFunction row = PickStretchRow(sampler, op);
   // An enlarged keyed picture: boxes of the target whose samples read only the
   // key are left alone without sampling them.
-  const bool skipKey = sampler.keyed && static_cast<long>(count) * (cy2 - cy1) >= static_cast<long>(g.width) * g.height;
+  const bool runs = sampler.keyed && HasKeyRuns(g);
+  const bool skipKey =
+      runs || (sampler.keyed && !ReferenceDrawing &&
+               static_cast<long>(count) * (cy2 - cy1) >= static_cast<long>(g.width) * g.height);
   if (skipKey || sampler.bilinear) {
     firstColumn.resize(count);
     lastColumn.resize(count);
     for (size_t i = 0; i < count; ++i) SampledTexels(us[i], g.width, sampler.bilinear, &firstColumn[i], &lastColumn[i]);
   }
-  if (skipKey) FindOpaqueColumns(g, &opaqueFirst, &opaqueLast);
+  if (runs) {
+    opaqueFirst.assign(static_cast<size_t>(g.height), INT_MAX);
+    opaqueLast.assign(static_cast<size_t>(g.height), INT_MIN);
+    for (int y = 0; y < g.height; ++y) OpaqueColumns(g, y, &opaqueFirst[y], &opaqueLast[y]);
+  } else if (skipKey) {
+    FindOpaqueColumns(g, &opaqueFirst, &opaqueLast);
+  }
   FilteredRowFunction filteredRow = nullptr;
   FilteredColumns columns{};
-  if (sampler.bilinear) {
+  if (sampler.bilinear && !ReferenceDrawing) {
     columnWeight.resize(count);
     for (size_t i = 0; i < count; ++i) columnWeight[i] = (static_cast<uint32_t>(us[i]) >> 8) & 0xFF;
     filteredRow = PickFilteredRow(sampler.keyed, op);
@@ -1006,23 +1283,51 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
     dudy = -dudy;
   }
   const int64_t stepU = std::llround(dudx * 65536.0), stepV = std::llround(dvdx * 65536.0);
+  const Step alongU = MakeStep(stepU), alongV = MakeStep(stepV);
   const int64_t limitU = static_cast<int64_t>(g.width) << 16, limitV = static_cast<int64_t>(g.height) << 16;
   const Sampler sampler = MakeSampler(g, transparent != 0);
   RotateSpanFunction span = PickRotateSpan(sampler, op);
+  // Keyed: only the samples that reach the box of pixels other than the key draw
+  // anything (a filtered one reads the texel to its right and below too).
+  int64_t lowU = 0, highU = limitU, lowV = 0, highV = limitV;
+  const bool boxed = sampler.keyed && HasKeyRuns(g);
+  if (boxed) {
+    int bx0, by0, bx1, by1;
+    if (!FindOpaqueBox(g, &bx0, &by0, &bx1, &by1)) return;
+    const int64_t reach = sampler.bilinear ? 1 : 0, centre = sampler.bilinear ? 32768 : 0;
+    lowU = ((bx0 - reach) * int64_t{65536}) + centre;
+    highU = ((bx1 + 1) * int64_t{65536}) + centre;
+    lowV = ((by0 - reach) * int64_t{65536}) + centre;
+    highV = ((by1 + 1) * int64_t{65536}) + centre;
+  }
+  // A small picture is read in an order no prefetcher foresees: ask for all of it
+  // now, and for each target row one row ahead.
+  if (static_cast<long>(g.width) * g.height <= 8192) PrefetchBox(sampler.base, sampler.stride, g.width, g.height);
+  PrefetchBox(PixelAt(dst, static_cast<int>(px1), static_cast<int>(py1)), dst.store->width,
+              static_cast<int>(px2 - px1), 1);
   for (long py = py1; py < py2; ++py) {
+    if (py + 1 < py2)
+      PrefetchBox(PixelAt(dst, static_cast<int>(px1), static_cast<int>(py + 1)), dst.store->width,
+                  static_cast<int>(px2 - px1), 1);
     double ry = py + 0.5 - centreY;
     double rx = px1 + 0.5 - centreX;
-    int64_t u = std::llround((dudx * rx + dudy * ry + g.width / 2.0) * 65536.0);
-    int64_t v = std::llround((dvdx * rx + dvdy * ry + g.height / 2.0) * 65536.0);
+    int64_t u = RoundHalfAway((dudx * rx + dudy * ry + g.width / 2.0) * 65536.0);
+    int64_t v = RoundHalfAway((dvdx * rx + dvdy * ry + g.height / 2.0) * 65536.0);
     long first = 0, last = px2 - px1;
-    NarrowSpan(u, stepU, limitU, &first, &last);
-    NarrowSpan(v, stepV, limitV, &first, &last);
+    NarrowSpan(u, alongU, limitU, &first, &last);
+    NarrowSpan(v, alongV, limitV, &first, &last);
     if (first >= last) continue;
     DrawnPixels += static_cast<uint64_t>(last - first);
+    if (boxed) {
+      NarrowSpan(u - lowU, alongU, highU - lowU, &first, &last);
+      NarrowSpan(v - lowV, alongV, highV - lowV, &first, &last);
+      if (first >= last) continue;
+    }
     u += stepU * first;
     v += stepV * first;
-    span(sampler, u, v, stepU, stepV, last - first, PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py)),
-         value);
+    const uint32_t* rowEnd = dst.store->pixels.data() + static_cast<size_t>(dst.top + py + 1) * dst.store->width;
+    span(sampler, u, v, alongU, alongV, last - first, PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py)),
+         value, rowEnd);
   }
 }
 

@@ -21,6 +21,9 @@ void ReadDrawTargetPixels(uint32_t* out640x480);
 // Pixels the draws have covered since the kit started (boxes after clipping,
 // rows of turned draws), so benchmarks can weigh their times by the work done.
 uint64_t GetDrawnPixelCount();
+// Every draw pixel by pixel through the plain reference code, none of the fast
+// paths, so tests can compare the two; off by default.
+void UseReferenceDrawing(bool on);
 bool SavePresentedFramePng(const char* utf8Path);
 // Every PlaySoundHandle since the last clear, oldest first.
 struct PlayedSound {

@@ -227,3 +227,141 @@ TEST_F(DrawEquivalenceTest, DrawingIntoAGraphicMatchesTheScreen) {
 }
 
 }  // namespace
+
+// ---- The fast paths against the plain per-pixel code ---------------------------------------
+
+namespace {
+
+// Key at both ends of every row, single pixels and runs of every length between.
+int MakeRunsPicture(int width, int height) {
+  int g = CreateEmptyGraphic(width, height);
+  SetDrawTarget(g);
+  SetBlendMode(BLEND_NONE, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint32_t r = Scramble(static_cast<uint32_t>(y * 131 + x * 7));
+      bool keyed = x == 0 || x == width - 1 || (r % 5) < static_cast<uint32_t>(1 + y % 3) || y == height / 2;
+      DrawRectangle(x, y, x + 1, y + 1, keyed ? 0 : (r >> 8) | 0x010101, 1);
+    }
+  SetDrawTarget(DRAW_TARGET_BACK);
+  return g;
+}
+
+class FastPathTest : public DrawEquivalenceTest {
+ protected:
+  void SetUp() override {
+    DrawEquivalenceTest::SetUp();
+    UseReferenceDrawing(false);
+    pictures = {odd, even, MakeSprite(1, 9, 3), MakeSprite(9, 1, 4), MakeSprite(2, 2, 5), MakeSprite(3, 7, 6),
+                MakeRunsPicture(41, 23), MakeRunsPicture(1, 5)};
+  }
+  void TearDown() override {
+    UseReferenceDrawing(false);
+    DrawEquivalenceTest::TearDown();
+  }
+  // The scene drawn by the plain code and by the fast paths (twice, so that
+  // pictures have settled and their key runs are found) must match exactly.
+  void ExpectSameAsReference(const char* what, void (*scene)(const std::vector<int>&)) {
+    for (int filter = 0; filter < 2; ++filter) {
+      SetScalingFilter(filter);
+      std::vector<uint32_t> reference(SCREEN_WIDTH * SCREEN_HEIGHT), fast(SCREEN_WIDTH * SCREEN_HEIGHT);
+      UseReferenceDrawing(true);
+      Backdrop();
+      scene(pictures);
+      ReadDrawTargetPixels(reference.data());
+      UseReferenceDrawing(false);
+      for (int pass = 0; pass < 2; ++pass) {
+        Backdrop();
+        scene(pictures);
+      }
+      ReadDrawTargetPixels(fast.data());
+      size_t differ = 0;
+      while (differ < fast.size() && fast[differ] == reference[differ]) ++differ;
+      EXPECT_EQ(differ, fast.size()) << what << (filter ? ", bilinear" : ", nearest") << ": first difference at ("
+                                     << differ % SCREEN_WIDTH << ", " << differ / SCREEN_WIDTH << ")";
+    }
+  }
+  std::vector<int> pictures;
+};
+
+// Places that clip at every screen edge, and one inside.
+struct Place {
+  int x, y;
+};
+const Place Places[] = {{-3, 100}, {200, -2}, {637, 300}, {400, 477}, {-1, -1}, {639, 479}, {320, 240}};
+
+void ForEachBlend(void (*draw)(const Blend&, int n)) {
+  int n = 0;
+  for (const Blend& b : Blends) {
+    SetBlendMode(b.mode, b.value);
+    draw(b, n++);
+  }
+  SetBlendMode(BLEND_ALPHA, 0);   // draws nothing
+  draw(Blends[0], n);
+  SetBlendMode(BLEND_NONE, 0);
+}
+
+const std::vector<int>* Pictures = nullptr;
+
+TEST_F(FastPathTest, BlitsMatchThePlainCode) {
+  Pictures = &pictures;
+  ExpectSameAsReference("blits", [](const std::vector<int>& p) {
+    Pictures = &p;
+    ForEachBlend([](const Blend&, int n) {
+      for (size_t i = 0; i < Pictures->size(); ++i) {
+        int g = (*Pictures)[i], w = 0, h = 0;
+        GetGraphicSize(g, &w, &h);
+        for (const Place& at : Places) {
+          int x = at.x < 0 ? at.x - w / 2 : at.x > 600 ? at.x - w / 2 : at.x + n * 3;
+          int y = at.y < 0 ? at.y - h / 2 : at.y > 450 ? at.y - h / 2 : at.y + static_cast<int>(i) * 5;
+          DrawGraphic(x, y, g, 1);
+          DrawGraphicPart(x + 7, y + 3, 1, 0, w - 1, h, g, 1, 1);   // turned, one column in
+          DrawGraphicPart(x + 2, y + 9, -2, -1, w + 4, h + 2, g, (n + static_cast<int>(i)) % 2, 1);
+        }
+      }
+    });
+  });
+}
+
+TEST_F(FastPathTest, TurnedDrawsMatchThePlainCode) {
+  ExpectSameAsReference("turned", [](const std::vector<int>& p) {
+    Pictures = &p;
+    ForEachBlend([](const Blend&, int n) {
+      const double pi = 3.141592653589793;
+      const double angles[] = {0.0,          1e-7,          -1e-7,          pi / 2,     pi / 2 + 1e-6, pi / 2 - 1e-6,
+                               pi,           pi + 1e-6,     3 * pi / 2,     3 * pi / 2 - 1e-6, 0.3, 2.5};
+      const double scales[] = {0.45, 1.0, 1.0000001, 2.3};
+      int k = 0;
+      for (size_t i = 0; i < Pictures->size(); ++i)
+        for (double angle : angles)
+          for (double scale : scales) {
+            const Place& at = Places[(k + n) % 7];
+            DrawGraphicRotated(at.x + (k * 13) % 40 - 20, at.y + (k * 7) % 30 - 15, scale, angle, (*Pictures)[i],
+                               (k + n) % 3 != 0, k % 2);
+            ++k;
+          }
+    });
+  });
+}
+
+TEST_F(FastPathTest, StretchedDrawsMatchThePlainCode) {
+  ExpectSameAsReference("stretched", [](const std::vector<int>& p) {
+    Pictures = &p;
+    ForEachBlend([](const Blend&, int n) {
+      struct Box {
+        int dx1, dy1, dx2, dy2;
+      };
+      const Box boxes[] = {{0, 0, 13, 7}, {0, 0, 90, 61}, {30, 0, 0, 25}, {0, 40, 45, 0}, {0, 0, 1, 33}, {0, 0, 50, 1}};
+      int k = 0;
+      for (size_t i = 0; i < Pictures->size(); ++i)
+        for (const Box& b : boxes) {
+          const Place& at = Places[(k + n) % 7];
+          int x = at.x - (at.x > 600 ? 30 : 0), y = at.y - (at.y > 450 ? 20 : 0);
+          DrawGraphicStretched(x + b.dx1, y + b.dy1, x + b.dx2, y + b.dy2, (*Pictures)[i], (k + n) % 4 != 0);
+          ++k;
+        }
+    });
+  });
+}
+
+}  // namespace

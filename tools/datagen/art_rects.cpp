@@ -51,6 +51,7 @@ const ArtRect STATED_ART_RECTS[] = {
     R(ITF_02, 0, 352, 288, 48, PLATE, 1, "shop plate"),
     R(ITF_02, 192, 96, 48, 64, PLATE, 2, "random stage"),
     R(ITF_02, 288, 128, 24, 24, MARK, 8, "quest dash"),
+    R(ITF_02, 320, 128, 64, 24, PLATE, 7, "stage label"),  // our place for the stage list's label
     R(ITF_02, 0, 288, 64, 16, PANEL, 5, "menu header 0"),
     R(ITF_02, 64, 288, 64, 16, PANEL, 5, "menu header 1"),
     R(ITF_02, 128, 288, 64, 16, PANEL, 5, "menu header 2"),

@@ -259,6 +259,13 @@ void PaintRandomStage(SDL_Surface* c) {
     PaintLettering(c, x + 8, y + 10, 32, 44, Utf8(u8"？"), s);
 }
 
+// The stage list's label, drawn on each plate before the stage number.
+void PaintStageLabel(SDL_Surface* c) {
+    FillBox(c, 320, 128, 64, 24, KEY_MAGENTA);
+    LetterStyle s{Rgb{120, 60, 20}, Rgb{85, 39, 10}, Rgb{255, 236, 190}, Rgb{255, 236, 190}, INK_DARK, 0, 1, 0, 1};
+    PaintLettering(c, 320, 128, 64, 24, Utf8(u8"ステージ"), s);
+}
+
 void PaintQuestDash(SDL_Surface* c) {
     FillBox(c, 288, 128, 24, 24, KEY_MAGENTA);
     FillBox(c, 291, 137, 18, 6, INK_DARK);
@@ -356,6 +363,7 @@ void PaintMenuArt(SDL_Surface* canvas, const char* name) {
         PaintListPlate(canvas, 0, 352, 288, 48, Rgb{110, 150, 200});
         PaintRandomStage(canvas);
         PaintQuestDash(canvas);
+        PaintStageLabel(canvas);
         PaintAwardMarks(canvas);
     }
 }

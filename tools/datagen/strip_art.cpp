@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <cstring>
 
+#include "tools/datagen/art_paint.h"
 #include "tools/datagen/datagen.h"
 
 namespace {
@@ -108,7 +109,8 @@ void DrawStripBand(SDL_Surface* canvas) {
   // Left panel: hearts or the HP bar from x 52, magic around 205.
   FillBox(canvas, 50, 10, 120, 22, plate);
   FillBox(canvas, 180, 10, 50, 22, plate);
-  DrawLabel(canvas, 6, 14, "LIFE", WHITE, 2);
+  const LetterStyle caption{Rgb{255, 240, 170}, Rgb{240, 170, 60}, Rgb{60, 30, 20}, Rgb{60, 30, 20}, Rgb{0, 0, 1}, 0, 1, 0, 1};
+  PaintLettering(canvas, 3, 10, 46, 22, "LIFE", caption);
   DrawLabel(canvas, 182, 4, "MP", WHITE, 1);
   // The right panel's cut (232..407 of the band): medals, then the time.
   FillBox(canvas, 250, 10, 80, 22, plate);
@@ -142,7 +144,8 @@ void DrawStripPieces(SDL_Surface* canvas) {
   // The score plate, drawn opaque.
   FillBox(canvas, 560, 40, 80, 32, AvoidKeys(Rgb{30, 30, 40}));
   OutlineBox(canvas, 560, 40, 80, 32, GOLD);
-  DrawLabel(canvas, 564, 44, "SCORE", WHITE, 1);
+  const LetterStyle caption{Rgb{255, 240, 170}, Rgb{240, 170, 60}, Rgb{60, 30, 20}, Rgb{60, 30, 20}, Rgb{0, 0, 1}, 0, 1, 0, 1};
+  PaintLettering(canvas, 562, 41, 34, 12, "SCORE", caption);
   // The separator between the panels and the skill slots.
   FillBox(canvas, 360, 88, 8, 32, KEY_MAGENTA);
   FillBox(canvas, 363, 88, 2, 32, Rgb{150, 160, 220});
@@ -152,7 +155,8 @@ void DrawBossGaugeArt(SDL_Surface* canvas) {
   FillBox(canvas, 480, 392, 96, 24, Rgb{80, 16, 24});
   OutlineBox(canvas, 480, 392, 96, 24, Rgb{230, 120, 120});
   FillBox(canvas, 480, 416, 40, 24, KEY_MAGENTA);
-  DrawLabel(canvas, 484, 423, "BOSS", Rgb{255, 220, 200}, 2);
+  const LetterStyle caption{Rgb{255, 236, 220}, Rgb{255, 140, 120}, Rgb{80, 10, 20}, Rgb{80, 10, 20}, Rgb{0, 0, 1}, 0, 1, 0, 1};
+  PaintLettering(canvas, 480, 416, 40, 24, "BOSS", caption);
 }
 
 }  // namespace
