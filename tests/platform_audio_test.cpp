@@ -121,6 +121,7 @@ std::vector<int> Mix(int frames) {
 class PlatformAudio : public ::testing::Test {
  protected:
   void SetUp() override {
+    EndKit();   // the platform of its own, as in a fresh process
     // Each test writes its sounds into a folder of its own.
     ASSERT_NE(getcwd(savedFolder, sizeof savedFolder), nullptr);
     char pattern[] = "/tmp/platform_audio_XXXXXX";
