@@ -39,4 +39,15 @@ fi
 # The normal build last, so the output ends with its test summary.
 "$here/scripts/setup.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cd "$here/build"
+# The whole test binary in one process, twice, in shuffled orders: no test may
+# depend on what another left behind. SHUFFLE_SEED repeats an order.
+seed="${SHUFFLE_SEED:-4242}"
+echo "game_tests whole, shuffled with seed $seed (SHUFFLE_SEED=$seed ./test.sh repeats the order)"
+if ! ./game_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_repeat=2 > whole_run.log 2>&1; then
+  grep -E '^\[  FAILED  \]|Randomizing' whole_run.log | head -n 40
+  tail -n 5 whole_run.log   # a crash names no failed test
+  echo "the whole test binary failed (build/whole_run.log)"
+  exit 1
+fi
+grep -E '^\[  PASSED  \]' whole_run.log | tail -n 1
 ctest --output-on-failure -j "$jobs"

@@ -6,6 +6,7 @@
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
+#include "game_reset.h"
 #include "play/block_magic.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -24,6 +25,7 @@ constexpr int FLOOR_ROW = 12;
 class BlockMagicTest : public ::testing::Test {
  protected:
     void SetUp() override {
+        ResetGameGlobals();
         StageData stage;
         char error[256] = {};
         const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/stages/block_magic.txt";

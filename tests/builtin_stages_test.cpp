@@ -19,7 +19,7 @@ struct BuiltinStage {
     StageSetKind set;
 };
 
-std::vector<BuiltinStage> BuiltinStages()
+std::vector<BuiltinStage> ListBuiltinStages()
 {
     std::vector<BuiltinStage> stages;
     char name[64];
@@ -213,10 +213,12 @@ void ExpectTower(const std::string& name, bool twoShafts)
 
 }  // namespace
 
-TEST(BuiltinStages, EveryStageLoadsInRangeAndBuildsWithFreeStartsAndPlacements)
+class BuiltinStages : public GameGlobalsTest {};
+
+TEST_F(BuiltinStages, EveryStageLoadsInRangeAndBuildsWithFreeStartsAndPlacements)
 {
     EnsurePlayKit();
-    for (const BuiltinStage& stage : BuiltinStages()) {
+    for (const BuiltinStage& stage : ListBuiltinStages()) {
         std::string path = std::string(GAME_BUILD_DIR) + "/" + stage.path;
         SCOPED_TRACE(stage.path);
         ASSERT_EQ(FileSize(path), 3168);
@@ -241,11 +243,11 @@ TEST(BuiltinStages, EveryStageLoadsInRangeAndBuildsWithFreeStartsAndPlacements)
 
 // The simple-mode list accepts only built-in stages: a simple stage with the
 // custom signature would hide the whole list.
-TEST(BuiltinStages, SimpleStagesCarryTheBuiltinSignatureAndANameOfTheirOwn)
+TEST_F(BuiltinStages, SimpleStagesCarryTheBuiltinSignatureAndANameOfTheirOwn)
 {
     EnsurePlayKit();
     std::vector<std::string> names;
-    for (const BuiltinStage& stage : BuiltinStages()) {
+    for (const BuiltinStage& stage : ListBuiltinStages()) {
         if (stage.set != SET_SIMPLE) continue;
         std::string path = std::string(GAME_BUILD_DIR) + "/" + stage.path;
         EXPECT_EQ(LoadStageFile(path.c_str(), STAGE_FILE_CUSTOM, true), FILE_BAD_SIGNATURE) << stage.path;

@@ -56,7 +56,9 @@ int TicksUntil(int slot, int state, int limit = 400) {
     return -1;
 }
 
-TEST(Walker, PausesTwentyOneTicksAtAWallThenTurnsAndRunsAtAPlayerAhead) {
+class Walker : public GameGlobalsTest {};
+
+TEST_F(Walker, PausesTwentyOneTicksAtAWallThenTurnsAndRunsAtAPlayerAhead) {
     std::vector<const char*> rows = OPEN;
     rows[11] = "#1..............#..#";
     StartRoom(Room(rows));
@@ -77,7 +79,7 @@ TEST(Walker, PausesTwentyOneTicksAtAWallThenTurnsAndRunsAtAPlayerAhead) {
     EXPECT_EQ(Enemies[slot].X, x - EnemyKinds[8].Variant);
 }
 
-TEST(Walker, NeverWalksOffALedge) {
+TEST_F(Walker, NeverWalksOffALedge) {
     std::vector<const char*> rows = OPEN;
     rows[10] = "#...........########";
     StartRoom(Room(rows));
@@ -94,7 +96,7 @@ TEST(Walker, NeverWalksOffALedge) {
     EXPECT_EQ(Enemies[slot].Y, y);
 }
 
-TEST(Walker, FallsWhenItsGroundGoesAndDiesOnLandingUnlessInvincible) {
+TEST_F(Walker, FallsWhenItsGroundGoesAndDiesOnLandingUnlessInvincible) {
     std::vector<const char*> rows = OPEN;
     rows[10] = "#......m......m....#";
     StartRoom(Room(rows));
@@ -117,7 +119,7 @@ TEST(Walker, FallsWhenItsGroundGoesAndDiesOnLandingUnlessInvincible) {
     EXPECT_NE(Enemies[invincible].AiState, 4);
 }
 
-TEST(Walker, BreaksABlockAheadOnTheSixteenthTickAndWalksOnAtTheFortieth) {
+TEST_F(Walker, BreaksABlockAheadOnTheSixteenthTickAndWalksOnAtTheFortieth) {
     std::vector<const char*> rows = OPEN;
     rows[11] = "#1..........m......#";
     StartRoom(Room(rows));
@@ -130,7 +132,9 @@ TEST(Walker, BreaksABlockAheadOnTheSixteenthTickAndWalksOnAtTheFortieth) {
     }
 }
 
-TEST(Crawler, FollowsTheWallRoundABlockOnItsSide) {
+class Crawler : public GameGlobalsTest {};
+
+TEST_F(Crawler, FollowsTheWallRoundABlockOnItsSide) {
     struct Case {
         int kind, column;   // the crawler's start cell left or right of the block
     };
@@ -159,7 +163,9 @@ TEST(Crawler, FollowsTheWallRoundABlockOnItsSide) {
     }
 }
 
-TEST(Patrol, BreaksTheBlockOnTheEleventhTickAndGoesBack) {
+class Patrol : public GameGlobalsTest {};
+
+TEST_F(Patrol, BreaksTheBlockOnTheEleventhTickAndGoesBack) {
     std::vector<const char*> rows = OPEN;
     rows[11] = "#1..........m......#";
     StartRoom(Room(rows));
@@ -175,7 +181,7 @@ TEST(Patrol, BreaksTheBlockOnTheEleventhTickAndGoesBack) {
     EXPECT_EQ(Enemies[slot].X, x - 1);
 }
 
-TEST(Patrol, AVerticalPatrolTurnsAtTheFloorAfterElevenTicks) {
+TEST_F(Patrol, AVerticalPatrolTurnsAtTheFloorAfterElevenTicks) {
     StartRoom(Room(OPEN));
     const int slot = Spawn(17, DIR_DOWN, 10, 9);   // two steps a tick
     ASSERT_GT(TicksUntil(slot, 1), 0);
@@ -200,7 +206,9 @@ std::vector<int> SoundTicks(int sound, int ticks) {
     return at;
 }
 
-TEST(Cannon, TurretsAndGunnersFireOnFrameSevenOfTheirVolley) {
+class Cannon : public GameGlobalsTest {};
+
+TEST_F(Cannon, TurretsAndGunnersFireOnFrameSevenOfTheirVolley) {
     struct Case {
         int kind, direction, fireAnimation, sound, shotKind, shotAnimation;
     };
@@ -235,7 +243,9 @@ TEST(Cannon, TurretsAndGunnersFireOnFrameSevenOfTheirVolley) {
     }
 }
 
-TEST(Warper, WalksOffALedgeAndTurnsAtAWallAfterSeventeenTicks) {
+class Warper : public GameGlobalsTest {};
+
+TEST_F(Warper, WalksOffALedgeAndTurnsAtAWallAfterSeventeenTicks) {
     std::vector<const char*> rows = OPEN;
     rows[10] = "#...........####...#";
     StartRoom(Room(rows));
@@ -250,7 +260,9 @@ TEST(Warper, WalksOffALedgeAndTurnsAtAWallAfterSeventeenTicks) {
     EXPECT_EQ(Enemies[slot].Direction, DIR_LEFT);
 }
 
-TEST(Tracker, BreaksABlockAndWalksOnTheSameWay) {
+class Tracker : public GameGlobalsTest {};
+
+TEST_F(Tracker, BreaksABlockAndWalksOnTheSameWay) {
     std::vector<const char*> rows = OPEN;
     rows[11] = "#1..........m......#";
     StartRoom(Room(rows));
@@ -266,7 +278,7 @@ TEST(Tracker, BreaksABlockAndWalksOnTheSameWay) {
     EXPECT_EQ(Enemies[slot].X, x + 1);
 }
 
-TEST(Tracker, LandsFacingThePlayerItGoesFor) {
+TEST_F(Tracker, LandsFacingThePlayerItGoesFor) {
     std::vector<const char*> rows = OPEN;
     rows[8] = "#.........m........#";
     StartRoom(Room(rows));
@@ -279,7 +291,9 @@ TEST(Tracker, LandsFacingThePlayerItGoesFor) {
     EXPECT_EQ(Enemies[slot].Direction, DIR_LEFT);   // player 1 is on its left
 }
 
-TEST(RangeTests, MeasureThePlayerTheEnemyGoesFor) {
+class RangeTests : public GameGlobalsTest {};
+
+TEST_F(RangeTests, MeasureThePlayerTheEnemyGoesFor) {
     StartMapStage(Room(OPEN), 2);
     SkipToLivePlay();
     const int slot = Spawn(8, DIR_RIGHT, 10, 11);
@@ -299,7 +313,9 @@ TEST(RangeTests, MeasureThePlayerTheEnemyGoesFor) {
     EXPECT_TRUE(IsPlayerInVerticalRange(slot, 200));
 }
 
-TEST(Jumper, JumpsAOneCellStepAndTurnsAtOnceAtAHighWall) {
+class Jumper : public GameGlobalsTest {};
+
+TEST_F(Jumper, JumpsAOneCellStepAndTurnsAtOnceAtAHighWall) {
     std::vector<const char*> rows = OPEN;
     rows[10] = "#...#..............#";
     rows[11] = "#...#.......#......#";
@@ -336,7 +352,9 @@ void BoxIn(const EnemySlot& e) {
     for (int y = t; y <= b; ++y) CollisionMap[y][l] = CollisionMap[y][r] = wall;
 }
 
-TEST(Drifter, BouncesOffTheFloorAndBoxedInTurnsBackExceptOneWay) {
+class Drifter : public GameGlobalsTest {};
+
+TEST_F(Drifter, BouncesOffTheFloorAndBoxedInTurnsBackExceptOneWay) {
     StartRoom(Room(OPEN));
     const int bouncer = Spawn(41, 1, 10, 11);   // down-right, one step a tick
     const int y = Enemies[bouncer].Y;
@@ -360,7 +378,9 @@ TEST(Drifter, BouncesOffTheFloorAndBoxedInTurnsBackExceptOneWay) {
     }
 }
 
-TEST(Faller, DropsWhenTheBlockUnderItBreaksAndStopsOnTheFloor) {
+class Faller : public GameGlobalsTest {};
+
+TEST_F(Faller, DropsWhenTheBlockUnderItBreaksAndStopsOnTheFloor) {
     std::vector<const char*> rows = OPEN;
     rows[8] = "#.........m........#";
     StartRoom(Room(rows));
@@ -411,7 +431,9 @@ std::vector<uint64_t> RunFrames(int ticks, const std::vector<uint8_t>* script) {
     return hashes;
 }
 
-TEST(ClassicReplay, ARunWithEveryFamilyPlaysBackTheSameAtOneAndThirtyTwoSubSteps) {
+class ClassicReplay : public GameGlobalsTest {};
+
+TEST_F(ClassicReplay, ARunWithEveryFamilyPlaysBackTheSameAtOneAndThirtyTwoSubSteps) {
     const std::vector<uint8_t> script = Script(700);
     SeedRandom(3);
     TransitionState = TRANSITION_NONE;
@@ -466,8 +488,10 @@ std::vector<std::map<std::string, long>> ReadEnemies(const std::string& json) {
     return enemies;
 }
 
-TEST(ClassicHarness, TheFamiliesStagePlaysInTheHarnessWithItsEnemiesInTheDump) {
-    const std::string dir = GAME_BUILD_DIR;
+class ClassicHarness : public GameGlobalsTest {};
+
+TEST_F(ClassicHarness, TheFamiliesStagePlaysInTheHarnessWithItsEnemiesInTheDump) {
+    const std::string dir = TestProgramFolder();
     const std::string stagePath = dir + "/enemy_families.qxsd";
     const std::string early = dir + "/enemy_families_100.json", late = dir + "/enemy_families_400.json";
     char error[256] = {};

@@ -67,6 +67,7 @@ class DamageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ResetGameGlobals();
         savedSpeed = GameSpeed;
         savedDifficulty = Difficulty;
         ResetRunState();
@@ -671,10 +672,12 @@ TEST_F(DamageTest, ARunEndingInGameOverReplaysTickForTick)
     }
 }
 
+class DamageEndToEnd : public GameGlobalsTest {};
+
 // The number after "key": in a dump; -999 when it is missing.
-TEST(DamageEndToEnd, TheHarnessPlaysAStageToGameOver)
+TEST_F(DamageEndToEnd, TheHarnessPlaysAStageToGameOver)
 {
-    const std::string dir = GAME_BUILD_DIR;
+    const std::string dir = TestProgramFolder();
     const std::string stagePath = dir + "/e2e_spikes.qxsd", dumpPath = dir + "/e2e_spikes_end.json";
     StageData stage;
     char error[256] = {};

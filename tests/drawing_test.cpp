@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "files/stage_file.h"
@@ -63,9 +64,11 @@ protected:
     std::vector<uint32_t> pixels = std::vector<uint32_t>(640 * 480);
 
     void SetUp() override {
+        ResetGameGlobals();
         folder = fs::temp_directory_path() / ("drawing_test_" + std::to_string(getpid()));
         fs::create_directories(folder);
         UseHeadlessPlatform(true);
+        EndKit();   // a kit of its own, as in a fresh process
         ASSERT_EQ(InitKit(), 0);
         SetDrawTarget(DRAW_TARGET_BACK);
         ClearDrawTarget();

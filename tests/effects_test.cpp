@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "play/effects.h"
@@ -15,6 +16,7 @@ namespace {
 class EffectsTest : public ::testing::Test {
  protected:
     void SetUp() override {
+        ResetGameGlobals();
         ResetEffectsForStage();
         PlayFrozen = PLAY_RUNNING;
         // A sub-step that is not the frame's last: simulation only, no drawing.
@@ -237,8 +239,10 @@ TEST_F(EffectsTest, SharedLoopAndBackdropSprites) {
     EXPECT_EQ(BackdropSpriteCount, BACKDROP_SPRITE_SLOTS);
 }
 
+class EffectsDrawing : public GameGlobalsTest {};
+
 // Draws land on the frame's last sub-step only; every sub-step advances.
-TEST(EffectsDrawing, DrawnOnTheLastSubStepOnlyAndBackdropsByOpacity) {
+TEST_F(EffectsDrawing, DrawnOnTheLastSubStepOnlyAndBackdropsByOpacity) {
     UseHeadlessPlatform(true);
     ASSERT_EQ(InitKit(), 0);
     const int sheet = CreateEmptyGraphic(640, 704);
@@ -286,7 +290,7 @@ TEST(EffectsDrawing, DrawnOnTheLastSubStepOnlyAndBackdropsByOpacity) {
 }
 
 // Every frame of the tables lies inside its picture in the generated data folder.
-TEST(EffectsDrawing, EveryFrameLiesInsideItsPicture) {
+TEST_F(EffectsDrawing, EveryFrameLiesInsideItsPicture) {
     UseHeadlessPlatform(true);
     ASSERT_EQ(InitKit(), 0);
     int width[GRAPHIC_SLOT_COUNT] = {}, height[GRAPHIC_SLOT_COUNT] = {};

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "frontend/message_box.h"
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "play/play_input.h"
+#include "program_folder.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -65,13 +67,15 @@ public:
     std::string path;
 };
 
-TEST(EndToEnd, StartUpRunsAtFortyWithTheTitleMusicAndEscEnds) {
+class EndToEnd : public GameGlobalsTest {};
+
+TEST_F(EndToEnd, StartUpRunsAtFortyWithTheTitleMusicAndEscEnds) {
     TempFolder out;
     ASSERT_FALSE(out.path.empty());
     std::string script = out.path + "/script.txt";
     std::ofstream(script) << "# Esc after two seconds of the opening\n"
                              "80 key ESC down\n";
-    HarnessRun run = RunHarness("--dir " GAME_BUILD_DIR " --seed 7 --script " + script +
+    HarnessRun run = RunHarness("--dir " + TestProgramFolder() + " --seed 7 --script " + script +
                                 " --dump 0:" + out.path + "/first.json" +
                                 " --dump 40:" + out.path + "/second.json" +
                                 " --dump 79:" + out.path + "/last.json" +
@@ -100,7 +104,7 @@ TEST(EndToEnd, StartUpRunsAtFortyWithTheTitleMusicAndEscEnds) {
     EXPECT_EQ(shot.compare(1, 3, "PNG"), 0);
 }
 
-TEST(EndToEnd, MissingPictureEndsWithCodeOne) {
+TEST_F(EndToEnd, MissingPictureEndsWithCodeOne) {
     TempFolder program;
     ASSERT_FALSE(program.path.empty());
     ASSERT_EQ(std::system(("cp -r '" GAME_BUILD_DIR "/Data' '" + program.path + "/'").c_str()), 0);
@@ -110,23 +114,23 @@ TEST(EndToEnd, MissingPictureEndsWithCodeOne) {
     EXPECT_NE(run.output.find("ITF_02"), std::string::npos) << run.output;
 }
 
-TEST(EndToEnd, CloseBoxEndsTheRunWithCodeZero) {
+TEST_F(EndToEnd, CloseBoxEndsTheRunWithCodeZero) {
     TempFolder out;
     std::string script = out.path + "/close.txt";
     std::ofstream(script) << "0 pad 1 16   # held from the start\n3 quit\n";
-    HarnessRun run = RunHarness("--dir " GAME_BUILD_DIR " --script " + script + " --dump 2:" +
+    HarnessRun run = RunHarness("--dir " + TestProgramFolder() + " --script " + script + " --dump 2:" +
                                 out.path + "/two.json --dump 3:" + out.path + "/three.json");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(DumpValue(ReadWholeFile(out.path + "/two.json"), "frame"), 2);
     EXPECT_TRUE(ReadWholeFile(out.path + "/three.json").empty());
 }
 
-TEST(EndToEnd, HarnessRefusesWhatItCannotRun) {
+TEST_F(EndToEnd, HarnessRefusesWhatItCannotRun) {
     EXPECT_EQ(RunHarness("--frames 5").exitCode, 2);   // no program folder
     TempFolder out;
     std::string script = out.path + "/bad.txt";
     std::ofstream(script) << "10 key NOSUCHKEY down\n";
-    EXPECT_EQ(RunHarness("--dir " GAME_BUILD_DIR " --script " + script).exitCode, 2);
+    EXPECT_EQ(RunHarness("--dir " + TestProgramFolder() + " --script " + script).exitCode, 2);
 }
 
 // The pixels of a 24- or 32-bit uncompressed BMP as 0x00RRGGBB, top row first.
@@ -162,8 +166,8 @@ bool ReadBmp(const std::string& path, int* width, int* height, std::vector<uint3
     return true;
 }
 
-TEST(EndToEnd, ToolkitDigitLandsOnTheBackBufferPixelForPixel) {
-    ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
+TEST_F(EndToEnd, ToolkitDigitLandsOnTheBackBufferPixelForPixel) {
+    ASSERT_TRUE(EnterTestProgramFolder());
     UseHeadlessPlatform(true);
     UseVirtualClock(true);
     ASSERT_EQ(StartProgram(), 0);

@@ -119,7 +119,9 @@ TEST(EnemyTables, KindsAndStartAnimations) {
     EXPECT_EQ(StartAnimationOf(20, 9), 11);
 }
 
-TEST(EnemyPool, SpawnFillsTheLowestSlotAndAFullPoolChangesNothing) {
+class EnemyPool : public GameGlobalsTest {};
+
+TEST_F(EnemyPool, SpawnFillsTheLowestSlotAndAFullPoolChangesNothing) {
     StartRoom();
     SpawnEnemy(54, 1, 64, 64, 0, 0, 0, -1, 0);    // no such kind
     SpawnEnemy(-1, 1, 64, 64, 0, 0, 0, -1, 0);
@@ -137,7 +139,7 @@ TEST(EnemyPool, SpawnFillsTheLowestSlotAndAFullPoolChangesNothing) {
     EXPECT_EQ(EnemyCount, ENEMY_SLOTS);
 }
 
-TEST(EnemyPool, TwoPlayersOnACombatStageSpawnWithMoreHitPoints) {
+TEST_F(EnemyPool, TwoPlayersOnACombatStageSpawnWithMoreHitPoints) {
     StartRoom(ROOM, 2);
     CombatRules = 1;
     const struct {
@@ -148,7 +150,7 @@ TEST(EnemyPool, TwoPlayersOnACombatStageSpawnWithMoreHitPoints) {
     EXPECT_EQ(Enemies[Spawn(12, DIR_RIGHT, 5, 5)].Hp, 15);
 }
 
-TEST(EnemyPool, KillShowsTheDeathAndTheLastMarkedEnemyOpensTheDoors) {
+TEST_F(EnemyPool, KillShowsTheDeathAndTheLastMarkedEnemyOpensTheDoors) {
     StartRoom(
         "map\n####################\n#..................#\n#..................#\n#..................#\n"
         "#..................#\n#..................#\n#..................#\n#..................#\n"
@@ -171,7 +173,7 @@ TEST(EnemyPool, KillShowsTheDeathAndTheLastMarkedEnemyOpensTheDoors) {
     EXPECT_EQ(EnemyCount, 0);
 }
 
-TEST(EnemyPool, ALifetimeRunsOutIntoAFadeOf26Ticks) {
+TEST_F(EnemyPool, ALifetimeRunsOutIntoAFadeOf26Ticks) {
     StartRoom(
         "map\n####################\n#..................#\n#..................#\n#..................#\n"
         "#..................#\n#..................#\n#..................#\n#..................#\n"
@@ -204,7 +206,9 @@ TEST(EnemyPool, ALifetimeRunsOutIntoAFadeOf26Ticks) {
     EXPECT_EQ(EnemyCount, 1);
 }
 
-TEST(EnemyFreeze, TheFootprintIsOneCellAndTheRowBelowAndLeavesWithTheThaw) {
+class EnemyFreeze : public GameGlobalsTest {};
+
+TEST_F(EnemyFreeze, TheFootprintIsOneCellAndTheRowBelowAndLeavesWithTheThaw) {
     StartRoom();
     const int slot = Spawn(40, DIR_RIGHT, 10, 5);   // a faller hanging in the air
     FreezeEnemy(slot, 30);
@@ -236,7 +240,7 @@ TEST(EnemyFreeze, TheFootprintIsOneCellAndTheRowBelowAndLeavesWithTheThaw) {
     EXPECT_EQ(OccupancySum(), 0);
 }
 
-TEST(EnemyFreeze, PlayersAwayThawItFasterAndAPlayerOnItKeepsItFrozen) {
+TEST_F(EnemyFreeze, PlayersAwayThawItFasterAndAPlayerOnItKeepsItFrozen) {
     StartRoom(ROOM, 2);
     const int slot = Spawn(20, DIR_UP, 10, 11);
     FreezeEnemy(slot, 40);
@@ -258,7 +262,7 @@ TEST(EnemyFreeze, PlayersAwayThawItFasterAndAPlayerOnItKeepsItFrozen) {
     EXPECT_EQ(Enemies[slot].FreezeTimer, 0);
 }
 
-TEST(EnemyFreeze, AFrozenEnemyIsFloorForAPlayerUntilItThaws) {
+TEST_F(EnemyFreeze, AFrozenEnemyIsFloorForAPlayerUntilItThaws) {
     StartRoom(
         "map\n####################\n#..................#\n#..................#\n#..................#\n"
         "#..................#\n#..................#\n#..................#\n#..................#\n"
@@ -279,7 +283,9 @@ TEST(EnemyFreeze, AFrozenEnemyIsFloorForAPlayerUntilItThaws) {
     EXPECT_EQ(Players[0].y, 11 * 32 + 31);
 }
 
-TEST(EnemyTick, NightmareDoublesTheStepsOnClassicStagesOnly) {
+class EnemyTick : public GameGlobalsTest {};
+
+TEST_F(EnemyTick, NightmareDoublesTheStepsOnClassicStagesOnly) {
     struct Case {
         uint8_t nightmare, combat;
         int steps;
@@ -298,7 +304,7 @@ TEST(EnemyTick, NightmareDoublesTheStepsOnClassicStagesOnly) {
     }
 }
 
-TEST(EnemyTick, NothingMovesWhilePlayIsFrozenButTheGaugesAreListed) {
+TEST_F(EnemyTick, NothingMovesWhilePlayIsFrozenButTheGaugesAreListed) {
     StartRoom();
     for (int i = 0; i < 6; ++i) Spawn(53, DIR_RIGHT, 3 + i, 3);
     Spawn(44, 2, 10, 8);
@@ -314,7 +320,7 @@ TEST(EnemyTick, NothingMovesWhilePlayIsFrozenButTheGaugesAreListed) {
     CurrentStageHeader.hideBossLife = 0;
 }
 
-TEST(EnemyTick, AnInvincibleEnemyLightsCandlesOnEverySubStep) {
+TEST_F(EnemyTick, AnInvincibleEnemyLightsCandlesOnEverySubStep) {
     StartRoom(
         "map\n####################\n#..................#\n#..................#\n#..................#\n"
         "#..................#\n#..................#\n#..................#\n#..................#\n"
@@ -338,7 +344,9 @@ TEST(EnemyTick, AnInvincibleEnemyLightsCandlesOnEverySubStep) {
     SubStepsPerFrame = 1;
 }
 
-TEST(EnemyTests, MovedBoxesTreatTheEdgeAndTheTopRowAsSolid) {
+class EnemyTests : public GameGlobalsTest {};
+
+TEST_F(EnemyTests, MovedBoxesTreatTheEdgeAndTheTopRowAsSolid) {
     StartRoom(
         "map\n....................\n....................\n....................\n.....m..............\n"
         "....................\n....................\n....................\n....................\n"
@@ -365,7 +373,7 @@ TEST(EnemyTests, MovedBoxesTreatTheEdgeAndTheTopRowAsSolid) {
 
 // The scan skips clear rows in blocks of pixels; a single solid pixel must be
 // found wherever it lies in the box, and the first in row order decides.
-TEST(EnemyTests, AProbeFindsTheFirstSolidPixelAnywhereInTheBox) {
+TEST_F(EnemyTests, AProbeFindsTheFirstSolidPixelAnywhereInTheBox) {
     StartRoom();
     const int slot = Spawn(4, DIR_UP, 5, 5);   // box x 168..184, y 177..192
     const EnemySlot& e = Enemies[slot];
@@ -385,7 +393,7 @@ TEST(EnemyTests, AProbeFindsTheFirstSolidPixelAnywhereInTheBox) {
     EXPECT_TRUE(CanEnemyMove(slot, 0, 0));
 }
 
-TEST(EnemyTick, TheRivalsEntranceRowHoldsAndIsNotDrawn) {
+TEST_F(EnemyTick, TheRivalsEntranceRowHoldsAndIsNotDrawn) {
     StartRoom();
     const int slot = Spawn(51, DIR_LEFT, 10, 5);
     EXPECT_EQ(Enemies[slot].Animation, ENEMY_ANIM_EMPTY);
@@ -402,7 +410,9 @@ TEST(EnemyTick, TheRivalsEntranceRowHoldsAndIsNotDrawn) {
 
 namespace {
 
-TEST(EnemyContact, WhoHurtsByTouchUnderEachRuleSet) {
+class EnemyContact : public GameGlobalsTest {};
+
+TEST_F(EnemyContact, WhoHurtsByTouchUnderEachRuleSet) {
     struct Case {
         uint8_t combat;
         int kind;
@@ -436,7 +446,7 @@ TEST(EnemyContact, WhoHurtsByTouchUnderEachRuleSet) {
 
 namespace {
 
-TEST(EnemyPool, ABombBlockDoesNotGrowBackOverAnEnemy) {
+TEST_F(EnemyPool, ABombBlockDoesNotGrowBackOverAnEnemy) {
     StartRoom(
         "regrowth 1\nmap\n####################\n#..................#\n#..................#\n#..................#\n"
         "#..................#\n#..................#\n#..................#\n#..................#\n"
@@ -456,7 +466,7 @@ TEST(EnemyPool, ABombBlockDoesNotGrowBackOverAnEnemy) {
 
 namespace {
 
-TEST(EnemyPool, RareRollsAreKeptForReplaysAndSkipKindsThatCannotBeRare) {
+TEST_F(EnemyPool, RareRollsAreKeptForReplaysAndSkipKindsThatCannotBeRare) {
     StartRoom();
     for (int i = 0; i < 64; ++i) Spawn(0, DIR_UP, 1 + i % 18, 1 + i / 18);    // crawlers may be rare
     for (int i = 0; i < 64; ++i) Spawn(41, 0, 1 + i % 18, 5 + i / 18);       // drifters never

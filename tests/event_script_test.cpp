@@ -14,6 +14,7 @@
 
 #include "frontend/event_script.h"
 #include "frontend/main_menu.h"
+#include "game_reset.h"
 #include "harness_run.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
@@ -51,14 +52,9 @@ EventCommand Message(const char* text, int32_t face = -1, int32_t motion = PORTR
 
 class EventScene : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
-        UseHeadlessPlatform(true);
-        UseVirtualClock(true);
-        ASSERT_EQ(StartProgram(), 0);
-    }
-    static void TearDownTestSuite() { EndProgram(); }
     void SetUp() override {
+        ResetGameGlobals();
+        EnsurePlayKit();
         std::memset(Scripts, 0, sizeof Scripts);
         EventScriptTable = Scripts;
         for (EventActor& a : EventActors) a = EventActor{};

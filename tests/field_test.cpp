@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/stage_file.h"
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "play/field.h"
@@ -44,7 +45,9 @@ const char* const FIXTURES[] = {"flat_goal", "walls_ledges", "gates_switches", "
 
 }  // namespace
 
-TEST(Field, FixturesBuildMapsThatAgreeWithTheirLayer) {
+class Field : public GameGlobalsTest {};
+
+TEST_F(Field, FixturesBuildMapsThatAgreeWithTheirLayer) {
     for (const char* name : FIXTURES) {
         StageData stage = ReadFixture(name);
         StartWith(stage, 2);
@@ -62,7 +65,7 @@ TEST(Field, FixturesBuildMapsThatAgreeWithTheirLayer) {
         EXPECT_EQ(IsTileSolid(t), std::find(std::begin(solid), std::end(solid), t) != std::end(solid)) << t;
 }
 
-TEST(Field, StartPointsCountersAndRules) {
+TEST_F(Field, StartPointsCountersAndRules) {
     StartFixture("two_players", 2);
     EXPECT_EQ(Players[0].x, 1 * 32 + 16);
     EXPECT_EQ(Players[0].y, 12 * 32 + 31);
@@ -87,7 +90,7 @@ TEST(Field, StartPointsCountersAndRules) {
     EXPECT_EQ(FieldCells[9][3].animFrame, 5);
 }
 
-TEST(Field, OutOfRangeBytesStayOffTheTables) {
+TEST_F(Field, OutOfRangeBytesStayOffTheTables) {
     StageData stage = ReadFixture("flat_goal");
     stage.blockLayer.cells[5 * 20 + 5] = 30;
     stage.blockLayer.cells[5 * 20 + 6] = 255;
@@ -116,7 +119,7 @@ TEST(Field, OutOfRangeBytesStayOffTheTables) {
     EXPECT_EQ(std::memcmp(before, image, sizeof image), 0);   // the stage keeps its bytes
 }
 
-TEST(Field, BreakingBlocksEmptiesTheCellAndItsPixels) {
+TEST_F(Field, BreakingBlocksEmptiesTheCellAndItsPixels) {
     StartFixture("mirrors_magic");
     DestroyBlockAt(6, 7);    // magic block
     DestroyBlockAt(11, 10);  // bomb block
@@ -133,7 +136,7 @@ TEST(Field, BreakingBlocksEmptiesTheCellAndItsPixels) {
     EXPECT_TRUE(CheckFieldMapsConsistent());
 }
 
-TEST(Field, SwitchesFlipEveryGateAndSwitchOfTheirColour) {
+TEST_F(Field, SwitchesFlipEveryGateAndSwitchOfTheirColour) {
     StartFixture("gates_switches");
     DestroyBlockAt(3, 9);   // switch 1, state A
     EXPECT_EQ(FieldCells[9][3].tile, TILE_SWITCH1_B);
@@ -156,7 +159,7 @@ TEST(Field, SwitchesFlipEveryGateAndSwitchOfTheirColour) {
     EXPECT_TRUE(CheckFieldMapsConsistent());
 }
 
-TEST(Field, GoalDoorsOpenAndCellTestsStayInTheField) {
+TEST_F(Field, GoalDoorsOpenAndCellTestsStayInTheField) {
     StartFixture("two_players", 2);
     OpenGoalDoors();
     EXPECT_EQ(FieldCells[12][18].tile, TILE_DOOR_OPEN);
@@ -176,7 +179,7 @@ TEST(Field, GoalDoorsOpenAndCellTestsStayInTheField) {
     EXPECT_FALSE(CheckFieldMapsConsistent());
 }
 
-TEST(Field, BombBlockRegrowsAfterTheCountUnlessAPlayerStandsInIt) {
+TEST_F(Field, BombBlockRegrowsAfterTheCountUnlessAPlayerStandsInIt) {
     StartFixture("mirrors_magic");
     PlayFrozen = PLAY_RUNNING;
     SubStepsPerFrame = 1;
@@ -200,7 +203,7 @@ TEST(Field, BombBlockRegrowsAfterTheCountUnlessAPlayerStandsInIt) {
     PlayFrozen = PLAY_INTRO;
 }
 
-TEST(Field, TileAnimationsStayInsideTheirRows) {
+TEST_F(Field, TileAnimationsStayInsideTheirRows) {
     for (int s = 0; s < TILE_SET_COUNT; ++s) {
         for (int t = 1; t < TILE_KIND_COUNT; ++t) {
             // Walk the chain from the start frame and from frame 0: every frame is a
@@ -231,7 +234,7 @@ TEST(Field, TileAnimationsStayInsideTheirRows) {
     EXPECT_EQ(TileAnimFrames[0][TILE_WALL_E][0].srcX, 13 * 32);
 }
 
-TEST(Field, TilesAnimateOncePerDrawnFrameWhilePlayRuns) {
+TEST_F(Field, TilesAnimateOncePerDrawnFrameWhilePlayRuns) {
     StageData stage = ReadFixture("flat_goal");   // an open door loops 4 frames of 3 draws
     StartWith(stage);
     FieldCell& door = FieldCells[12][18];
@@ -253,7 +256,7 @@ TEST(Field, TilesAnimateOncePerDrawnFrameWhilePlayRuns) {
     PlayFrozen = PLAY_INTRO;
 }
 
-TEST(Field, DrawStageMapDrawsBackgroundAndTilesAtTheirCells) {
+TEST_F(Field, DrawStageMapDrawsBackgroundAndTilesAtTheirCells) {
     UseHeadlessPlatform(true);
     ASSERT_EQ(InitKit(), 0);
     SetTransparentColor(0, 0, 0);
@@ -288,7 +291,7 @@ TEST(Field, DrawStageMapDrawsBackgroundAndTilesAtTheirCells) {
     EndKit();
 }
 
-TEST(Field, AnyStageBytesBuildAFieldThatStaysInBounds) {
+TEST_F(Field, AnyStageBytesBuildAFieldThatStaysInBounds) {
     // Every byte at 255, then a few stages of arbitrary bytes (a fixed generator).
     uint32_t state = 12345;
     for (int round = 0; round < 8; ++round) {
@@ -315,7 +318,7 @@ TEST(Field, AnyStageBytesBuildAFieldThatStaysInBounds) {
     }
 }
 
-TEST(Field, ReplayPlaybackKeepsItsLogAndStartsFromTheRecordedValues) {
+TEST_F(Field, ReplayPlaybackKeepsItsLogAndStartsFromTheRecordedValues) {
     StageData stage = ReadFixture("two_players");
     ReplayInputLog[0][5] = 0x04;
     ReplayVersion = 0;

@@ -27,9 +27,10 @@ protected:
 
     void SetUp() override
     {
+        ResetGameGlobals();
         EnsurePlayKit();
         // One folder per test: the tests may run side by side.
-        folder = std::string(GAME_BUILD_DIR) + "/dialog_fixture_" +
+        folder = TestProgramPath("dialog_fixture_") +
                  testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + folder + "'").c_str());
         ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
@@ -44,7 +45,7 @@ protected:
     void TearDown() override
     {
         ForgetFileDialogFolder();
-        ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
+        ASSERT_TRUE(EnterTestProgramFolder());
     }
 
     // The game's form of a path in the fixture: absolute, '\' separators.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/control_settings.h"
@@ -20,6 +21,7 @@ namespace {
 class FramePacing : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetGameGlobals();
         UseVirtualClock(true);
         WaitNextFrame();   // the very first call only starts the schedule
         FrameStartTime = timeGetTime();
@@ -101,7 +103,9 @@ TEST_F(FramePacing, ThePaceHoldsAcrossTheClockWrapping) {
     EXPECT_EQ(FrameLengths(Repeat(5, 6)), Repeat(25, 6));
 }
 
-TEST(FrameRate, IsClampedToTwoThroughAHundred) {
+class FrameRate : public GameGlobalsTest {};
+
+TEST_F(FrameRate, IsClampedToTwoThroughAHundred) {
     struct Case {
         int asked, set;
     } cases[] = {{1, 2}, {2, 2}, {-7, 2}, {40, 40}, {100, 100}, {101, 100}, {500, 100}};
@@ -124,6 +128,7 @@ TEST(ErrorBox, TextIsCutToItsBuffer) {
 class ControlFile : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetGameGlobals();
         char pattern[] = "/tmp/control_file_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -224,18 +229,12 @@ TEST_F(ControlFile, KeyCodesOutOfRangeAreKeptButNeverDown) {
 // The started game, one frame at a time.
 class MainLoop : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
-        UseHeadlessPlatform(true);
-        UseVirtualClock(true);
-        ASSERT_EQ(StartProgram(), 0);
+    void SetUp() override {
+        ResetGameGlobals();
+        EnsurePlayKit();
     }
-    static void TearDownTestSuite() { EndProgram(); }
-    void TearDown() override {
-        ScreenMode = SCREEN_OPENING;
-        QuitRequest = 0;
-        ClearInjectedInput();
-    }
+    // The close box stays asked for: the next test gets a kit of its own.
+    void TearDown() override { EndProgram(); }
 };
 
 TEST_F(MainLoop, StartsOnTheOpeningAtForty) {

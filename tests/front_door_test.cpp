@@ -23,7 +23,6 @@ namespace {
 class FrontDoorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
         ResetFrontEndState();
         SavedLaunchCount = LaunchCount;
         SavedGameType = GameType;

@@ -40,15 +40,12 @@ inline void ResetMenuInput()
     KeyRepeatInterval = 2;
 }
 
-// The started game; started again when another suite has ended the kit.
+// The started game from the reset globals; started again when another suite
+// has ended the kit.
 inline void EnsureFrontEndKit()
 {
+    ResetGameGlobals();
     EnsurePlayKit();
-    int w = 0, h = 0;
-    if (GetGraphicSize(GraphicSlots[GRAPHIC_FONT_B], &w, &h) == 0) return;
-    UseHeadlessPlatform(true);
-    UseVirtualClock(true);
-    ASSERT_EQ(StartProgram(), 0);
 }
 
 inline void ResetFrontEndState()

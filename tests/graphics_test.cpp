@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -98,8 +99,10 @@ protected:
         }
         for (const char* n : {"END_02", "QUE_04", "QUE_09", "EBG_05", "BG_03"}) Write(n);
 
+        ResetGameGlobals();
         GetCurrentDirectoryA(sizeof savedDirectory, savedDirectory);
         UseHeadlessPlatform(true);
+        EndKit();   // a kit of its own, as in a fresh process
         ASSERT_EQ(InitKit(), 0);
         SetDrawTarget(DRAW_TARGET_BACK);
         SetTransparentColor(0, 0, 0);   // as at start
@@ -254,8 +257,10 @@ TEST_F(GraphicsTest, AMissingPictureEndsWithExitCodeOneNamingTheFile) {
 
 namespace {
 
+class GeneratedPictures : public GameGlobalsTest {};
+
 // The data folder the build generates holds every picture the game loads.
-TEST(GeneratedPictures, EveryStartPictureFamilyMemberAndSheetLoads) {
+TEST_F(GeneratedPictures, EveryStartPictureFamilyMemberAndSheetLoads) {
     char saved[PROGRAM_DIRECTORY_SIZE] = {};
     GetCurrentDirectoryA(sizeof saved, saved);
     UseHeadlessPlatform(true);

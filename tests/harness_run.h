@@ -6,11 +6,13 @@
 #include <sstream>
 #include <string>
 
-// The harness command line for the build folder's game, its output silenced.
+#include "program_folder.h"
+
+// The harness command line for the build's game, run in the test program folder
+// (whatever it writes stays there), its output silenced.
 inline std::string MakeHarnessCommand(const std::string& arguments)
 {
-    const std::string dir = GAME_BUILD_DIR;
-    return dir + "/harness --dir " + dir + " " + arguments + " >/dev/null 2>&1";
+    return GAME_BUILD_DIR "/harness --dir " + TestProgramFolder() + " " + arguments + " >/dev/null 2>&1";
 }
 
 // The whole text of a file; empty when it cannot be read.

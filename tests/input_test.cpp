@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game_reset.h"
 #include "platform/testing.h"
 #include "shell/control_settings.h"
 #include "shell/input.h"
@@ -13,7 +14,7 @@ namespace {
 class BoundActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearInjectedInput();
+        ResetGameGlobals();
         memcpy(KeyboardBindings, DefaultKeyboardBindings, sizeof(KeyboardBindings));
         for (auto& row : PadBindings) memcpy(row, DefaultPadBindings, sizeof(row));
         memset(ActionInputs, 0, sizeof(ActionInputs));

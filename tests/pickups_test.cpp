@@ -45,7 +45,9 @@ int FindPickup(int kind) {
 
 }  // namespace
 
-TEST(Pickups, EachKindGivesWhatItStandsFor) {
+class PickupsTest : public GameGlobalsTest {};
+
+TEST_F(PickupsTest, EachKindGivesWhatItStandsFor) {
     struct Case {
         int kind;
         int lives, magic;
@@ -76,7 +78,7 @@ TEST(Pickups, EachKindGivesWhatItStandsFor) {
     }
 }
 
-TEST(Pickups, HpRulesHealWithHeartsAndMedals) {
+TEST_F(PickupsTest, HpRulesHealWithHeartsAndMedals) {
     StartLive("combat 1\nitem 2 12 1\nitem 2 12 4");
     PlayerHp[0] = 10;
     PlayTick();
@@ -88,7 +90,7 @@ TEST(Pickups, HpRulesHealWithHeartsAndMedals) {
     EXPECT_EQ(PlayerHp[0], PlayerHpLimit[0]);
 }
 
-TEST(Pickups, TouchNeedsTheBodyInsideTheBoxNotStandingOnTop) {
+TEST_F(PickupsTest, TouchNeedsTheBodyInsideTheBoxNotStandingOnTop) {
     StartLive("");
     SpawnPickup(PICKUP_HEART, 320, 320, 0);   // box 320..351 x 320..351
     const int slot = FindPickup(PICKUP_HEART);
@@ -124,7 +126,7 @@ TEST(Pickups, TouchNeedsTheBodyInsideTheBoxNotStandingOnTop) {
     EXPECT_FALSE(DoesPlayerTouchPickup(0, PICKUP_SLOTS));
 }
 
-TEST(Pickups, HiddenPickupsShowWhenTheirBlockBreaks) {
+TEST_F(PickupsTest, HiddenPickupsShowWhenTheirBlockBreaks) {
     // A medal hidden in the magic block at (5, 8), a heart in the bomb block at (9, 8).
     StartLive("item 5 8 4 1\nitem 9 8 1 1\nitem 2 12 2 1");
     const int medal = FindPickup(PICKUP_MEDAL), heart = FindPickup(PICKUP_HEART);
@@ -149,7 +151,7 @@ TEST(Pickups, HiddenPickupsShowWhenTheirBlockBreaks) {
     EXPECT_EQ(Players[0].magic, magic + 1);
 }
 
-TEST(Pickups, TheKeyOpensTheDoorsOnceEveryPlayerHoldsIt) {
+TEST_F(PickupsTest, TheKeyOpensTheDoorsOnceEveryPlayerHoldsIt) {
     StartLive("item 2 12 0");
     PlayTick();
     EXPECT_EQ(Players[0].hasKey, 1);
@@ -180,7 +182,7 @@ TEST(Pickups, TheKeyOpensTheDoorsOnceEveryPlayerHoldsIt) {
     EXPECT_EQ(FieldCells[12][18].tile, TILE_DOOR_OPEN);
 }
 
-TEST(Pickups, TwoPlayersTouchingOneHeartBothGetIt) {
+TEST_F(PickupsTest, TwoPlayersTouchingOneHeartBothGetIt) {
     StartLive("item 2 12 1", 2);
     Players[1].x = Players[0].x;
     Players[0].lives = 1;
@@ -190,7 +192,7 @@ TEST(Pickups, TwoPlayersTouchingOneHeartBothGetIt) {
     EXPECT_EQ(Players[1].lives, 2);
 }
 
-TEST(Pickups, RespawningMedalsComeBackAndCountEveryTime) {
+TEST_F(PickupsTest, RespawningMedalsComeBackAndCountEveryTime) {
     StartLive("item 2 12 8");
     EXPECT_EQ(MedalTotal, 0);   // the respawning kind is not counted
     PlayTick();
@@ -218,7 +220,7 @@ TEST(Pickups, RespawningMedalsComeBackAndCountEveryTime) {
     EXPECT_EQ(Pickups[slot].respawns, 0);
 }
 
-TEST(Pickups, PoolAndPlacementsStayInBounds) {
+TEST_F(PickupsTest, PoolAndPlacementsStayInBounds) {
     // An unknown kind and a cell outside the field are left out; the hidden byte is 1 or not hidden.
     StartLive("item 3 12 50\nitem 25 3 4\nitem 4 12 4 7");
     EXPECT_EQ(CountActivePickups(), 1);
@@ -231,7 +233,7 @@ TEST(Pickups, PoolAndPlacementsStayInBounds) {
     PlayTicks(3);
 }
 
-TEST(Pickups, EveryFrameLiesOnTheItemSheetAndEveryRowLoops) {
+TEST_F(PickupsTest, EveryFrameLiesOnTheItemSheetAndEveryRowLoops) {
     EnsurePlayKit();
     int w = 0, h = 0;
     ASSERT_EQ(GetGraphicSize(GraphicSlots[GRAPHIC_ITEM], &w, &h), 0);
@@ -254,7 +256,7 @@ TEST(Pickups, EveryFrameLiesOnTheItemSheetAndEveryRowLoops) {
     EXPECT_EQ(PickupAnimFrames[PICKUP_HEART][0].srcY, 0);
 }
 
-TEST(Pickups, SealSwingHintsAtNearbyHiddenPickups) {
+TEST_F(PickupsTest, SealSwingHintsAtNearbyHiddenPickups) {
     StartLive("item 3 12 4 1\nitem 12 3 4 1");
     std::memset(SoundRequests, 0, sizeof SoundRequests);
     const int before = EffectCount;
@@ -263,7 +265,7 @@ TEST(Pickups, SealSwingHintsAtNearbyHiddenPickups) {
     EXPECT_EQ(EffectCount, before + 1);   // only the one near the player
 }
 
-TEST(Pickups, VisiblePickupsKeepBlocksOutOfTheirCell) {
+TEST_F(PickupsTest, VisiblePickupsKeepBlocksOutOfTheirCell) {
     // Block magic from the start cell aims at (3, 12); a bomb block regrows at (9, 8).
     for (int hidden : {0, 1}) {
         StartLive("regrowth 1\nitem 3 12 2 " + std::to_string(hidden) + "\nitem 9 8 4 " + std::to_string(hidden));
@@ -278,7 +280,7 @@ TEST(Pickups, VisiblePickupsKeepBlocksOutOfTheirCell) {
     }
 }
 
-TEST(Pickups, BattleEscapeKeyReturnsWhileNobodyCarriesItAndNeverOutsideBattle) {
+TEST_F(PickupsTest, BattleEscapeKeyReturnsWhileNobodyCarriesItAndNeverOutsideBattle) {
     StartLive("", 2);
     BattleActive = 1;
     BattleRule = BATTLE_RULE_ESCAPE;

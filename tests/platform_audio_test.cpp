@@ -121,6 +121,7 @@ std::vector<int> Mix(int frames) {
 class PlatformAudio : public ::testing::Test {
  protected:
   void SetUp() override {
+    EndKit();   // the platform of its own, as in a fresh process
     // Each test writes its sounds into a folder of its own.
     ASSERT_NE(getcwd(savedFolder, sizeof savedFolder), nullptr);
     char pattern[] = "/tmp/platform_audio_XXXXXX";
@@ -128,6 +129,7 @@ class PlatformAudio : public ::testing::Test {
     folder = pattern;
     ASSERT_EQ(chdir(folder.c_str()), 0);
     UseVirtualClock(true);
+    StopAudio();   // no sound an earlier test left playing is mixed in
     ClearPlayedSounds();
     WriteStereoWav("platform_audio_level.wav", 1000, [](int) { return 100; });
     level = LoadSoundFile("platform_audio_level.wav", 3, -1);

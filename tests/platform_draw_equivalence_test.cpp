@@ -65,6 +65,7 @@ const Blend Blends[] = {{BLEND_NONE, 0},    {BLEND_ALPHA, 1},  {BLEND_ALPHA, 77}
 class DrawEquivalenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    EndKit();   // a kit of its own, as in a fresh process
     UseHeadlessPlatform(true);
     ASSERT_EQ(InitKit(), 0);
     SetTransparentColor(0, 0, 0);

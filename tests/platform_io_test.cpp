@@ -18,7 +18,11 @@ SDL_Event KeyEvent(SDL_Scancode scancode, bool down) {
 
 class PlatformInput : public ::testing::Test {
  protected:
-  void SetUp() override { ClearInjectedInput(); }
+  void SetUp() override {
+    EndKit();   // the platform of its own, as in a fresh process
+    ClearInjectedInput();
+    HandleInputEvent(KeyEvent(SDL_SCANCODE_ESCAPE, false));   // lets go an Esc held since a dialog
+  }
   void TearDown() override {
     ClearInjectedInput();
     StopInput();

@@ -40,6 +40,7 @@ std::string WriteBmp(const std::string& name, int w, int h, const std::vector<ui
 class VideoTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    EndKit();   // a kit of its own, as in a fresh process
     UseHeadlessPlatform(true);
     ASSERT_EQ(InitKit(), 0);
     SetDrawTarget(DRAW_TARGET_BACK);

@@ -91,9 +91,11 @@ std::string ReadLogRow(const std::string& json, int row)
     return json.substr(at, json.find('"', at) - at);
 }
 
-TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReproducesIt)
+class PlayEndToEnd : public GameGlobalsTest {};
+
+TEST_F(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReproducesIt)
 {
-    const std::string dir = GAME_BUILD_DIR;
+    const std::string dir = TestProgramFolder();
     const std::string stagePath = dir + "/e2e_goal.qxsd";
     const std::string scriptPath = dir + "/e2e_goal_script.txt";
     const std::string early = dir + "/e2e_goal_5.json", late = dir + "/e2e_goal_end.json",
@@ -199,9 +201,9 @@ TEST(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayReprod
 // The harness counts the frames a file dialog presents, so a script answers
 // "する" and names the replay; a frame limit reached inside the dialog closes
 // the window, which cancels it and ends the game normally.
-TEST(PlayEndToEnd, HarnessScriptsTheReplaySaveDialog)
+TEST_F(PlayEndToEnd, HarnessScriptsTheReplaySaveDialog)
 {
-    const std::string dir = GAME_BUILD_DIR;
+    const std::string dir = TestProgramFolder();
     const std::string stagePath = dir + "/e2e_save.qxsd", saved = dir + "/e2e.qxrp";
     const std::string dump = dir + "/e2e_save_end.json";
     StageData stage;

@@ -48,7 +48,9 @@ uint8_t ReadBytes(int player)
     return b;
 }
 
-TEST(PlayInput, KeysBecomeHeldAndPressedBits)
+class PlayInput : public GameGlobalsTest {};
+
+TEST_F(PlayInput, KeysBecomeHeldAndPressedBits)
 {
     struct Case {
         int player, key;
@@ -86,7 +88,7 @@ TEST(PlayInput, KeysBecomeHeldAndPressedBits)
     ReleaseAllKeys();
 }
 
-TEST(PlayInput, EveryRunningTickIsLoggedAsReceived)
+TEST_F(PlayInput, EveryRunningTickIsLoggedAsReceived)
 {
     StartLive(1);
     PlayTicks(3, INPUT_RIGHT | INPUT_UP);
@@ -110,7 +112,7 @@ TEST(PlayInput, EveryRunningTickIsLoggedAsReceived)
     EXPECT_EQ(Players[0].x, x - 2);
 }
 
-TEST(PlayInput, ABlockPressTakesTheTickEvenWhereBlocksAreForbidden)
+TEST_F(PlayInput, ABlockPressTakesTheTickEvenWhereBlocksAreForbidden)
 {
     StartMapStage(std::string("restrict block\n") + FLOOR_MAP);
     SkipToLivePlay();
@@ -123,7 +125,7 @@ TEST(PlayInput, ABlockPressTakesTheTickEvenWhereBlocksAreForbidden)
     EXPECT_EQ(Players[0].x, x + 2);
 }
 
-TEST(PlayInput, PauseKeySkipsTheIntroOrOpensAndClosesTheMenu)
+TEST_F(PlayInput, PauseKeySkipsTheIntroOrOpensAndClosesTheMenu)
 {
     StartMapStage(FLOOR_MAP);
     ASSERT_EQ(StageIntroState, INTRO_DARKEN);
@@ -163,7 +165,7 @@ TEST(PlayInput, PauseKeySkipsTheIntroOrOpensAndClosesTheMenu)
     EXPECT_EQ(PauseOpen, 0);
 }
 
-TEST(PlayInput, InABattleDownAndSealAttackLowOrFromTheAir)
+TEST_F(PlayInput, InABattleDownAndSealAttackLowOrFromTheAir)
 {
     StartLive(1, GAME_BATTLE);
     BattleActive = 1;
@@ -189,7 +191,7 @@ void PressKey(int key)
     ReadPlayInput();
 }
 
-TEST(PlayInput, PauseMenuCursorWrapsOverTheRowsOfTheGameType)
+TEST_F(PlayInput, PauseMenuCursorWrapsOverTheRowsOfTheGameType)
 {
     StartLive(1, GAME_QUEST);
     PressKey(KEY_SPACE);
@@ -232,7 +234,7 @@ TEST(PlayInput, PauseMenuCursorWrapsOverTheRowsOfTheGameType)
     ReleaseAllKeys();
 }
 
-TEST(PlayInput, ThirtyIdleSecondsOpenThePauseMenu)
+TEST_F(PlayInput, ThirtyIdleSecondsOpenThePauseMenu)
 {
     StartLive(1);
     int limit = 30 * PlayTicksPerSecond;
@@ -250,7 +252,9 @@ TEST(PlayInput, ThirtyIdleSecondsOpenThePauseMenu)
     EXPECT_EQ(PlayFrozen, PLAY_STOPPED);
 }
 
-TEST(ReplayKeys, SpeedStepsUpAndDownWithinOneToThirtyTwo)
+class ReplayKeys : public GameGlobalsTest {};
+
+TEST_F(ReplayKeys, SpeedStepsUpAndDownWithinOneToThirtyTwo)
 {
     ReplayStartLives[0] = ReplayStartLives[1] = 3;
     StartLive(1, GAME_REPLAY);
@@ -274,7 +278,7 @@ TEST(ReplayKeys, SpeedStepsUpAndDownWithinOneToThirtyTwo)
     ReleaseAllKeys();
 }
 
-TEST(ReplayKeys, PlaybackFeedsTheLogAndEndsAtItsEndOrByThePauseKey)
+TEST_F(ReplayKeys, PlaybackFeedsTheLogAndEndsAtItsEndOrByThePauseKey)
 {
     ReplayStartLives[0] = ReplayStartLives[1] = 3;
     StartLive(1, GAME_REPLAY);

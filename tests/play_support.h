@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/stage_file.h"
+#include "game_reset.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/player.h"
@@ -14,20 +15,9 @@
 #include "play/stage_flow.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
+#include "program_folder.h"
 #include "shell/frame_loop.h"
 #include "tools/stagemap/stagemap.h"
-
-// Starts the headless game once per test binary (pictures and sounds from the
-// build folder's data folder).
-inline void EnsurePlayKit()
-{
-    static bool started = false;
-    if (started) return;
-    started = true;
-    UseHeadlessPlatform(true);
-    UseVirtualClock(true);
-    ASSERT_EQ(StartProgram(), 0);
-}
 
 // Makes the text map the current stage and builds it, as a stage loader does.
 inline void StartMapStage(const std::string& map, int players = 1, int gameType = GAME_SIMPLE)

@@ -39,7 +39,9 @@ void TickUntilLanded(int player = 0, int limit = 200)
     FAIL() << "never landed";
 }
 
-TEST(PlayerMove, FallsFromTheStartCellAndLandsOnTheFloor)
+class PlayerMove : public GameGlobalsTest {};
+
+TEST_F(PlayerMove, FallsFromTheStartCellAndLandsOnTheFloor)
 {
     StartMapStage(Map(FLOOR_ROWS));
     SkipToLivePlay();
@@ -56,7 +58,7 @@ TEST(PlayerMove, FallsFromTheStartCellAndLandsOnTheFloor)
     EXPECT_EQ(Players[0].action, ACT_STAND);
 }
 
-TEST(PlayerMove, TheFieldsBottomEdgeIsAFloor)
+TEST_F(PlayerMove, TheFieldsBottomEdgeIsAFloor)
 {
     StartMapStage(Map(
         "....................\n....................\n....................\n....................\n"
@@ -72,7 +74,7 @@ TEST(PlayerMove, TheFieldsBottomEdgeIsAFloor)
     EXPECT_EQ(Players[0].airborne, 0);
 }
 
-TEST(PlayerMove, StandsWhileAnyFeetPixelIsOverTheLedge)
+TEST_F(PlayerMove, StandsWhileAnyFeetPixelIsOverTheLedge)
 {
     // Floor under columns 0-3 (x 0..127) and 6-7 (x 192..255).
     StartMapStage(Map(
@@ -94,7 +96,7 @@ TEST(PlayerMove, StandsWhileAnyFeetPixelIsOverTheLedge)
     }
 }
 
-TEST(PlayerMove, WalksTwoPixelsATickAndStopsAtWallsAndTheFieldEdge)
+TEST_F(PlayerMove, WalksTwoPixelsATickAndStopsAtWallsAndTheFieldEdge)
 {
     StartMapStage(Map(
         "....................\n....................\n....................\n....................\n"
@@ -117,7 +119,7 @@ TEST(PlayerMove, WalksTwoPixelsATickAndStopsAtWallsAndTheFieldEdge)
     EXPECT_EQ(Players[0].action, ACT_STAND);   // idle settles the walk
 }
 
-TEST(PlayerMove, WalkingOffALedgeFallsToTheFloorBelow)
+TEST_F(PlayerMove, WalkingOffALedgeFallsToTheFloorBelow)
 {
     StartMapStage(Map(
         "....................\n....................\n....................\n....................\n"
@@ -152,7 +154,7 @@ int HighestPointOfJump(int ticks)
     return top;
 }
 
-TEST(PlayerMove, CeilingStopsTheRise)
+TEST_F(PlayerMove, CeilingStopsTheRise)
 {
     // A wall two cells above the floor: the head stops at its bottom row.
     StartMapStage(Map(
@@ -168,7 +170,7 @@ TEST(PlayerMove, CeilingStopsTheRise)
     EXPECT_EQ(Players[0].y, 319);
 }
 
-TEST(PlayerMove, CornerPixelOfTheBodyMeetsTheCeiling)
+TEST_F(PlayerMove, CornerPixelOfTheBodyMeetsTheCeiling)
 {
     // Wall cell at column 3 (x 96..127): only the body's right column can reach it.
     StartMapStage(Map(
@@ -185,7 +187,7 @@ TEST(PlayerMove, CornerPixelOfTheBodyMeetsTheCeiling)
     EXPECT_LT(HighestPointOfJump(30), 9 * 32 + 22);
 }
 
-TEST(PlayerMove, HeadButtBreaksAMagicBlockAndEndsTheRise)
+TEST_F(PlayerMove, HeadButtBreaksAMagicBlockAndEndsTheRise)
 {
     StartMapStage(Map(
         "....................\n....................\n....................\n....................\n"
@@ -208,7 +210,7 @@ TEST(PlayerMove, HeadButtBreaksAMagicBlockAndEndsTheRise)
     EXPECT_EQ(Players[0].y, 319);
 }
 
-TEST(PlayerMove, HeldJumpJumpsAgainOnEveryLandingAndTheRuleForbidsIt)
+TEST_F(PlayerMove, HeldJumpJumpsAgainOnEveryLandingAndTheRuleForbidsIt)
 {
     StartMapStage(Map(FLOOR_ROWS));
     SkipToLivePlay();
@@ -228,7 +230,7 @@ TEST(PlayerMove, HeldJumpJumpsAgainOnEveryLandingAndTheRuleForbidsIt)
     EXPECT_EQ(Players[0].airborne, 0);
 }
 
-TEST(PlayerMove, CombatAirJumpNeedsAFreshPressAndFollowsALedgeExceptInOldReplays)
+TEST_F(PlayerMove, CombatAirJumpNeedsAFreshPressAndFollowsALedgeExceptInOldReplays)
 {
     StartMapStage("combat 1\n" + Map(FLOOR_ROWS));
     SkipToLivePlay();
@@ -269,7 +271,7 @@ TEST(PlayerMove, CombatAirJumpNeedsAFreshPressAndFollowsALedgeExceptInOldReplays
     ReplayVersion = 104;
 }
 
-TEST(PlayerMove, FloorSpikesCountOnlyWithoutOtherSupportAndPushOutKeepsTheBodyMovable)
+TEST_F(PlayerMove, FloorSpikesCountOnlyWithoutOtherSupportAndPushOutKeepsTheBodyMovable)
 {
     // Spikes under columns 2-3, a wall from column 4 on.
     StartMapStage(Map(
@@ -301,7 +303,7 @@ TEST(PlayerMove, FloorSpikesCountOnlyWithoutOtherSupportAndPushOutKeepsTheBodyMo
     EXPECT_EQ(Players[0].y, 23);
 }
 
-TEST(PlayerMove, CrouchingShrinksTheContactBoxAndStopsWalking)
+TEST_F(PlayerMove, CrouchingShrinksTheContactBoxAndStopsWalking)
 {
     StartMapStage(Map(FLOOR_ROWS));
     SkipToLivePlay();
@@ -322,7 +324,7 @@ TEST(PlayerMove, CrouchingShrinksTheContactBoxAndStopsWalking)
 
 // A closed gate and a sealed enemy's footprint block like walls, except for a
 // player already inside one, who may walk out of it.
-TEST(PlayerMove, ClosedGatesAndSealedFootprintsLetAPlayerInsideWalkOut)
+TEST_F(PlayerMove, ClosedGatesAndSealedFootprintsLetAPlayerInsideWalkOut)
 {
     const std::string map = Map(
         "....................\n....................\n....................\n....................\n"
@@ -358,7 +360,9 @@ TEST(PlayerMove, ClosedGatesAndSealedFootprintsLetAPlayerInsideWalkOut)
     }
 }
 
-TEST(PlayerGoal, AnOpenDoorUnderTheFeetClearsTheStage)
+class PlayerGoal : public GameGlobalsTest {};
+
+TEST_F(PlayerGoal, AnOpenDoorUnderTheFeetClearsTheStage)
 {
     StartMapStage(Map(
         "....................\n....................\n....................\n....................\n"
@@ -391,7 +395,7 @@ TEST(PlayerGoal, AnOpenDoorUnderTheFeetClearsTheStage)
     EXPECT_EQ(StageEndState, CLEAR_PLAYING);
 }
 
-TEST(PlayerGoal, TwoPlayersClearWhileEitherStillHasLives)
+TEST_F(PlayerGoal, TwoPlayersClearWhileEitherStillHasLives)
 {
     const std::string map = Map(
         "....................\n....................\n....................\n....................\n"
@@ -417,7 +421,9 @@ TEST(PlayerGoal, TwoPlayersClearWhileEitherStillHasLives)
     }
 }
 
-TEST(PlayerAnimation, TableTimingMatchesThePoses)
+class PlayerAnimation : public GameGlobalsTest {};
+
+TEST_F(PlayerAnimation, TableTimingMatchesThePoses)
 {
     // A stand row of six frames of five ticks loops; a cast ends on its 13th tick.
     EXPECT_EQ(PlayerAnimFrameCounts[ACT_STAND], 6);
@@ -437,7 +443,7 @@ TEST(PlayerAnimation, TableTimingMatchesThePoses)
         }
 }
 
-TEST(PlayerAnimation, InvinciblePlayersBlinkAndHeldPosesStayPut)
+TEST_F(PlayerAnimation, InvinciblePlayersBlinkAndHeldPosesStayPut)
 {
     StartMapStage(Map(FLOOR_ROWS));
     SkipToLivePlay();

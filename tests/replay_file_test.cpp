@@ -42,7 +42,7 @@ void PutI32(Bytes& b, size_t at, int32_t v)
     for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
-std::string TestPath(const char* name) { return std::string(GAME_BUILD_DIR) + "/" + name; }
+std::string TestPath(const char* name) { return TestProgramPath(name); }
 
 // A recording of three ticks with settings and start values that differ from
 // every start value, saved to path.
@@ -135,7 +135,9 @@ void SetOtherLiveState()
     std::memset(FileSignature, 0x11, sizeof FileSignature);
 }
 
-TEST(ReplayFile, SavedLayoutAndRoundTrip)
+class ReplayFile : public GameGlobalsTest {};
+
+TEST_F(ReplayFile, SavedLayoutAndRoundTrip)
 {
     const std::string path = TestPath("sample.qxrp");
     SaveSampleReplay(path);
@@ -187,7 +189,7 @@ TEST(ReplayFile, SavedLayoutAndRoundTrip)
     EXPECT_EQ(ReadBytes(again), b);
 }
 
-TEST(ReplayFile, RefusedFilesChangeNothing)
+TEST_F(ReplayFile, RefusedFilesChangeNothing)
 {
     const std::string good = TestPath("refusal_source.qxrp"), bad = TestPath("refused.qxrp");
     SaveSampleReplay(good);
@@ -224,11 +226,11 @@ TEST(ReplayFile, RefusedFilesChangeNothing)
     SetOtherLiveState();
     const Bytes before = SnapshotReplayState();
     EXPECT_FALSE(LoadReplayFile(TestPath("no_such_replay.qxrp").c_str()));
-    EXPECT_FALSE(LoadReplayFile(GAME_BUILD_DIR));   // a folder is no file
+    EXPECT_FALSE(LoadReplayFile(TestProgramFolder().c_str()));   // a folder is no file
     EXPECT_EQ(SnapshotReplayState(), before);
 }
 
-TEST(ReplayFile, AFullInputLogIsWrittenAndReadWithItsEmptyPairDropped)
+TEST_F(ReplayFile, AFullInputLogIsWrittenAndReadWithItsEmptyPairDropped)
 {
     const std::string path = TestPath("full_log.qxrp");
     SaveSampleReplay(path);
@@ -250,7 +252,7 @@ TEST(ReplayFile, AFullInputLogIsWrittenAndReadWithItsEmptyPairDropped)
     EXPECT_EQ(ReplayInputLog[1][REPLAY_LOG_TICKS - 1], 0x42);
 }
 
-TEST(ReplayFile, OlderLayoutsAreRead)
+TEST_F(ReplayFile, OlderLayoutsAreRead)
 {
     const std::string path = TestPath("older.qxrp");
     SaveSampleReplay(path);
@@ -282,7 +284,7 @@ TEST(ReplayFile, OlderLayoutsAreRead)
     EXPECT_EQ(Bytes(ReplayInputLog[1], ReplayInputLog[1] + 3), (Bytes{4, 5, 6}));
 }
 
-TEST(ReplayFile, OutOfRangeSettingsTakeTheirStartValues)
+TEST_F(ReplayFile, OutOfRangeSettingsTakeTheirStartValues)
 {
     const std::string path = TestPath("odd_settings.qxrp");
     SaveSampleReplay(path);
@@ -338,7 +340,9 @@ void TapKey(int key)
     PlayTick();
 }
 
-TEST(ReplayPrompt, LeftAndRightFlipTheAnswerAndNoLetsTheClearGoOn)
+class ReplayPrompt : public GameGlobalsTest {};
+
+TEST_F(ReplayPrompt, LeftAndRightFlipTheAnswerAndNoLetsTheClearGoOn)
 {
     ReplayPromptChoice = 0;
     PlayToTheDoor();
@@ -370,7 +374,7 @@ TEST(ReplayPrompt, LeftAndRightFlipTheAnswerAndNoLetsTheClearGoOn)
     TransitionState = TRANSITION_NONE;
 }
 
-TEST(ReplayPrompt, YesSavesThroughTheDialogAndTheFilePlaysBackToTheSameState)
+TEST_F(ReplayPrompt, YesSavesThroughTheDialogAndTheFilePlaysBackToTheSameState)
 {
     const std::string folder = TestPath("replay_prompt_fixture");
     std::system(("rm -rf '" + folder + "'").c_str());
@@ -390,7 +394,7 @@ TEST(ReplayPrompt, YesSavesThroughTheDialogAndTheFilePlaysBackToTheSameState)
     SetInjectedKey(KEY_Z, true);
     PlayTick();
     SetInjectedKey(KEY_Z, false);
-    ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
+    ASSERT_TRUE(EnterTestProgramFolder());
     EXPECT_EQ(StageEnded, 1);
     EXPECT_EQ(ActionInputs[0][CONTROL_BLOCK].locked, 1);
     const std::string saved = folder + "/rt1.qxrp";
@@ -417,7 +421,7 @@ TEST(ReplayPrompt, YesSavesThroughTheDialogAndTheFilePlaysBackToTheSameState)
     EXPECT_EQ(back, live);
 }
 
-TEST(ReplayPrompt, ALostRunIsSavedAutomaticallyInTheProgramFolder)
+TEST_F(ReplayPrompt, ALostRunIsSavedAutomaticallyInTheProgramFolder)
 {
     EnsurePlayKit();
     // A folder of this test's own stands in for the program folder.
@@ -454,7 +458,7 @@ TEST(ReplayPrompt, ALostRunIsSavedAutomaticallyInTheProgramFolder)
         }
     }
     std::memcpy(ProgramDirectory, programDirectory, sizeof programDirectory);
-    ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
+    ASSERT_TRUE(EnterTestProgramFolder());
     GameType = GAME_SIMPLE;
 }
 

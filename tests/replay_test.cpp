@@ -1,7 +1,9 @@
 // A recorded run plays back to the same simulation state on every tick, at
 // one and at thirty-two sub-steps per frame, with another random seed.
+#include <string>
 #include <vector>
 
+#include "enemies/enemy_pool.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
 #include "progress/saved_state.h"
@@ -61,6 +63,7 @@ int GetStageMapTile(int column, int row)
 
 struct TickHashes {
     std::vector<uint64_t> hashes;   // after each logged tick
+    int pauses = 0;                 // frames that ended with the pause menu open
 };
 
 // One frame of play as the frame loop runs it: its sub-steps, drawing on the last.
@@ -79,19 +82,28 @@ void RunPlayFrame(TickHashes& run, bool checkMaps, BeforeStep before)
     }
 }
 
-TickHashes RecordLive(const std::vector<uint8_t>& script1, const std::vector<uint8_t>& script2)
+constexpr int KEY_SPACE = 57;   // player 1's pause key
+
+TickHashes RecordLive(const std::vector<uint8_t>& script1, const std::vector<uint8_t>& script2,
+                      const std::string& map = REPLAY_MAP)
 {
     TickHashes run;
     SeedRandom(1);
-    StartMapStage(REPLAY_MAP, 2, GAME_SIMPLE);
+    StartMapStage(map, 2, GAME_SIMPLE);
+    bool pausePressed = false;
     for (int frame = 0; frame < 100000 && ReplayTick < static_cast<int>(script1.size()); frame++) {
         RunPlayFrame(run, true, [&]() {
             if (PlayFrozen != PLAY_RUNNING || ReplayTick >= static_cast<int>(script1.size())) return;
             PlayerInputBytes[0] = script1[ReplayTick];
             PlayerInputBytes[1] = script2[ReplayTick];
         });
-        if (PauseOpen) TogglePause();   // the idle pause: resume at once
+        // The idle pause: the player resumes at once with the pause key, pressed
+        // for one frame, as in play.
+        if (PauseOpen) run.pauses++;
+        SetInjectedKey(KEY_SPACE, !pausePressed && PauseOpen);
+        pausePressed = !pausePressed && PauseOpen;
     }
+    SetInjectedKey(KEY_SPACE, false);
     return run;
 }
 
@@ -117,7 +129,9 @@ TickHashes PlayBack(int subSteps, uint32_t seed)
     return run;
 }
 
-TEST(Replay, PlaybackReproducesTheRunTickForTick)
+class Replay : public GameGlobalsTest {};
+
+TEST_F(Replay, PlaybackReproducesTheRunTickForTick)
 {
     const int ticks = 700;
     std::vector<uint8_t> p1 = MakeScript(ticks, 7), p2 = MakeScript(ticks, 99);
@@ -153,16 +167,21 @@ TEST(Replay, PlaybackReproducesTheRunTickForTick)
 
 namespace {
 
-// A run left idle until the pause menu opens by itself, then resumed, plays
-// back exactly: the pause cuts the tick where the pause key would.
-TEST(Replay, AnIdlePauseLeavesTheRunAsPlaybackSeesIt)
+// A run left idle until the pause menu opens by itself, then resumed with the
+// pause key, plays back exactly: the pause cuts the tick where the pause key
+// would, so an enemy that moves on every tick has made as many steps in both.
+TEST_F(Replay, AnIdlePauseLeavesTheRunAsPlaybackSeesIt)
 {
+    // A vertical patrol going up and down under the floor, out of the players' way.
+    const std::string map = std::string(REPLAY_MAP) + "enemy 18 11 17 2\n";
     const int idle = 30 * PlayRateForSpeed(GameSpeed, 40) + 10;
     const int ticks = idle + 60;
     std::vector<uint8_t> p1(ticks, 0), p2(ticks, 0);
     for (int t = idle; t < ticks; t++) p1[t] = INPUT_RIGHT | INPUT_JUMP;
-    TickHashes live = RecordLive(p1, p2);
+    TickHashes live = RecordLive(p1, p2, map);
     ASSERT_EQ(static_cast<int>(live.hashes.size()), ticks);
+    ASSERT_EQ(EnemyCount, 1);
+    EXPECT_EQ(live.pauses, 1);
     ReplayTick = ticks;
     TickHashes back = PlayBack(32, 5);
     ASSERT_EQ(back.hashes.size(), live.hashes.size());

@@ -22,6 +22,7 @@
 #include "files/save_file.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/run_state.h"
@@ -186,6 +187,7 @@ void WriteFileBytes(const fs::path& path, const Bytes& bytes) {
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetGameGlobals();
         folder = fs::temp_directory_path() / ("save_file_test_" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);

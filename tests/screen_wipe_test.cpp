@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -42,14 +43,9 @@ TEST(WipePatterns, FollowTheirRules) {
 // The game started headless from the build folder, as the program starts.
 class Wipe : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(chdir(GAME_BUILD_DIR), 0);
-        UseHeadlessPlatform(true);
-        UseVirtualClock(true);
-        ASSERT_EQ(StartProgram(), 0);
-    }
-    static void TearDownTestSuite() { EndProgram(); }
     void SetUp() override {
+        ResetGameGlobals();
+        EnsurePlayKit();
         TransitionState = TRANSITION_NONE;
         ScreenMode = SCREEN_OPENING;
         ClearPlayedSounds();
@@ -140,7 +136,9 @@ TEST_F(Wipe, TileFadesInOverSevenFramesAndTurnsOverNine) {
 }
 
 TEST_F(Wipe, MusicStopsUnderTheCoverAndTheNewScreenStartsItsOwn) {
-    ASSERT_TRUE(IsSoundPlaying(SoundSlots[SOUND_BGM]) == 1);   // the title music
+    LoadBgmTrack(BGM_TITLE);   // the title music, as start-up leaves it playing
+    StartBgmLoop();
+    ASSERT_TRUE(IsSoundPlaying(SoundSlots[SOUND_BGM]) == 1);
     BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MUSEUM);
     for (int frame = 0; frame < 40; frame++) {
         Frame();

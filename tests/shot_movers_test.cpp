@@ -32,6 +32,7 @@ const char* COURSE_MAP =
 class ShotMovers : public testing::Test {
 protected:
     void SetUp() override {
+        ResetGameGlobals();
         StartMapStage(COURSE_MAP);
         SkipToLivePlay();
         ClearShots();
@@ -128,7 +129,9 @@ TEST_F(ShotMovers, AimOffsetsTurnTheVelocity) {
     EXPECT_NEAR(Shots[0].VelocityY, 3.0, 1e-9);
 }
 
-TEST(ShotAngles, VectorAngleDegreesAlongTheAxes) {
+class ShotAngles : public GameGlobalsTest {};
+
+TEST_F(ShotAngles, VectorAngleDegreesAlongTheAxes) {
     struct Case {
         double dx, dy, degrees;
     };

@@ -39,7 +39,10 @@ protected:
         ClearShots();
         ClearEnemies();
     }
-    void SetUp() override { Start(false); }
+    void SetUp() override {
+        ResetGameGlobals();
+        Start(false);
+    }
     // An enemy with its feet at (x, y); only the shots run, so it stays there.
     int PlaceEnemy(int x, int y, uint8_t invincible = 0) {
         int slot = 0;
@@ -334,7 +337,9 @@ std::vector<uint64_t> RunShootingStage(const std::vector<uint8_t>* script1, cons
     return hashes;
 }
 
-TEST(ShotReplay, PlaybackWithShotsMatchesTickForTick) {
+class ShotReplay : public GameGlobalsTest {};
+
+TEST_F(ShotReplay, PlaybackWithShotsMatchesTickForTick) {
     const int ticks = 400;
     const std::vector<uint8_t> p1 = ShootingScript(ticks, 3), p2 = ShootingScript(ticks, 11);
     int mostShots = 0;

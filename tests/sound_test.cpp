@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game_reset.h"
 #include "platform/kit.h"
 #include "enemies/enemy_pool.h"
 #include "platform/testing.h"
@@ -75,9 +76,11 @@ protected:
                                   "SPECIAL_START01"};
         for (const char* v : variants) Write(std::string("Data\\Voice\\VO_") + v + ".wav");
 
+        ResetGameGlobals();
         GetCurrentDirectoryA(sizeof savedDirectory, savedDirectory);
         UseHeadlessPlatform(true);
         UseVirtualClock(true);
+        EndKit();   // a kit of its own, as in a fresh process
         ASSERT_EQ(InitKit(), 0);
         ASSERT_EQ(SetCurrentDirectoryA(folder.string().c_str()), 1);
         std::memset(SoundSlots, 0, sizeof SoundSlots);
@@ -383,8 +386,10 @@ TEST_F(SoundTest, AMissingStartUpSoundEndsWithExitCodeOneNamingTheFile) {
 
 namespace {
 
+class GeneratedSounds : public GameGlobalsTest {};
+
 // The data folder the build generates holds every sound, voice variant and track.
-TEST(GeneratedSounds, EveryEffectVoiceVariantAndTrackLoadsAndMusicLoops) {
+TEST_F(GeneratedSounds, EveryEffectVoiceVariantAndTrackLoadsAndMusicLoops) {
     char saved[PROGRAM_DIRECTORY_SIZE] = {};
     GetCurrentDirectoryA(sizeof saved, saved);
     UseHeadlessPlatform(true);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "files/progress_counters.h"
+#include "game_reset.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
 
@@ -16,7 +17,9 @@ void ResetClock()
     PlayFrozen = PLAY_RUNNING;
 }
 
-TEST(StageClock, FortyTicksMakeOneSecondAndFrozenTicksDoNotCount)
+class StageClock : public GameGlobalsTest {};
+
+TEST_F(StageClock, FortyTicksMakeOneSecondAndFrozenTicksDoNotCount)
 {
     ResetClock();
     for (int i = 0; i < 39; ++i) TickStageSeconds();
@@ -33,7 +36,7 @@ TEST(StageClock, FortyTicksMakeOneSecondAndFrozenTicksDoNotCount)
     ResetClock();
 }
 
-TEST(StageClock, QuestSecondsCountInAQuestRunAndBothStopAt9999)
+TEST_F(StageClock, QuestSecondsCountInAQuestRunAndBothStopAt9999)
 {
     ResetClock();
     QuestFlowActive = 1;

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "files/stage_file.h"
+#include "game_reset.h"
+#include "program_folder.h"
 
 namespace {
 
 std::string TempDir() {
-    std::string dir = std::string(GAME_BUILD_DIR) + "/test_tmp";
+    std::string dir = TestProgramPath("test_tmp");
     mkdir(dir.c_str(), 0755);
     dir += "/stage_file";
     mkdir(dir.c_str(), 0755);
@@ -67,7 +69,9 @@ std::vector<uint8_t> StageFileBytes(const char* signature, const std::vector<uin
 
 }  // namespace
 
-TEST(StageFile, FieldsSitAtTheirFileOffsets) {
+class StageFile : public GameGlobalsTest {};
+
+TEST_F(StageFile, FieldsSitAtTheirFileOffsets) {
     StageData stage;
     ResetStageData(&stage);
     stage.header.backgroundSet = 3;
@@ -102,7 +106,7 @@ TEST(StageFile, FieldsSitAtTheirFileOffsets) {
     EXPECT_EQ(image[2496 + 127 * 5 + 4], 32);
 }
 
-TEST(StageFile, WrittenStageReloadsByteForByteWithTheSignatureTail) {
+TEST_F(StageFile, WrittenStageReloadsByteForByteWithTheSignatureTail) {
     // An official file leaves its signature (and a tail byte) in the shared buffer.
     const std::string official = TempPath("official.qxsd");
     const std::vector<uint8_t> officialImage = PatternImage(1);
@@ -129,7 +133,7 @@ TEST(StageFile, WrittenStageReloadsByteForByteWithTheSignatureTail) {
     EXPECT_EQ(ReadBytes(written), bytes);
 }
 
-TEST(StageFile, SignatureDecidesWhichKindLoads) {
+TEST_F(StageFile, SignatureDecidesWhichKindLoads) {
     const std::string custom = TempPath("kind_custom.qxsd");
     const std::string official = TempPath("kind_official.qxsd");
     const std::string replay = TempPath("kind_replay.qxsd");
@@ -152,7 +156,7 @@ TEST(StageFile, SignatureDecidesWhichKindLoads) {
     }
 }
 
-TEST(StageFile, RefusedFilesChangeNoBlock) {
+TEST_F(StageFile, RefusedFilesChangeNoBlock) {
     const std::vector<uint8_t> before = PatternImage(7);
     const std::vector<uint8_t> good = StageFileBytes(CUSTOM_STAGE_SIGNATURE, PatternImage(8));
     struct Case {
@@ -189,7 +193,7 @@ TEST(StageFile, RefusedFilesChangeNoBlock) {
     EXPECT_EQ(LoadStageFile(TempDir().c_str(), STAGE_FILE_EITHER, true), FILE_CANNOT_OPEN);
 }
 
-TEST(StageFile, EveryByteAt255LoadsAsStoredAndLongerFilesAreRead) {
+TEST_F(StageFile, EveryByteAt255LoadsAsStoredAndLongerFilesAreRead) {
     std::vector<uint8_t> image(STAGE_DATA_BYTES, 255);
     std::vector<uint8_t> bytes = StageFileBytes(CUSTOM_STAGE_SIGNATURE, image);
     bytes.push_back(1);   // trailing bytes beyond the layout are ignored
@@ -199,7 +203,7 @@ TEST(StageFile, EveryByteAt255LoadsAsStoredAndLongerFilesAreRead) {
     EXPECT_EQ(CurrentImage(), image);
 }
 
-TEST(StageFile, HeaderOnlyReadKeepsThePlacements) {
+TEST_F(StageFile, HeaderOnlyReadKeepsThePlacements) {
     const std::vector<uint8_t> before = PatternImage(9);
     const std::vector<uint8_t> file = PatternImage(10);
     const std::string path = TempPath("header_only.qxsd");
@@ -212,7 +216,7 @@ TEST(StageFile, HeaderOnlyReadKeepsThePlacements) {
     EXPECT_TRUE(std::equal(now.begin() + split, now.end(), before.begin() + split));
 }
 
-TEST(StageFile, FailedWriteReportsAndLeavesTheOldFile) {
+TEST_F(StageFile, FailedWriteReportsAndLeavesTheOldFile) {
     // A folder where the file should go cannot be replaced by it.
     const std::string folder = TempPath("folder.qxsd");
     mkdir(folder.c_str(), 0755);
@@ -223,7 +227,7 @@ TEST(StageFile, FailedWriteReportsAndLeavesTheOldFile) {
     EXPECT_EQ(SaveStageFile((TempPath("no_such_folder") + "/x.qxsd").c_str()), FILE_CANNOT_CREATE);
 }
 
-TEST(StageFile, TextFieldsAreCutAtTheirWidth) {
+TEST_F(StageFile, TextFieldsAreCutAtTheirWidth) {
     char field[STAGE_NAME_BYTES];
     std::memset(field, 'A', sizeof field);   // no terminator at all
     char out[64];
@@ -233,7 +237,9 @@ TEST(StageFile, TextFieldsAreCutAtTheirWidth) {
     EXPECT_STREQ(out, "AAAAAAA");
 }
 
-TEST(StageRecordFile, NameReplacesTheExtension) {
+class StageRecordFile : public GameGlobalsTest {};
+
+TEST_F(StageRecordFile, NameReplacesTheExtension) {
     char out[STAGE_PATH_BYTES];
     ASSERT_TRUE(MakeStageRecordPath("Custom\\a.qxsd", out, sizeof out));
     EXPECT_STREQ(out, "Custom\\a.csav");
@@ -243,7 +249,7 @@ TEST(StageRecordFile, NameReplacesTheExtension) {
     EXPECT_FALSE(MakeStageRecordPath("a.qxsd.csav", out, sizeof out));   // would overwrite itself
 }
 
-TEST(StageRecordFile, RoundTripShortFilesAndSharedNames) {
+TEST_F(StageRecordFile, RoundTripShortFilesAndSharedNames) {
     const std::string stage = TempPath("rec.qxsd");
     const std::string quest = TempPath("rec.qxcq");
     const std::string record = TempPath("rec.csav");

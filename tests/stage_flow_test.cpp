@@ -6,6 +6,7 @@
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
+#include "game_reset.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
@@ -21,6 +22,7 @@ namespace {
 class StageFlowTest : public ::testing::Test {
  protected:
     void SetUp() override {
+        ResetGameGlobals();
         StageData stage;
         char error[256] = {};
         const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/stages/two_players.txt";

@@ -53,9 +53,11 @@ std::vector<long> JsonFieldCells(const std::string& json)
 
 }  // namespace
 
-TEST(StageSolutions, EachShippedSolutionClearsItsStage)
+class StageSolutions : public GameGlobalsTest {};
+
+TEST_F(StageSolutions, EachShippedSolutionClearsItsStage)
 {
-    const std::string dir = GAME_BUILD_DIR;
+    const std::string dir = TestProgramFolder();
     constexpr int STAGES = 60;
     // The runs are independent: start them six at a time, then read their dumps.
     std::string batch;
@@ -74,7 +76,7 @@ TEST(StageSolutions, EachShippedSolutionClearsItsStage)
         codes[stage] = dir + "/solution_" + name + ".code";
         std::remove(dumps[stage].c_str());
         std::remove(codes[stage].c_str());
-        batch += "( " + dir + "/harness --dir " + dir + " --stage " + dir + "/Data/Simple/" + name + ".qxsd" +
+        batch += "( " GAME_BUILD_DIR "/harness --dir " + dir + " --stage " + dir + "/Data/Simple/" + name + ".qxsd" +
                  " --script " + scriptPath + " --frames " + std::to_string(frames) + " --dump " +
                  std::to_string(frames - 1) + ":" + dumps[stage] + " >/dev/null 2>&1; echo $? >" + codes[stage] +
                  " ) & ";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/stage_file.h"
+#include "program_folder.h"
 #include "tools/stagemap/stagemap.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST(StageMap, ErrorsNameTheirLine) {
 }
 
 TEST(StageMap, ConvertedFileLoadsAsTheParsedStage) {
-    std::string dir = std::string(GAME_BUILD_DIR) + "/test_tmp";
+    std::string dir = TestProgramPath("test_tmp");
     mkdir(dir.c_str(), 0755);
     std::string out = dir + "/flat_goal.qxsd";
     std::string in = std::string(GAME_SOURCE_DIR) + "/tests/stages/flat_goal.txt";

@@ -33,7 +33,9 @@ constexpr uint32_t MARK_OUTLINE = 0x969600u | 0xaa;   // (150, 150, 170), the ri
 
 }  // namespace
 
-TEST(StatusStrip, HpBarWidthStaysWithinTheBar) {
+class StatusStrip : public GameGlobalsTest {};
+
+TEST_F(StatusStrip, HpBarWidthStaysWithinTheBar) {
     struct Case {
         int32_t hp, limit, width;
     };
@@ -45,7 +47,7 @@ TEST(StatusStrip, HpBarWidthStaysWithinTheBar) {
     for (const Case& c : cases) EXPECT_EQ(HpBarWidth(c.hp, c.limit), c.width) << c.hp << "/" << c.limit;
 }
 
-TEST(StatusStrip, TrailFollowsTheBarDownOnePixelPerDrawnFrame) {
+TEST_F(StatusStrip, TrailFollowsTheBarDownOnePixelPerDrawnFrame) {
     StartMapStage("combat 1\n" + PLAIN_MAP);
     EXPECT_EQ(HpGaugeShown[0], HP_GAUGE_WIDTH);
     PlayerHp[0] = PlayerHpLimit[0] / 2;   // bar 42
@@ -71,7 +73,7 @@ TEST(StatusStrip, TrailFollowsTheBarDownOnePixelPerDrawnFrame) {
     EXPECT_EQ(HpGaugeShown[1], 83);
 }
 
-TEST(StatusStrip, HeartsAndEmptyMarksStandNinePixelsApart) {
+TEST_F(StatusStrip, HeartsAndEmptyMarksStandNinePixelsApart) {
     StartMapStage(PLAIN_MAP);
     ClearDrawTarget();
     Players[0].lives = 0;
@@ -87,7 +89,7 @@ TEST(StatusStrip, HeartsAndEmptyMarksStandNinePixelsApart) {
     for (int i = 0; i < 3; ++i) EXPECT_NE(Pixel(p, 63 + 9 * i, 460) & 0xffffff, MARK_OUTLINE) << i;
 }
 
-TEST(StatusStrip, DrawsOnlyOnTheLastSubStep) {
+TEST_F(StatusStrip, DrawsOnlyOnTheLastSubStep) {
     StartMapStage(PLAIN_MAP);
     SubStepsPerFrame = 8;
     ClearDrawTarget();
@@ -104,7 +106,7 @@ TEST(StatusStrip, DrawsOnlyOnTheLastSubStep) {
     EXPECT_GT(lit, 640 * 20);
 }
 
-TEST(StatusStrip, FiguresAtTheirLimitsDrawWithoutFault) {
+TEST_F(StatusStrip, FiguresAtTheirLimitsDrawWithoutFault) {
     for (int players : {1, 2}) {
         for (int combat : {0, 1}) {
             StartMapStage((combat ? "combat 1\n" : "") + PLAIN_MAP, players);
@@ -135,7 +137,7 @@ TEST(StatusStrip, FiguresAtTheirLimitsDrawWithoutFault) {
     }
 }
 
-TEST(StatusStrip, BossGaugesAreCentredAsAGroup) {
+TEST_F(StatusStrip, BossGaugesAreCentredAsAGroup) {
     StartMapStage(PLAIN_MAP);
     SubStepsPerFrame = 1;
     SubStepIndex = 0;
@@ -158,7 +160,7 @@ TEST(StatusStrip, BossGaugesAreCentredAsAGroup) {
     EXPECT_EQ(Pixel(p, 272 + 90, 430) & 0xffffff, 0u);
 }
 
-TEST(StatusStrip, BossHpTurnsGoldAtHalfAndRedAtAQuarter) {
+TEST_F(StatusStrip, BossHpTurnsGoldAtHalfAndRedAtAQuarter) {
     StartMapStage(PLAIN_MAP);
     SubStepsPerFrame = 1;
     SubStepIndex = 0;

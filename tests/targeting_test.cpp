@@ -16,7 +16,9 @@ const char* OPEN_MAP =
     "#1................2#\n"
     "####################\n";
 
-TEST(Targeting, SecondPlayerIsTargetedWhenNearerOrTheFirstIsOut) {
+class Targeting : public GameGlobalsTest {};
+
+TEST_F(Targeting, SecondPlayerIsTargetedWhenNearerOrTheFirstIsOut) {
     StartMapStage(OPEN_MAP, 2);
     Players[0].x = 100;
     Players[1].x = 500;
@@ -38,7 +40,7 @@ TEST(Targeting, SecondPlayerIsTargetedWhenNearerOrTheFirstIsOut) {
     EXPECT_FALSE(IsSecondPlayerTarget(490, 400));
 }
 
-TEST(Targeting, NearestEnemyAndDirectionToAPlayer) {
+TEST_F(Targeting, NearestEnemyAndDirectionToAPlayer) {
     StartMapStage(OPEN_MAP, 1);
     ClearEnemies();
     EXPECT_EQ(FindNearestEnemy(0), 0);

@@ -17,7 +17,6 @@
 
 namespace {
 
-const std::string DIR = GAME_BUILD_DIR;
 const int FIRST_DUMP = 195;   // live play starts near frame 202
 
 // A field of the first player in a dump.
@@ -56,7 +55,7 @@ struct HarnessRun {
 HarnessRun RunHarness(const std::string& name, const std::string& script, int lastFrame)
 {
     HarnessRun run;
-    const std::string stagePath = DIR + "/" + name + ".qxsd", scriptPath = DIR + "/" + name + "_script.txt";
+    const std::string stagePath = TestProgramPath(name + ".qxsd"), scriptPath = TestProgramPath(name + "_script.txt");
     char error[256] = {};
     EXPECT_TRUE(ConvertStageMapFile(GAME_SOURCE_DIR "/tests/stages/whole_classic.txt", stagePath.c_str(), error,
                                     sizeof error))
@@ -65,7 +64,7 @@ HarnessRun RunHarness(const std::string& name, const std::string& script, int la
     std::string arguments = "--stage " + stagePath + " --script " + scriptPath + " --frames " +
                             std::to_string(lastFrame + 1);
     for (int f = FIRST_DUMP; f <= lastFrame; f++) {
-        const std::string dump = DIR + "/" + name + "_" + std::to_string(f) + ".json";
+        const std::string dump = TestProgramPath(name + "_" + std::to_string(f) + ".json");
         std::remove(dump.c_str());
         arguments += " --dump " + std::to_string(f) + ":" + dump;
     }
@@ -73,7 +72,7 @@ HarnessRun RunHarness(const std::string& name, const std::string& script, int la
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     run.dumps.resize(lastFrame + 1);
     for (int f = FIRST_DUMP; f <= lastFrame; f++) {
-        const std::string path = DIR + "/" + name + "_" + std::to_string(f) + ".json";
+        const std::string path = TestProgramPath(name + "_" + std::to_string(f) + ".json");
         run.dumps[f] = ReadTextFile(path);
         std::remove(path.c_str());
         EXPECT_FALSE(run.dumps[f].empty()) << f;
@@ -90,7 +89,7 @@ void CheckPlayback(const HarnessRun& live, const std::string& dump, const std::s
 {
     SCOPED_TRACE(testing::Message() << subSteps << " sub-steps, seed " << seed);
     EnsurePlayKit();
-    ASSERT_EQ(LoadStageFile((DIR + "/" + name + ".qxsd").c_str(), STAGE_FILE_EITHER, true), FILE_OK);
+    ASSERT_EQ(LoadStageFile(TestProgramPath(name + ".qxsd").c_str(), STAGE_FILE_EITHER, true), FILE_OK);
     const long ticks = ReadDumpNumber(dump, "ReplayTick");
     size_t at = dump.find("\"ReplayInputLog\":[\"");
     ASSERT_NE(at, std::string::npos);
@@ -137,7 +136,9 @@ void CheckPlayback(const HarnessRun& live, const std::string& dump, const std::s
     EXPECT_EQ(compared, live.hashByTick.size());
 }
 
-TEST(WholeStage, TheHarnessPlaysAClassicStageFromItsIntroToTheClearAndItReplays)
+class WholeStage : public GameGlobalsTest {};
+
+TEST_F(WholeStage, TheHarnessPlaysAClassicStageFromItsIntroToTheClearAndItReplays)
 {
     // Walk right over the key and the medal, jump the walker's pit, on past
     // the heart into the door the key opened; then decline the replay save.
@@ -169,7 +170,7 @@ TEST(WholeStage, TheHarnessPlaysAClassicStageFromItsIntroToTheClearAndItReplays)
     CheckPlayback(run, prompt, "whole_clear", 32, 99);
 }
 
-TEST(WholeStage, TheHarnessPlaysAClassicStageToGameOverAndItReplays)
+TEST_F(WholeStage, TheHarnessPlaysAClassicStageToGameOverAndItReplays)
 {
     // A late jump drops her into the pit, where the walker takes her hearts.
     const HarnessRun run = RunHarness("whole_over",

@@ -70,9 +70,11 @@ void PaintSky(const Box& b, const SceneRecipe& r, const Sky& sky, uint32_t& seed
         }
     }
     float su = 0.72f + 0.1f * (r.seed % 3) - 0.1f, sv = r.time == DUSK ? 0.5f : 0.2f;
-    if (r.time == NIGHT) {  // a crescent moon
+    if (r.time == NIGHT) {  // a crescent moon in a faint halo; the cut takes the sky's colour there
+        Rgb around = MixColour(MixColour(sky.top, sky.bottom, static_cast<int>(sv * 100)), Rgb{255, 240, 190}, 8);
+        FillDisc(b.c, b.X(su), b.Y(sv), b.S(0.1f), around);
         FillDisc(b.c, b.X(su), b.Y(sv), b.S(0.07f), Rgb{255, 240, 190});
-        FillDisc(b.c, b.X(su) + b.S(0.03f), b.Y(sv) - b.S(0.02f), b.S(0.06f), MixColour(sky.top, sky.bottom, 25));
+        FillDisc(b.c, b.X(su) + b.S(0.03f), b.Y(sv) - b.S(0.02f), b.S(0.06f), around);
     } else if (r.time == GLOOM) {
         FillDisc(b.c, b.X(su), b.Y(sv), b.S(0.08f), Rgb{220, 60, 60});
     } else if (r.setting != CAVE && r.setting != SPRING) {
@@ -147,6 +149,7 @@ void PaintBlocks(const Box& b, int count, uint32_t& seed) {
     static const Rgb COLOURS[4] = {{250, 196, 60}, {80, 220, 230}, {245, 120, 190}, {120, 200, 255}};
     for (int k = 0; k < count; ++k) {
         float u = 0.08f + Rand(seed) * 0.84f, v = 0.12f + Rand(seed) * 0.45f, s = b.S(0.025f + Rand(seed) * 0.03f);
+        if (u > 0.5f && v < 0.4f) u -= 0.42f;  // keep clear of the sun or moon
         Rgb col = COLOURS[Next(seed) % 4];
         float cx = b.X(u), cy = b.Y(v);
         DrawBevelBox(b.c, static_cast<int>(cx - s), static_cast<int>(cy - s), static_cast<int>(2 * s), static_cast<int>(2 * s), col);
@@ -191,6 +194,13 @@ void PaintSetting(const Box& b, const SceneRecipe& r, const Sky& sky, uint32_t& 
                 Rgb glow = k % 2 ? Rgb{120, 230, 240} : Rgb{200, 140, 250};
                 FillTriangle(b.c, b.X(u) - b.S(0.02f), b.Y(v), b.X(u) + b.S(0.02f), b.Y(v), b.X(u), b.Y(v - 0.1f), glow);
                 FillTriangle(b.c, b.X(u) + b.S(0.01f), b.Y(v), b.X(u) + b.S(0.045f), b.Y(v), b.X(u) + b.S(0.03f), b.Y(v - 0.06f), ShadeColour(glow, 80));
+            }
+            if (r.setting == CAVE) {  // the remains of an old hall, and its glowing seal
+                Rgb old = MixColour(Rgb{170, 160, 140}, rock, 40);
+                FillRing(b.c, b.X(0.5f), b.Y(0.42f), b.S(0.13f), b.S(0.02f) + 1, Rgb{120, 230, 240});
+                FillRing(b.c, b.X(0.5f), b.Y(0.42f), b.S(0.08f), b.S(0.012f) + 1, Rgb{200, 140, 250});
+                DrawStar(b.c, b.X(0.5f), b.Y(0.42f), b.S(0.05f), Rgb{230, 250, 255});
+                for (int k = 0; k < 4; ++k) PaintColumn(b, 0.14f + 0.24f * k, 0.84f, 0.3f + 0.12f * (k % 2), 0.05f, old, k % 2 == 0);
             }
             if (r.setting == SPRING) {
                 FillEllipse(b.c, b.X(0.5f), b.Y(0.86f), b.S(0.4f), b.S(0.07f), Rgb{120, 200, 230});
@@ -241,11 +251,22 @@ void PaintSetting(const Box& b, const SceneRecipe& r, const Sky& sky, uint32_t& 
                 Rect(b, 0.48f, 0.08f + 0.12f * k, 0.52f, 0.13f + 0.12f * k, lit);
             }
             break;
-        case SKY:
-            for (int k = 0; k < 6; ++k)
-                FillEllipse(b.c, b.X(Rand(seed)), b.Y(0.7f + 0.25f * Rand(seed)), b.S(0.2f), b.S(0.06f), MixColour(sky.bottom, Rgb{255, 255, 255}, 50));
-            FillEllipse(b.c, b.X(0.5f), b.Y(0.86f), b.S(0.5f), b.S(0.08f), MixColour(sky.bottom, Rgb{255, 255, 255}, 70));
+        case SKY: {
+            // A sea of clouds, lit from above, and a small floating island with a keep.
+            Rgb shade = MixColour(sky.bottom, Rgb{255, 255, 255}, 35), lit = MixColour(sky.bottom, Rgb{255, 255, 255}, 65);
+            float iu = 0.3f + 0.4f * Rand(seed);
+            FillTriangle(b.c, b.X(iu - 0.12f), b.Y(0.5f), b.X(iu + 0.12f), b.Y(0.5f), b.X(iu), b.Y(0.68f), ShadeColour(sky.far, 80));
+            FillEllipse(b.c, b.X(iu), b.Y(0.5f), b.S(0.17f), b.S(0.03f), sky.near);
+            PaintCastle(b, iu, 0.5f, 0.16f, MixColour(Rgb{150, 150, 170}, sky.far, 40), MixColour(Rgb{190, 60, 70}, sky.far, 40),
+                        Rgb{255, 220, 120});
+            for (int k = 0; k < 7; ++k) {
+                float u = -0.05f + 0.18f * k + 0.05f * Rand(seed), v = 0.74f + 0.1f * (k % 3);
+                FillEllipse(b.c, b.X(u), b.Y(v), b.S(0.22f), b.S(0.07f), shade);
+                FillEllipse(b.c, b.X(u), b.Y(v) - b.S(0.02f), b.S(0.19f), b.S(0.05f), lit);
+            }
+            Rect(b, 0, 0.93f, 1, 1, shade);
             break;
+        }
         default:  // GARDEN
             PaintHills(b, sky, 0.7f);
             for (int k = 0; k < 40; ++k) {
