@@ -246,12 +246,14 @@ inline void PrefetchRuns(const int16_t* at, size_t stride, int width, int height
 
 // floor(a / b) for b > 0, inverse being 1 / b: values of the usual size in
 // floating point, corrected to the exact quotient.
-long FloorDiv(int64_t a, int64_t b, double inverse) {
+inline long FloorDiv(int64_t a, int64_t b, double inverse) {
   constexpr int64_t NEAR = int64_t{1} << 50;
-  if (a > -NEAR && a < NEAR && b < NEAR) {
-    int64_t q = static_cast<int64_t>(static_cast<double>(a) * inverse);   // within 2 of the quotient
-    while (q * b > a) --q;
-    while ((q + 1) * b <= a) ++q;
+  if (a > -NEAR && a < NEAR && b < NEAR) [[likely]] {
+    int64_t q = static_cast<int64_t>(static_cast<double>(a) * inverse);   // within 1 of the quotient
+    q -= q * b > a;   // corrected without branches: spans vary row by row
+    q -= q * b > a;
+    q += (q + 1) * b <= a;
+    q += (q + 1) * b <= a;
     return static_cast<long>(q);
   }
   int64_t q = a / b;
@@ -269,7 +271,7 @@ inline int64_t RoundHalfAway(double x) {
 }
 
 // Narrows [first, last) to the steps k at which start + k * step lies in [0, limit).
-void NarrowSpan(int64_t start, const Step& step, int64_t limit, long* first, long* last) {
+inline void NarrowSpan(int64_t start, const Step& step, int64_t limit, long* first, long* last) {
   long lowest, highest;
   if (step.size > 0) {
     lowest = -FloorDiv(start, step.size, step.inverse);
@@ -678,27 +680,28 @@ void FilteredSpanInside(const Sampler& s, int64_t su, int64_t sv, int64_t stepU,
       pu = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u4));
       pv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v4));
     }
-    alignas(16) int32_t offset[4];
     const __m128i x0 = _mm_srai_epi32(pu, 16), y0 = _mm_srai_epi32(pv, 16);
+    size_t o0, o1, o2, o3;   // each pixel's top left texel, kept in registers
     if (strideFits) {
       // y0 * stride + x0 from 16-bit halves: y0 low, x0 high
-      _mm_store_si128(reinterpret_cast<__m128i*>(offset),
-                      _mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(x0, 16), y0), strideLanes));
+      const __m128i offsets = _mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(x0, 16), y0), strideLanes);
+      o0 = static_cast<uint32_t>(_mm_cvtsi128_si32(offsets));
+      o1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 0x55)));
+      o2 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 0xAA)));
+      o3 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 0xFF)));
     } else {
-      alignas(16) int32_t xs[4], ys[4];
+      alignas(16) int32_t xs[4], ys[4];   // a picture too large for 16-bit halves
       _mm_store_si128(reinterpret_cast<__m128i*>(xs), x0);
       _mm_store_si128(reinterpret_cast<__m128i*>(ys), y0);
-      for (int j = 0; j < 4; ++j) offset[j] = static_cast<int32_t>(static_cast<size_t>(ys[j]) * s.stride + xs[j]);
+      o0 = static_cast<size_t>(ys[0]) * s.stride + static_cast<size_t>(xs[0]);
+      o1 = static_cast<size_t>(ys[1]) * s.stride + static_cast<size_t>(xs[1]);
+      o2 = static_cast<size_t>(ys[2]) * s.stride + static_cast<size_t>(xs[2]);
+      o3 = static_cast<size_t>(ys[3]) * s.stride + static_cast<size_t>(xs[3]);
     }
-    __m128i top[4], bottom[4];
-    for (int j = 0; j < 4; ++j) {
-      const uint32_t* p = s.base + offset[j];
-      top[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-      bottom[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride));
-    }
-    const __m128i upper01 = _mm_unpacklo_epi32(top[0], top[1]), upper23 = _mm_unpacklo_epi32(top[2], top[3]);
-    const __m128i lower01 = _mm_unpacklo_epi32(bottom[0], bottom[1]);
-    const __m128i lower23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+    auto pair = [&](size_t o) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.base + o)); };
+    const __m128i upper01 = _mm_unpacklo_epi32(pair(o0), pair(o1)), upper23 = _mm_unpacklo_epi32(pair(o2), pair(o3));
+    const __m128i lower01 = _mm_unpacklo_epi32(pair(o0 + s.stride), pair(o1 + s.stride));
+    const __m128i lower23 = _mm_unpacklo_epi32(pair(o2 + s.stride), pair(o3 + s.stride));
     const __m128i t0 = _mm_and_si128(_mm_unpacklo_epi64(upper01, upper23), rgb);
     const __m128i t1 = _mm_and_si128(_mm_unpackhi_epi64(upper01, upper23), rgb);
     const __m128i t2 = _mm_and_si128(_mm_unpacklo_epi64(lower01, lower23), rgb);
@@ -735,10 +738,15 @@ void RotateSpan(const Sampler& s, int64_t u, int64_t v, const Step& alongU, cons
   const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
   long k = 0;
   if (BILINEAR && !ReferenceDrawing && s.width >= 2 && s.height >= 2) {
-    // The steps whose samples need no edge repeated: one run, the rest at its ends.
+    // The steps whose samples need no edge repeated: one run, found by walking in
+    // from the span's ends (the steps passed over are drawn one by one anyway).
+    auto inside = [&](long k) {
+      const int64_t pu = u + k * stepU, pv = v + k * stepV;
+      return pu >= 32768 && pu < limitU - 32768 && pv >= 32768 && pv < limitV - 32768;
+    };
     long inFirst = 0, inLast = count;
-    NarrowSpan(u - 32768, alongU, limitU - 65536, &inFirst, &inLast);
-    NarrowSpan(v - 32768, alongV, limitV - 65536, &inFirst, &inLast);
+    while (inFirst < inLast && !inside(inFirst)) ++inFirst;
+    while (inLast > inFirst && !inside(inLast - 1)) --inLast;
     if (inFirst < inLast) {
       for (; k < inFirst; ++k, u += stepU, v += stepV, ++d)
         PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
