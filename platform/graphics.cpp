@@ -246,12 +246,14 @@ inline void PrefetchRuns(const int16_t* at, size_t stride, int width, int height
 
 // floor(a / b) for b > 0, inverse being 1 / b: values of the usual size in
 // floating point, corrected to the exact quotient.
-long FloorDiv(int64_t a, int64_t b, double inverse) {
+inline long FloorDiv(int64_t a, int64_t b, double inverse) {
   constexpr int64_t NEAR = int64_t{1} << 50;
-  if (a > -NEAR && a < NEAR && b < NEAR) {
-    int64_t q = static_cast<int64_t>(static_cast<double>(a) * inverse);   // within 2 of the quotient
-    while (q * b > a) --q;
-    while ((q + 1) * b <= a) ++q;
+  if (a > -NEAR && a < NEAR && b < NEAR) [[likely]] {
+    int64_t q = static_cast<int64_t>(static_cast<double>(a) * inverse);   // within 1 of the quotient
+    q -= q * b > a;   // corrected without branches: spans vary row by row
+    q -= q * b > a;
+    q += (q + 1) * b <= a;
+    q += (q + 1) * b <= a;
     return static_cast<long>(q);
   }
   int64_t q = a / b;
@@ -269,7 +271,7 @@ inline int64_t RoundHalfAway(double x) {
 }
 
 // Narrows [first, last) to the steps k at which start + k * step lies in [0, limit).
-void NarrowSpan(int64_t start, const Step& step, int64_t limit, long* first, long* last) {
+inline void NarrowSpan(int64_t start, const Step& step, int64_t limit, long* first, long* last) {
   long lowest, highest;
   if (step.size > 0) {
     lowest = -FloorDiv(start, step.size, step.inverse);
@@ -461,6 +463,78 @@ inline void SpreadWeights(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3, __
   SpreadWeights(_mm_setr_epi32(static_cast<int>(w0), static_cast<int>(w1), static_cast<int>(w2), static_cast<int>(w3)),
                 lo, hi);
 }
+// Four filtered samples of which some are partly keyed, each put as PutSample
+// puts it: keyed texels weigh nothing and the coverage scales the blend. The
+// weighted means are whole numbers below 2^24, so floats carry them exactly and
+// a float quotient truncates to the exact integer one.
+template <PixelOp OP>
+inline void PutFilteredMixed4(__m128i t0, __m128i t1, __m128i t2, __m128i t3, __m128i fx, __m128i fy, __m128i wxLo,
+                              __m128i wxHi, __m128i wyLo, __m128i wyHi, uint32_t* out, uint32_t value,
+                              uint32_t key) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), low8 = _mm_set1_epi32(0xFF);
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+  const __m128i k0 = _mm_cmpeq_epi32(t0, keys), k1 = _mm_cmpeq_epi32(t1, keys);
+  const __m128i k2 = _mm_cmpeq_epi32(t2, keys), k3 = _mm_cmpeq_epi32(t3, keys);
+  const __m128i all = _mm_and_si128(_mm_and_si128(k0, k1), _mm_and_si128(k2, k3));
+  const __m128i any = _mm_or_si128(_mm_or_si128(k0, k1), _mm_or_si128(k2, k3));
+  // Lanes with no key: the plain filter.
+  auto lerp = [](__m128i a, __m128i b, __m128i ia, __m128i fb) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, ia), _mm_mullo_epi16(b, fb)), 8);
+  };
+  const __m128i iwxLo = _mm_sub_epi16(full, wxLo), iwxHi = _mm_sub_epi16(full, wxHi);
+  const __m128i upLo = lerp(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero), iwxLo, wxLo);
+  const __m128i upHi = lerp(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero), iwxHi, wxHi);
+  const __m128i downLo = lerp(_mm_unpacklo_epi8(t2, zero), _mm_unpacklo_epi8(t3, zero), iwxLo, wxLo);
+  const __m128i downHi = lerp(_mm_unpackhi_epi8(t2, zero), _mm_unpackhi_epi8(t3, zero), iwxHi, wxHi);
+  const __m128i plain = _mm_packus_epi16(lerp(upLo, downLo, _mm_sub_epi16(full, wyLo), wyLo),
+                                         lerp(upHi, downHi, _mm_sub_epi16(full, wyHi), wyHi));
+  // Partly keyed lanes: SampleKeyedBilinear.
+  const __m128 fxf = _mm_cvtepi32_ps(fx), fyf = _mm_cvtepi32_ps(fy);
+  const __m128 ifx = _mm_sub_ps(_mm_set1_ps(256.0f), fxf), ify = _mm_sub_ps(_mm_set1_ps(256.0f), fyf);
+  const __m128 w0 = _mm_andnot_ps(_mm_castsi128_ps(k0), _mm_mul_ps(ifx, ify));
+  const __m128 w1 = _mm_andnot_ps(_mm_castsi128_ps(k1), _mm_mul_ps(fxf, ify));
+  const __m128 w2 = _mm_andnot_ps(_mm_castsi128_ps(k2), _mm_mul_ps(ifx, fyf));
+  const __m128 w3 = _mm_andnot_ps(_mm_castsi128_ps(k3), _mm_mul_ps(fxf, fyf));
+  const __m128 total = _mm_add_ps(_mm_add_ps(w0, w1), _mm_add_ps(w2, w3));
+  const __m128i totalWhole = _mm_cvttps_epi32(total);
+  const __m128 half = _mm_cvtepi32_ps(_mm_srli_epi32(totalWhole, 1));
+  const __m128 divisor = _mm_max_ps(total, _mm_set1_ps(1.0f));   // a lane weighing nothing draws nothing below
+  auto mean = [&](int shift) {
+    auto channel = [&](__m128i t) { return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(t, shift), low8)); };
+    __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(channel(t0), w0), _mm_mul_ps(channel(t1), w1)),
+                            _mm_add_ps(_mm_mul_ps(channel(t2), w2), _mm_mul_ps(channel(t3), w3)));
+    return _mm_cvttps_epi32(_mm_div_ps(_mm_add_ps(sum, half), divisor));
+  };
+  const __m128i weighed = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(mean(16), 16), _mm_slli_epi32(mean(8), 8)), mean(0));
+  const __m128i coverage =
+      _mm_srli_epi32(_mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(totalWhole, 8), totalWhole), _mm_set1_epi32(32768)), 16);
+  const __m128i values = _mm_set1_epi32(static_cast<int>(value));
+  const __m128i scaled = _mm_cvttps_epi32(
+      _mm_div_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(coverage), _mm_set1_ps(static_cast<float>(value))),
+                            _mm_set1_ps(127.0f)),
+                 _mm_set1_ps(255.0f)));
+  const __m128i whole = _mm_cmpeq_epi32(coverage, _mm_set1_epi32(255));
+  const __m128i covered = _mm_or_si128(_mm_and_si128(whole, values), _mm_andnot_si128(whole, scaled));
+  // Per lane: no key -> the blend value, partly keyed -> its covered share, all keyed -> nothing.
+  const __m128i v = _mm_andnot_si128(all, _mm_or_si128(_mm_and_si128(any, covered), _mm_andnot_si128(any, values)));
+  const __m128i colour = _mm_or_si128(_mm_and_si128(any, weighed), _mm_andnot_si128(any, plain));
+  __m128i vLo, vHi;
+  SpreadWeights(v, &vLo, &vHi);
+  const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(colour, zero), vLo);
+  __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(colour, zero), vHi);
+  __m128i result;
+  if (OP == OP_ADD) {
+    result = _mm_adds_epu8(dst, _mm_packus_epi16(DivideBy255(lo), DivideBy255(hi)));
+  } else {   // a copy is a mix at the coverage
+    const __m128i most = _mm_set1_epi16(255);
+    lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(most, vLo)));
+    hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(most, vHi)));
+    result = _mm_packus_epi16(DivideBy255(lo), DivideBy255(hi));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+}
+
 #endif
 
 // A filtered row of a stretched draw, where the texel row pair and its weight
@@ -517,10 +591,9 @@ void FilteredStretchRow(const Sampler& s, const uint32_t* top, const uint32_t* b
                                               static_cast<int>(bottom[r[2]]), static_cast<int>(bottom[r[3]])), rgb);
     __m128i wxLo, wxHi;
     SpreadWeights(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.weight + i)), &wxLo, &wxHi);
-    if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, wxLo, wxHi, wy, wy, d + (i - first), value, s.key)) {
-      // partly keyed samples weigh their texels one by one
-      for (size_t k = i; k < i + 4; ++k) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, k, fy, d + k - first, value);
-    }
+    if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, wxLo, wxHi, wy, wy, d + (i - first), value, s.key))
+      PutFilteredMixed4<OP>(t0, t1, t2, t3, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.weight + i)),
+                            _mm_set1_epi32(static_cast<int>(fy)), wxLo, wxHi, wy, wy, d + (i - first), value, s.key);
   }
 #endif
   for (; i < last; ++i) PutFilteredPixel<OP, KEYED>(s, top, bottom, c, i, fy, d + (i - first), value);
@@ -607,42 +680,39 @@ void FilteredSpanInside(const Sampler& s, int64_t su, int64_t sv, int64_t stepU,
       pu = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u4));
       pv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v4));
     }
-    alignas(16) int32_t offset[4];
     const __m128i x0 = _mm_srai_epi32(pu, 16), y0 = _mm_srai_epi32(pv, 16);
+    size_t o0, o1, o2, o3;   // each pixel's top left texel, kept in registers
     if (strideFits) {
       // y0 * stride + x0 from 16-bit halves: y0 low, x0 high
-      _mm_store_si128(reinterpret_cast<__m128i*>(offset),
-                      _mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(x0, 16), y0), strideLanes));
+      const __m128i offsets = _mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(x0, 16), y0), strideLanes);
+      o0 = static_cast<uint32_t>(_mm_cvtsi128_si32(offsets));
+      o1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 0x55)));
+      o2 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 0xAA)));
+      o3 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 0xFF)));
     } else {
-      alignas(16) int32_t xs[4], ys[4];
+      alignas(16) int32_t xs[4], ys[4];   // a picture too large for 16-bit halves
       _mm_store_si128(reinterpret_cast<__m128i*>(xs), x0);
       _mm_store_si128(reinterpret_cast<__m128i*>(ys), y0);
-      for (int j = 0; j < 4; ++j) offset[j] = static_cast<int32_t>(static_cast<size_t>(ys[j]) * s.stride + xs[j]);
+      o0 = static_cast<size_t>(ys[0]) * s.stride + static_cast<size_t>(xs[0]);
+      o1 = static_cast<size_t>(ys[1]) * s.stride + static_cast<size_t>(xs[1]);
+      o2 = static_cast<size_t>(ys[2]) * s.stride + static_cast<size_t>(xs[2]);
+      o3 = static_cast<size_t>(ys[3]) * s.stride + static_cast<size_t>(xs[3]);
     }
-    __m128i top[4], bottom[4];
-    for (int j = 0; j < 4; ++j) {
-      const uint32_t* p = s.base + offset[j];
-      top[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-      bottom[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride));
-    }
-    const __m128i upper01 = _mm_unpacklo_epi32(top[0], top[1]), upper23 = _mm_unpacklo_epi32(top[2], top[3]);
-    const __m128i lower01 = _mm_unpacklo_epi32(bottom[0], bottom[1]);
-    const __m128i lower23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+    auto pair = [&](size_t o) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.base + o)); };
+    const __m128i upper01 = _mm_unpacklo_epi32(pair(o0), pair(o1)), upper23 = _mm_unpacklo_epi32(pair(o2), pair(o3));
+    const __m128i lower01 = _mm_unpacklo_epi32(pair(o0 + s.stride), pair(o1 + s.stride));
+    const __m128i lower23 = _mm_unpacklo_epi32(pair(o2 + s.stride), pair(o3 + s.stride));
     const __m128i t0 = _mm_and_si128(_mm_unpacklo_epi64(upper01, upper23), rgb);
     const __m128i t1 = _mm_and_si128(_mm_unpackhi_epi64(upper01, upper23), rgb);
     const __m128i t2 = _mm_and_si128(_mm_unpacklo_epi64(lower01, lower23), rgb);
     const __m128i t3 = _mm_and_si128(_mm_unpackhi_epi64(lower01, lower23), rgb);
     __m128i wxLo, wxHi, wyLo, wyHi;
-    SpreadWeights(_mm_and_si128(_mm_srli_epi32(pu, 8), low8), &wxLo, &wxHi);
-    SpreadWeights(_mm_and_si128(_mm_srli_epi32(pv, 8), low8), &wyLo, &wyHi);
+    const __m128i fx = _mm_and_si128(_mm_srli_epi32(pu, 8), low8), fy = _mm_and_si128(_mm_srli_epi32(pv, 8), low8);
+    SpreadWeights(fx, &wxLo, &wxHi);
+    SpreadWeights(fy, &wyLo, &wyHi);
     const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
-    if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, wxLo, wxHi, wyLo, wyHi, d + k, value, s.key)) {
-      // partly keyed samples weigh their texels one by one
-      for (long j = 0; j < lanes; ++j)
-        PutSample<OP, KEYED, true>(s, static_cast<int32_t>(su + (k + j) * stepU),
-                                   static_cast<int32_t>(sv + (k + j) * stepV), d + k + j, value);
-      continue;
-    }
+    if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, wxLo, wxHi, wyLo, wyHi, d + k, value, s.key))
+      PutFilteredMixed4<OP>(t0, t1, t2, t3, fx, fy, wxLo, wxHi, wyLo, wyHi, d + k, value, s.key);
     if (lanes < 4) {
       static const int32_t keep[4][4] = {{0, 0, 0, 0}, {0, -1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}};
       const __m128i past = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep[lanes]));
@@ -668,10 +738,15 @@ void RotateSpan(const Sampler& s, int64_t u, int64_t v, const Step& alongU, cons
   const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
   long k = 0;
   if (BILINEAR && !ReferenceDrawing && s.width >= 2 && s.height >= 2) {
-    // The steps whose samples need no edge repeated: one run, the rest at its ends.
+    // The steps whose samples need no edge repeated: one run, found by walking in
+    // from the span's ends (the steps passed over are drawn one by one anyway).
+    auto inside = [&](long k) {
+      const int64_t pu = u + k * stepU, pv = v + k * stepV;
+      return pu >= 32768 && pu < limitU - 32768 && pv >= 32768 && pv < limitV - 32768;
+    };
     long inFirst = 0, inLast = count;
-    NarrowSpan(u - 32768, alongU, limitU - 65536, &inFirst, &inLast);
-    NarrowSpan(v - 32768, alongV, limitV - 65536, &inFirst, &inLast);
+    while (inFirst < inLast && !inside(inFirst)) ++inFirst;
+    while (inLast > inFirst && !inside(inLast - 1)) --inLast;
     if (inFirst < inLast) {
       for (; k < inFirst; ++k, u += stepU, v += stepV, ++d)
         PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
@@ -784,9 +859,18 @@ void BlitRows(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, in
   }
 }
 
-// A run of pixels with none of the key among them, under the blend.
+// Where a run may read and write past its ends: the source and target stores.
+struct RunBounds {
+  const uint32_t* sourceBegin;
+  const uint32_t* sourceEnd;
+  const uint32_t* targetEnd;
+};
+
+// A run of pixels with none of the key among them, under the blend. The last one
+// to three pixels go as a group of four too when the stores reach that far: the
+// pixels past the run are put back as they were.
 template <PixelOp OP, int STEP>
-inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value) {
+inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value, const RunBounds& bounds) {
   if (OP == OP_COPY && STEP == 1) {
     std::memmove(d, s, sizeof(uint32_t) * count);
     return;
@@ -794,6 +878,17 @@ inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value) 
   int i = 0;
 #if defined(__SSE2__)
   i = BlitRowWide<OP, false, STEP>(s, d, count, value, 0);
+  const int rest = count - i;
+  const bool sourceReaches = STEP == 1 ? s + i + 4 <= bounds.sourceEnd : s - i - 3 >= bounds.sourceBegin;
+  if (rest > 0 && sourceReaches && d + i + 4 <= bounds.targetEnd) {
+    alignas(16) uint32_t before[4];
+    std::memcpy(before, d + i, sizeof before);
+    BlitRowWide<OP, false, STEP>(s + i * STEP, d + i, 4, value, 0);
+    for (int k = rest; k < 4; ++k) d[i + k] = before[k];
+    return;
+  }
+#else
+  (void)bounds;
 #endif
   for (; i < count; ++i) {
     uint32_t c = s[i * STEP] & 0xFFFFFF;
@@ -807,6 +902,8 @@ template <PixelOp OP, int STEP>
 void BlitRowsByRuns(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count, int rows,
                     uint32_t value) {
   const std::vector<int16_t>& runs = STEP == 1 ? src.store->runsRight : src.store->runsLeft;
+  const RunBounds bounds{src.store->pixels.data(), src.store->pixels.data() + src.store->pixels.size(),
+                         dst.store->pixels.data() + dst.store->pixels.size()};
   for (int j = 0; j < rows; ++j) {
     const uint32_t* s = PixelAt(src, srcX, srcY + j);
     const int16_t* r = runs.data() + (s - src.store->pixels.data());
@@ -818,7 +915,7 @@ void BlitRowsByRuns(const Graphic& src, int srcX, int srcY, Graphic& dst, int ds
         continue;
       }
       int length = std::min(run, count - i);
-      BlendRun<OP, STEP>(s + i * STEP, d + i, length, value);
+      BlendRun<OP, STEP>(s + i * STEP, d + i, length, value, bounds);
       i += length;
     }
   }

@@ -33,10 +33,9 @@ std::set<std::string> ReadLibraryGlobals()
         std::istringstream fields(line);
         std::string address, type, name;
         if (!(fields >> address >> type >> name)) continue;
-        // Mangled names (_Z...) are statics of functions or namespaces, out of reach;
-        // names from __ on belong to the compiler (the sanitizers' markers).
-        if ((type == "B" || type == "D") && name.rfind("_Z", 0) != 0 && name.rfind("__", 0) != 0)
-            names.insert(name);
+        // Mangled names (_Z...) are statics of functions or namespaces, out of reach; names
+        // from "__" on are the compiler's own (the address sanitizer's __odr_asan markers).
+        if ((type == "B" || type == "D") && name.rfind("_Z", 0) != 0 && name.rfind("__", 0) != 0) names.insert(name);
     }
     pclose(nm);
     return names;

@@ -129,6 +129,7 @@ class PlatformAudio : public ::testing::Test {
     folder = pattern;
     ASSERT_EQ(chdir(folder.c_str()), 0);
     UseVirtualClock(true);
+    StopAudio();   // no sound an earlier test left playing is mixed in
     ClearPlayedSounds();
     WriteStereoWav("platform_audio_level.wav", 1000, [](int) { return 100; });
     level = LoadSoundFile("platform_audio_level.wav", 3, -1);

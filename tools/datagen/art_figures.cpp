@@ -336,6 +336,7 @@ void DrawTallHair(const TallSpace& t, const Look& look, int back) {
     // Crown, fringe and the side locks framing the face.
     t.Oval(160, 112, 66, 38, hair);
     t.Oval(184, 104, 26, 12, lit);
+    for (int k = 0; k < 4; ++k) t.Line(150 + 8 * k, 80, 124 + 24 * k, 118, 2.5f, shade);
     const float fringe[6][2] = {{112, 116}, {132, 112}, {152, 110}, {172, 110}, {192, 112}, {212, 118}};
     for (int k = 0; k < 5; ++k) {
         float tipX = (fringe[k][0] + fringe[k + 1][0]) / 2 + 4, tipY = 160 + 10 * (k % 2);
@@ -360,12 +361,12 @@ void DrawTallFace(const TallSpace& t, const Look& look) {
         t.Tri(ex + 9, ey - 12, ex + 19, ey - 16, ex + 12, ey - 4, Rgb{50, 30, 40});
         t.Oval(ex, ey + 2, 11.5f, 16, Rgb{255, 255, 255});
         t.Oval(ex + 3, ey + 2, 9, 14, Rgb{60, 110, 220});
-        t.Oval(ex + 3, ey + 5, 5, 8, Rgb{24, 30, 70});
+        t.Oval(ex + 3, ey + 5, 5, 8, look.eye);
         t.Disc(ex - 1, ey - 4, 3.5f, Rgb{255, 255, 255});
     }
     t.Line(164, 200, 170, 202, 2, Rgb{200, 130, 110});  // nose
-    t.Oval(172, 212, 7, 4, Rgb{190, 70, 90});           // a small open smile
-    t.Oval(172, 210, 8, 2.5f, look.skin);
+    t.Line(164, 209, 172, 214, 2.5f, Rgb{170, 60, 70});  // a small smile
+    t.Line(172, 214, 180, 209, 2.5f, Rgb{170, 60, 70});
 }
 
 }  // namespace
@@ -388,18 +389,23 @@ void PaintTallHeroine(SDL_Surface* canvas, const char* lookName, int x, int y, i
     t.Line(112, 566, 146, 566, 5, look.trim);
     t.Line(180, 566, 214, 566, 5, look.trim);
     // The back arm, hanging relaxed.
+    t.Disc(126, 250, 15, dressDark);  // puffed sleeve
     t.Line(124, 256, 100, 332, 22, dressDark);
     t.Line(100, 332, 98, 396, 17, skinShade);
     t.Disc(98, 402, 12, skinShade);
     // Skirt: a wide flare with folds and a trimmed hem.
     t.Quad(124, 300, 200, 300, 268, 462, 56, 462, dress);
     t.Oval(162, 462, 106, 16, dress);
+    Rgb dressShade = ShadeColour(look.dress, 86);  // the light comes from her front (right)
+    t.Quad(124, 300, 142, 300, 112, 470, 56, 462, dressShade);
+    t.Quad(192, 300, 200, 300, 266, 458, 246, 460, dressLit);
     for (int k = 0; k < 4; ++k) t.Line(112 + 32 * k, 322, 86 + 50 * k, 456, 4, dressDark);
     t.Oval(162, 470, 108, 12, look.trim);
     t.Oval(162, 462, 104, 10, dress);
     // Bodice, collar and the sash of the costume.
     t.Quad(126, 226, 198, 226, 204, 308, 120, 308, dress);
     t.Quad(182, 230, 198, 226, 204, 308, 188, 308, dressLit);
+    t.Quad(126, 226, 138, 226, 134, 308, 120, 308, dressShade);
     t.Line(122, 300, 202, 300, 12, look.accent);
     t.Tri(122, 300, 96, 332, 112, 344, look.accent);
     t.Tri(122, 300, 128, 350, 112, 344, ShadeColour(look.accent, 80));
@@ -408,6 +414,7 @@ void PaintTallHeroine(SDL_Surface* canvas, const char* lookName, int x, int y, i
     t.Tri(162, 226, 196, 226, 178, 256, look.trim);
     t.Disc(162, 240, 8, look.accent);
     t.Oval(162, 162, 52, 56, look.skin);
+    t.Oval(164, 150, 48, 16, skinShade);  // the fringe's shadow on the brow
     DrawTallHair(t, look, 0);
     DrawTallFace(t, look);
     if (look.pointyHat) t.Tri(100, 100, 226, 100, 132, 10, look.accent);
@@ -416,8 +423,11 @@ void PaintTallHeroine(SDL_Surface* canvas, const char* lookName, int x, int y, i
         t.Oval(162, 126, 62, 30, look.hair);
     }
     // The front arm raised with the wand and its star.
+    t.Disc(198, 250, 16, dress);  // puffed sleeve
+    t.Disc(202, 246, 7, dressLit);
     t.Line(198, 254, 232, 318, 22, dress);
     t.Line(232, 318, 262, 262, 17, look.skin);
+    t.Line(224, 306, 240, 318, 6, look.trim);  // the cuff
     t.Disc(264, 256, 12, look.skin);
     t.Line(258, 274, 292, 150, 7, Rgb{150, 96, 40});
     t.Star(294, 140, 26, look.accent);

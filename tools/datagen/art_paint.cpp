@@ -482,7 +482,7 @@ void PaintMark(SDL_Surface* c, const ArtRect& r) {
         case 4: DrawArrow(c, r.x, r.y, r.w, r.h, 0, gold); break;
         case 5: DrawArrow(c, r.x, r.y, r.w, r.h, 2, gold); break;
         case 6: DrawArrow(c, r.x, r.y, r.w, r.h, 3, gold); break;
-        case 7: DrawArrow(c, r.x, r.y, r.w / 2 + 2, r.h, 1, gold); DrawArrow(c, r.x + r.w / 2 - 2, r.y, r.w / 2 + 2, r.h, 1, gold); break;
+        case 7: DrawArrow(c, r.x, r.y, r.w, r.h, 1, gold); break;  // a right arrow; the replay strip sets two side by side
         case 8: DrawStar(c, r.x + 12.0f, r.y + 12.0f, 11, gold); break;
         case 9: DrawArrow(c, r.x + 12, r.y, 24, r.h, 2, Rgb{240, 60, 60}); break;
         case 10: DrawArrow(c, r.x + 12, r.y, 24, r.h, 0, Rgb{240, 60, 60}); break;

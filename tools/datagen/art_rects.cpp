@@ -46,7 +46,7 @@ const ArtRect STATED_ART_RECTS[] = {
     R(ITF_02, 472, 48, 24, 16, MARK, 4, "list arrow up"),
     R(ITF_02, 496, 48, 24, 16, MARK, 5, "list arrow down"),
     R(ITF_02, 440, 48, 16, 24, MARK, 6, "arrow left"),
-    R(ITF_02, 456, 48, 16, 24, MARK, 7, "arrow right fast"),
+    R(ITF_02, 456, 48, 16, 24, MARK, 7, "arrow right"),  // also the replay fast-forward mark, drawn twice
     R(ITF_02, 0, 0, 288, 40, PLATE, 0, "stage plate"),
     R(ITF_02, 0, 352, 288, 48, PLATE, 1, "shop plate"),
     R(ITF_02, 192, 96, 48, 64, PLATE, 2, "random stage"),
