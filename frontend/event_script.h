@@ -82,6 +82,19 @@ struct EventCommand {
     char text[258];        // Shift-JIS; "↓" breaks the line
 };
 
+// A command with its arguments; its path and text start empty.
+constexpr EventCommand MakeEventCommand(int32_t op, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0,
+                                        int32_t a4 = 0, uint8_t runCondition = 0) {
+    EventCommand c{};
+    c.op = op;
+    c.a1 = a1;
+    c.a2 = a2;
+    c.a3 = a3;
+    c.a4 = a4;
+    c.runCondition = runCondition;
+    return c;
+}
+
 struct EventActor {
     uint8_t active;
     int32_t x;

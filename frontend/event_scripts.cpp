@@ -17,23 +17,11 @@ constexpr void CopyText(char* out, int size, const char* a, const char* b = "", 
     out[n] = 0;
 }
 
-constexpr EventCommand Op(int32_t op, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0,
-                          uint8_t runCondition = 0) {
-    EventCommand c{};
-    c.op = op;
-    c.a1 = a1;
-    c.a2 = a2;
-    c.a3 = a3;
-    c.a4 = a4;
-    c.runCondition = runCondition;
-    return c;
-}
-
 // A voiced message: face, portrait motion, the voice's name in Data\Voice, the
 // text; autoFrames ends it by itself (a speaker who is cut off).
 constexpr EventCommand Say(int32_t face, int32_t motion, const char* voice, const char* text,
                            int32_t autoFrames = 0, uint8_t runCondition = 0) {
-    EventCommand c = Op(EVENT_OP_MESSAGE, face, motion, autoFrames, 0, runCondition);
+    EventCommand c = MakeEventCommand(EVENT_OP_MESSAGE, face, motion, autoFrames, 0, runCondition);
     c.hasVoice = 1;
     CopyText(c.path, sizeof c.path, "Data\\Voice\\", voice, ".wav");
     CopyText(c.text, sizeof c.text, text);
@@ -41,42 +29,42 @@ constexpr EventCommand Say(int32_t face, int32_t motion, const char* voice, cons
 }
 
 constexpr EventCommand Sound(const char* name) {
-    EventCommand c = Op(EVENT_OP_SOUND);
+    EventCommand c = MakeEventCommand(EVENT_OP_SOUND);
     CopyText(c.path, sizeof c.path, "Data\\Sound\\", name, ".wav");
     return c;
 }
 
 constexpr EventCommand Create(int32_t slot, int32_t animation, int32_t x, int32_t y = GROUND) {
-    return Op(EVENT_OP_CREATE_ACTOR, animation, x, y, slot);
+    return MakeEventCommand(EVENT_OP_CREATE_ACTOR, animation, x, y, slot);
 }
 constexpr EventCommand Anims(int32_t slot, int32_t idle, int32_t moving) {
-    return Op(EVENT_OP_SET_ACTOR_ANIMS, slot, idle, moving);
+    return MakeEventCommand(EVENT_OP_SET_ACTOR_ANIMS, slot, idle, moving);
 }
 constexpr EventCommand Move(int32_t slot, int32_t direction, int32_t speed, int32_t frames) {
-    return Op(EVENT_OP_MOVE_ACTOR, slot, direction, speed, frames);
+    return MakeEventCommand(EVENT_OP_MOVE_ACTOR, slot, direction, speed, frames);
 }
 constexpr EventCommand Jump(int32_t slot, int32_t speed, int32_t landingY = GROUND) {
-    return Op(EVENT_OP_JUMP_ACTOR, slot, speed, landingY);
+    return MakeEventCommand(EVENT_OP_JUMP_ACTOR, slot, speed, landingY);
 }
-constexpr EventCommand FaceLeft(int32_t slot) { return Op(EVENT_OP_FACE_ACTOR, slot, 0); }
-constexpr EventCommand FaceRight(int32_t slot) { return Op(EVENT_OP_FACE_ACTOR, slot, 1); }
+constexpr EventCommand FaceLeft(int32_t slot) { return MakeEventCommand(EVENT_OP_FACE_ACTOR, slot, 0); }
+constexpr EventCommand FaceRight(int32_t slot) { return MakeEventCommand(EVENT_OP_FACE_ACTOR, slot, 1); }
 constexpr EventCommand Pop(int32_t slot, int32_t balloon, int32_t dx = 16, int32_t dy = -44) {
-    return Op(EVENT_OP_BALLOON, slot, balloon, dx, dy);
+    return MakeEventCommand(EVENT_OP_BALLOON, slot, balloon, dx, dy);
 }
-constexpr EventCommand Remove(int32_t slot) { return Op(EVENT_OP_REMOVE_ACTOR, slot); }
+constexpr EventCommand Remove(int32_t slot) { return MakeEventCommand(EVENT_OP_REMOVE_ACTOR, slot); }
 constexpr EventCommand Wait(int32_t frames, uint8_t runCondition = 0) {
-    return Op(EVENT_OP_WAIT, frames, 0, 0, 0, runCondition);
+    return MakeEventCommand(EVENT_OP_WAIT, frames, 0, 0, 0, runCondition);
 }
 constexpr EventCommand Page(int32_t page, int32_t revealFrom) {
-    return Op(EVENT_OP_PROLOGUE_PAGE, page, 32, revealFrom, 640);
+    return MakeEventCommand(EVENT_OP_PROLOGUE_PAGE, page, 32, revealFrom, 640);
 }
-constexpr EventCommand Window(int32_t hidden) { return Op(EVENT_OP_TEXT_WINDOW, hidden); }
-constexpr EventCommand Fade(int32_t mode, int32_t step = 0) { return Op(EVENT_OP_FADE, mode, step); }
-constexpr EventCommand Music(int32_t track) { return Op(EVENT_OP_BGM, track); }
-constexpr EventCommand Picture(int32_t picture) { return Op(EVENT_OP_PICTURE, picture); }
-constexpr EventCommand AllowSkip() { return Op(EVENT_OP_ALLOW_SKIP, 1); }
+constexpr EventCommand Window(int32_t hidden) { return MakeEventCommand(EVENT_OP_TEXT_WINDOW, hidden); }
+constexpr EventCommand Fade(int32_t mode, int32_t step = 0) { return MakeEventCommand(EVENT_OP_FADE, mode, step); }
+constexpr EventCommand Music(int32_t track) { return MakeEventCommand(EVENT_OP_BGM, track); }
+constexpr EventCommand Picture(int32_t picture) { return MakeEventCommand(EVENT_OP_PICTURE, picture); }
+constexpr EventCommand AllowSkip() { return MakeEventCommand(EVENT_OP_ALLOW_SKIP, 1); }
 constexpr EventCommand End(int32_t kind, int32_t argument, uint8_t runCondition = 0) {
-    return Op(EVENT_OP_END, kind, argument, 0, 0, runCondition);
+    return MakeEventCommand(EVENT_OP_END, kind, argument, 0, 0, runCondition);
 }
 
 // Faces (see FacePortraits) and figures (see DemoActorAnimFrames).

@@ -3,17 +3,10 @@
 // within its pixels; nothing stays open.
 #include <cstdint>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file_table.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UseMemoryFileTable(data, size);

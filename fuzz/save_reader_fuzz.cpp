@@ -6,6 +6,7 @@
 
 #include "files/progress_counters.h"
 #include "files/save_file.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/memory_files.h"
 #include "play/field.h"
 #include "progress/saved_state.h"
@@ -20,10 +21,6 @@ int32_t KeyboardBindings[2][BINDING_SLOT_COUNT];
 int32_t PadBindings[2][BINDING_SLOT_COUNT];
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 struct Region {
     void* data;

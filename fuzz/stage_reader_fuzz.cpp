@@ -4,13 +4,10 @@
 #include <cstring>
 
 #include "files/stage_file.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/memory_files.h"
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 void EncodeCurrent(uint8_t* image) {
     StageData stage;

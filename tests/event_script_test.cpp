@@ -28,20 +28,9 @@ namespace {
 
 constexpr int KEY_SPACE = 0x39;
 
-EventCommand Op(int32_t op, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0, uint8_t run = 0) {
-    EventCommand c{};
-    c.op = op;
-    c.a1 = a1;
-    c.a2 = a2;
-    c.a3 = a3;
-    c.a4 = a4;
-    c.runCondition = run;
-    return c;
-}
-
 EventCommand Message(const char* text, int32_t face = -1, int32_t motion = PORTRAIT_STILL, int32_t frames = 0,
                      const char* voice = nullptr) {
-    EventCommand c = Op(EVENT_OP_MESSAGE, face, motion, frames);
+    EventCommand c = MakeEventCommand(EVENT_OP_MESSAGE, face, motion, frames);
     std::snprintf(c.text, sizeof c.text, "%s", text);
     if (voice) {
         c.hasVoice = 1;
@@ -108,7 +97,7 @@ protected:
 };
 EventCommand EventScene::Scripts[EVENT_SCRIPT_COUNT][EVENT_SCRIPT_LENGTH];
 
-const EventCommand END_MENU = Op(EVENT_OP_END, EVENT_END_MAIN_MENU);
+const EventCommand END_MENU = MakeEventCommand(EVENT_OP_END, EVENT_END_MAIN_MENU);
 
 TEST_F(EventScene, StepsTakeTheirFrames) {
     struct Case {
@@ -116,19 +105,19 @@ TEST_F(EventScene, StepsTakeTheirFrames) {
         EventCommand command;
         int frames;
     } cases[] = {
-        {"wait 40", Op(EVENT_OP_WAIT, 40), 40},
-        {"wait 0", Op(EVENT_OP_WAIT, 0), 1},
-        {"wait -5", Op(EVENT_OP_WAIT, -5), 1},
-        {"wait 1", Op(EVENT_OP_WAIT, 1), 1},
-        {"fade to black by 8", Op(EVENT_OP_FADE, FADE_TO_BLACK, 8), 32},
-        {"fade to black by 0 does nothing", Op(EVENT_OP_FADE, FADE_TO_BLACK, 0), 1},
-        {"black at once", Op(EVENT_OP_FADE, FADE_BLACK_NOW), 1},
-        {"sound", Op(EVENT_OP_SOUND), 1},
-        {"create", Op(EVENT_OP_CREATE_ACTOR, 0, 0, 0, 3), 1},
-        {"move an absent actor", Op(EVENT_OP_MOVE_ACTOR, 5, ACTOR_DIR_RIGHT, 1, 50), 1},
-        {"prologue page from 200 to 640", Op(EVENT_OP_PROLOGUE_PAGE, 0, 32, 200, 640), 220},
-        {"prologue page 9 does nothing", Op(EVENT_OP_PROLOGUE_PAGE, 9, 32, 0, 640), 1},
-        {"unknown op", Op(77), 1},
+        {"wait 40", MakeEventCommand(EVENT_OP_WAIT, 40), 40},
+        {"wait 0", MakeEventCommand(EVENT_OP_WAIT, 0), 1},
+        {"wait -5", MakeEventCommand(EVENT_OP_WAIT, -5), 1},
+        {"wait 1", MakeEventCommand(EVENT_OP_WAIT, 1), 1},
+        {"fade to black by 8", MakeEventCommand(EVENT_OP_FADE, FADE_TO_BLACK, 8), 32},
+        {"fade to black by 0 does nothing", MakeEventCommand(EVENT_OP_FADE, FADE_TO_BLACK, 0), 1},
+        {"black at once", MakeEventCommand(EVENT_OP_FADE, FADE_BLACK_NOW), 1},
+        {"sound", MakeEventCommand(EVENT_OP_SOUND), 1},
+        {"create", MakeEventCommand(EVENT_OP_CREATE_ACTOR, 0, 0, 0, 3), 1},
+        {"move an absent actor", MakeEventCommand(EVENT_OP_MOVE_ACTOR, 5, ACTOR_DIR_RIGHT, 1, 50), 1},
+        {"prologue page from 200 to 640", MakeEventCommand(EVENT_OP_PROLOGUE_PAGE, 0, 32, 200, 640), 220},
+        {"prologue page 9 does nothing", MakeEventCommand(EVENT_OP_PROLOGUE_PAGE, 9, 32, 0, 640), 1},
+        {"unknown op", MakeEventCommand(77), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,7 +127,7 @@ TEST_F(EventScene, StepsTakeTheirFrames) {
 }
 
 TEST_F(EventScene, AdvanceKeyActsOnlyOnMessages) {
-    Play({Op(EVENT_OP_WAIT, 40), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_WAIT, 40), END_MENU});
     BlockKey(true);
     Frames(10);
     BlockKey(false);
@@ -173,7 +162,7 @@ TEST_F(EventScene, KeyRevealsThenEndsAndHoldingDoesNotChain) {
 TEST_F(EventScene, TimedMessageEndsOnItsFrameAndCutsItsVoice) {
     // A long file as the voice, so that the cut can be seen.
     std::string voice = BgmTrackFile(BGM_KAIWA);
-    Play({Message("とちゅうで", 0, PORTRAIT_STILL, 100, voice.c_str()), Op(EVENT_OP_WAIT, 50), END_MENU});
+    Play({Message("とちゅうで", 0, PORTRAIT_STILL, 100, voice.c_str()), MakeEventCommand(EVENT_OP_WAIT, 50), END_MENU});
     Frames(99);
     EXPECT_EQ(EventStep, 0);
     EXPECT_EQ(IsSoundPlaying(SoundSlots[SOUND_EVENT_VOICE]), 1);
@@ -185,7 +174,7 @@ TEST_F(EventScene, TimedMessageEndsOnItsFrameAndCutsItsVoice) {
 
 TEST_F(EventScene, TenCreatesTakeTenFramesAndFillFreeSlots) {
     Play({});
-    for (int i = 0; i < 10; i++) Scripts[0][i] = Op(EVENT_OP_CREATE_ACTOR, 0, 10 * i, 20, i == 9 ? -1 : i);
+    for (int i = 0; i < 10; i++) Scripts[0][i] = MakeEventCommand(EVENT_OP_CREATE_ACTOR, 0, 10 * i, 20, i == 9 ? -1 : i);
     Scripts[0][10] = END_MENU;
     Frames(9);
     EXPECT_EQ(EventStep, 9);
@@ -197,7 +186,7 @@ TEST_F(EventScene, TenCreatesTakeTenFramesAndFillFreeSlots) {
 }
 
 TEST_F(EventScene, FullActorTableTakesNoMore) {
-    Play({Op(EVENT_OP_CREATE_ACTOR, 0, 1, 2, -1), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_CREATE_ACTOR, 0, 1, 2, -1), END_MENU});
     for (int i = 0; i < EVENT_ACTOR_COUNT; i++) EventActors[i].active = 1, EventActors[i].x = 500;
     Frame();
     EXPECT_EQ(EventStep, 1);
@@ -205,8 +194,8 @@ TEST_F(EventScene, FullActorTableTakesNoMore) {
 }
 
 TEST_F(EventScene, WaitForActorsRunsTwoFramesAfterTheLastMove) {
-    Play({Op(EVENT_OP_CREATE_ACTOR, 0, 100, 50, 0), Op(EVENT_OP_MOVE_ACTOR, 0, ACTOR_DIR_RIGHT, 2, 5),
-          Op(EVENT_OP_WAIT, 1, 0, 0, 0, 1), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_CREATE_ACTOR, 0, 100, 50, 0), MakeEventCommand(EVENT_OP_MOVE_ACTOR, 0, ACTOR_DIR_RIGHT, 2, 5),
+          MakeEventCommand(EVENT_OP_WAIT, 1, 0, 0, 0, 1), END_MENU});
     Frames(2);   // the create, then the move command (which moves at once)
     EXPECT_EQ(EventActors[0].x, 102);
     Frames(4);   // the last move frame
@@ -219,10 +208,10 @@ TEST_F(EventScene, WaitForActorsRunsTwoFramesAfterTheLastMove) {
 }
 
 TEST_F(EventScene, ActorCommandsChangeTheirFields) {
-    Play({Op(EVENT_OP_CREATE_ACTOR, 1, 300, 186, 4), Op(EVENT_OP_FACE_ACTOR, 4, 0),
-          Op(EVENT_OP_SET_ACTOR_ANIMS, 4, 2, 1), Op(EVENT_OP_JUMP_ACTOR, 4, -3, 186),
-          Op(EVENT_OP_MOVE_ACTOR, 4, ACTOR_DIR_UP, 1, 1), Op(EVENT_OP_FACE_ACTOR, 4, 5),
-          Op(EVENT_OP_REMOVE_ACTOR, 4), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_CREATE_ACTOR, 1, 300, 186, 4), MakeEventCommand(EVENT_OP_FACE_ACTOR, 4, 0),
+          MakeEventCommand(EVENT_OP_SET_ACTOR_ANIMS, 4, 2, 1), MakeEventCommand(EVENT_OP_JUMP_ACTOR, 4, -3, 186),
+          MakeEventCommand(EVENT_OP_MOVE_ACTOR, 4, ACTOR_DIR_UP, 1, 1), MakeEventCommand(EVENT_OP_FACE_ACTOR, 4, 5),
+          MakeEventCommand(EVENT_OP_REMOVE_ACTOR, 4), END_MENU});
     Frames(2);
     EXPECT_EQ(EventActors[4].mirrored, 1);
     EXPECT_EQ(EventActors[4].currentAnimation, 1);
@@ -242,7 +231,7 @@ TEST_F(EventScene, ActorCommandsChangeTheirFields) {
 }
 
 TEST_F(EventScene, JumpRisesFallsAndLands) {
-    Play({Op(EVENT_OP_CREATE_ACTOR, 0, 0, 100, 0), Op(EVENT_OP_JUMP_ACTOR, 0, -4, 100), Op(EVENT_OP_WAIT, 100),
+    Play({MakeEventCommand(EVENT_OP_CREATE_ACTOR, 0, 0, 100, 0), MakeEventCommand(EVENT_OP_JUMP_ACTOR, 0, -4, 100), MakeEventCommand(EVENT_OP_WAIT, 100),
           END_MENU});
     Frames(2);
     int top = EventActors[0].y, frames = 0;
@@ -268,8 +257,8 @@ TEST_F(EventScene, EndedAnimationsRemoveActorsAndBalloons) {
         return frames;
     };
     int sparkleFrames = framesOf(27), balloonFrames = framesOf(39);
-    Play({Op(EVENT_OP_CREATE_ACTOR, 27, 0, 0, 1), Op(EVENT_OP_CREATE_ACTOR, 0, 0, 0, 2),
-          Op(EVENT_OP_BALLOON, 2, 39, 8, -30), Op(EVENT_OP_WAIT, 500), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_CREATE_ACTOR, 27, 0, 0, 1), MakeEventCommand(EVENT_OP_CREATE_ACTOR, 0, 0, 0, 2),
+          MakeEventCommand(EVENT_OP_BALLOON, 2, 39, 8, -30), MakeEventCommand(EVENT_OP_WAIT, 500), END_MENU});
     Frames(sparkleFrames - 1);
     EXPECT_EQ(EventActors[1].active, 1);
     Frame();
@@ -282,8 +271,8 @@ TEST_F(EventScene, EndedAnimationsRemoveActorsAndBalloons) {
 }
 
 TEST_F(EventScene, BalloonGoesWithItsActor) {
-    Play({Op(EVENT_OP_CREATE_ACTOR, 0, 0, 0, 3), Op(EVENT_OP_BALLOON, 3, 40, 0, -20), Op(EVENT_OP_BALLOON, 7, 40),
-          Op(EVENT_OP_REMOVE_ACTOR, 3), Op(EVENT_OP_WAIT, 100), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_CREATE_ACTOR, 0, 0, 0, 3), MakeEventCommand(EVENT_OP_BALLOON, 3, 40, 0, -20), MakeEventCommand(EVENT_OP_BALLOON, 7, 40),
+          MakeEventCommand(EVENT_OP_REMOVE_ACTOR, 3), MakeEventCommand(EVENT_OP_WAIT, 100), END_MENU});
     Frames(3);
     EXPECT_EQ(EventBalloons[0].active, 1);
     EXPECT_EQ(EventBalloons[1].active, 0);   // actor 7 is not there
@@ -298,7 +287,7 @@ TEST_F(EventScene, PortraitHopsAndSinksOncePerMessage) {
     for (; frames < 40; frames++) {
         Frame();
         top = std::min(top, EventPortraitY);
-        if (frames == 13) EXPECT_EQ(EventPortraitY, PORTRAIT_HOME_Y);
+        if (frames == 13) { EXPECT_EQ(EventPortraitY, PORTRAIT_HOME_Y); }
     }
     EXPECT_EQ(top, 283);
     EXPECT_EQ(EventPortraitY, PORTRAIT_HOME_Y);
@@ -320,9 +309,9 @@ TEST_F(EventScene, PortraitHopsAndSinksOncePerMessage) {
 }
 
 TEST_F(EventScene, WindowPortraitPictureAndFadeCommands) {
-    Play({Op(EVENT_OP_PICTURE, 2), Op(EVENT_OP_TEXT_WINDOW, 0), Op(EVENT_OP_SET_PORTRAIT, 5),
-          Op(EVENT_OP_SET_PORTRAIT, 40), Op(EVENT_OP_FADE, FADE_BLACK_NOW), Op(EVENT_OP_FADE, FADE_CLEAR_NOW),
-          Op(EVENT_OP_SET_PORTRAIT, -1), Op(EVENT_OP_TEXT_WINDOW, 1), Op(EVENT_OP_PICTURE, -1), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_PICTURE, 2), MakeEventCommand(EVENT_OP_TEXT_WINDOW, 0), MakeEventCommand(EVENT_OP_SET_PORTRAIT, 5),
+          MakeEventCommand(EVENT_OP_SET_PORTRAIT, 40), MakeEventCommand(EVENT_OP_FADE, FADE_BLACK_NOW), MakeEventCommand(EVENT_OP_FADE, FADE_CLEAR_NOW),
+          MakeEventCommand(EVENT_OP_SET_PORTRAIT, -1), MakeEventCommand(EVENT_OP_TEXT_WINDOW, 1), MakeEventCommand(EVENT_OP_PICTURE, -1), END_MENU});
     Frames(4);
     EXPECT_EQ(EventPictureShown, 1);
     EXPECT_EQ(EventTextWindowVisible, 1);
@@ -339,7 +328,7 @@ TEST_F(EventScene, WindowPortraitPictureAndFadeCommands) {
 }
 
 TEST_F(EventScene, AdvanceWaitsWhileTheScreenIsDark) {
-    Play({Op(EVENT_OP_FADE, FADE_BLACK_NOW), Message("くらやみ"), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_FADE, FADE_BLACK_NOW), Message("くらやみ"), END_MENU});
     Frames(5);
     PressBlock();
     Frame();
@@ -348,7 +337,7 @@ TEST_F(EventScene, AdvanceWaitsWhileTheScreenIsDark) {
 }
 
 TEST_F(EventScene, SkipEndsTheSceneOnceAllowed) {
-    Play({Op(EVENT_OP_BGM, BGM_KAIWA), Op(EVENT_OP_WAIT, 5), Op(EVENT_OP_ALLOW_SKIP, 1), Op(EVENT_OP_WAIT, 500),
+    Play({MakeEventCommand(EVENT_OP_BGM, BGM_KAIWA), MakeEventCommand(EVENT_OP_WAIT, 5), MakeEventCommand(EVENT_OP_ALLOW_SKIP, 1), MakeEventCommand(EVENT_OP_WAIT, 500),
           END_MENU});
     Frames(2);
     SetInjectedKey(KEY_SPACE, true);   // before the skip is allowed: nothing
@@ -386,8 +375,8 @@ TEST_F(EventScene, PrologueIgnoresSpaceAndGoesOnToTheFirstScene) {
 }
 
 TEST_F(EventScene, NextScriptStartsOnTheNextFrame) {
-    Play({Op(EVENT_OP_WAIT, 500), END_MENU}, 4);
-    Play({Op(EVENT_OP_CREATE_ACTOR, 0, 0, 0, 0), Op(EVENT_OP_END, EVENT_END_NEXT_SCRIPT, 4)}, 2);
+    Play({MakeEventCommand(EVENT_OP_WAIT, 500), END_MENU}, 4);
+    Play({MakeEventCommand(EVENT_OP_CREATE_ACTOR, 0, 0, 0, 0), MakeEventCommand(EVENT_OP_END, EVENT_END_NEXT_SCRIPT, 4)}, 2);
     Frames(2);
     EXPECT_EQ(EventScript, 4);
     EXPECT_EQ(EventStep, 0);
@@ -399,7 +388,7 @@ TEST_F(EventScene, NextScriptStartsOnTheNextFrame) {
 // The ending hand-over acts once: a skip pressed on the frame it runs finds the
 // scene already over and leaves the music of the next screen alone.
 TEST_F(EventScene, EndingHandOverActsOnce) {
-    Play({Op(EVENT_OP_BGM, BGM_KAIWA), Op(EVENT_OP_ALLOW_SKIP, 1), Op(EVENT_OP_END, EVENT_END_ENDING)});
+    Play({MakeEventCommand(EVENT_OP_BGM, BGM_KAIWA), MakeEventCommand(EVENT_OP_ALLOW_SKIP, 1), MakeEventCommand(EVENT_OP_END, EVENT_END_ENDING)});
     Frames(2);
     SetInjectedKey(KEY_SPACE, true);
     Frame();
@@ -410,7 +399,7 @@ TEST_F(EventScene, EndingHandOverActsOnce) {
 }
 
 TEST_F(EventScene, EndStaysPutWhileTheWipeCovers) {
-    Play({Op(EVENT_OP_END, EVENT_END_START_QUEST, 3)});
+    Play({MakeEventCommand(EVENT_OP_END, EVENT_END_START_QUEST, 3)});
     MainMenuCursor = 3;
     Frame();
     EXPECT_EQ(EventEnded, 1);
@@ -424,8 +413,8 @@ TEST_F(EventScene, EndStaysPutWhileTheWipeCovers) {
 // A script with no end runs out at its last entry and stays there; a skip finds
 // no end to act on and changes nothing.
 TEST_F(EventScene, ScriptWithoutAnEndStopsAtItsLastEntry) {
-    Play({Op(EVENT_OP_ALLOW_SKIP, 1)});
-    for (int i = 1; i < EVENT_SCRIPT_LENGTH; i++) Scripts[0][i] = Op(EVENT_OP_WAIT, 1);
+    Play({MakeEventCommand(EVENT_OP_ALLOW_SKIP, 1)});
+    for (int i = 1; i < EVENT_SCRIPT_LENGTH; i++) Scripts[0][i] = MakeEventCommand(EVENT_OP_WAIT, 1);
     Frames(EVENT_SCRIPT_LENGTH + 20);
     EXPECT_EQ(EventStep, EVENT_SCRIPT_LENGTH);
     SetInjectedKey(KEY_SPACE, true);
@@ -437,8 +426,8 @@ TEST_F(EventScene, ScriptWithoutAnEndStopsAtItsLastEntry) {
 }
 
 TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
-    Play({Op(EVENT_OP_CREATE_ACTOR, 3, 10, 10, 0), Op(EVENT_OP_SET_ACTOR_ANIMS, 0, 4, 5),
-          Op(EVENT_OP_BALLOON, 0, 41), Op(EVENT_OP_FADE, FADE_BLACK_NOW), Op(EVENT_OP_WAIT, 100), END_MENU});
+    Play({MakeEventCommand(EVENT_OP_CREATE_ACTOR, 3, 10, 10, 0), MakeEventCommand(EVENT_OP_SET_ACTOR_ANIMS, 0, 4, 5),
+          MakeEventCommand(EVENT_OP_BALLOON, 0, 41), MakeEventCommand(EVENT_OP_FADE, FADE_BLACK_NOW), MakeEventCommand(EVENT_OP_WAIT, 100), END_MENU});
     Frames(6);
     StartEventScript(0);
     EXPECT_EQ(EventStep, 0);
@@ -562,7 +551,7 @@ TEST(EventScripts, EachHasOneEndAndKeepsInsideItsTables) {
             case EVENT_OP_SET_PORTRAIT: EXPECT_TRUE(InRange(c.a1, -1, FACE_PORTRAIT_COUNT - 1)); break;
             case EVENT_OP_FADE:
                 EXPECT_TRUE(InRange(c.a1, 0, 3));
-                if (c.a1 <= FADE_FROM_BLACK) EXPECT_GE(c.a2, 1);
+                if (c.a1 <= FADE_FROM_BLACK) { EXPECT_GE(c.a2, 1); }
                 break;
             case EVENT_OP_BGM: EXPECT_TRUE(InRange(c.a1, -1, BGM_TRACK_COUNT - 1)); break;
             case EVENT_OP_PICTURE: EXPECT_TRUE(InRange(c.a1, -1, EVENT_PICTURE_COUNT - 1)); break;
@@ -590,7 +579,7 @@ TEST(EventScripts, FollowTheirSceneStructure) {
         int end = FindEnd(script);
         ASSERT_GE(end, 0);
         EXPECT_EQ(script[end].a1, shapes[s].endKind);
-        if (shapes[s].endKind != EVENT_END_ENDING) EXPECT_EQ(script[end].a2, shapes[s].endArgument);
+        if (shapes[s].endKind != EVENT_END_ENDING) { EXPECT_EQ(script[end].a2, shapes[s].endArgument); }
         EXPECT_EQ(script[end].runCondition, shapes[s].endRunCondition);
         int firstTrack = -2, skipAt = -1, wait40 = -1, pages = 0, slotMinusOne = 0;
         for (int i = 0; i < end; i++) {
@@ -612,7 +601,7 @@ TEST(EventScripts, FollowTheirSceneStructure) {
         EXPECT_GE(wait40, 0);
         EXPECT_LT(wait40, skipAt);
         EXPECT_EQ(script[0].op, s == 0 ? EVENT_OP_FADE : EVENT_OP_PICTURE);
-        if (s == 0) EXPECT_EQ(script[0].a1, FADE_BLACK_NOW);
+        if (s == 0) { EXPECT_EQ(script[0].a1, FADE_BLACK_NOW); }
     }
 }
 
@@ -652,14 +641,14 @@ TEST(EventScripts, FifthSceneChangesPlaceTwice) {
     for (int i = 1; i < EVENT_SCRIPT_LENGTH && script[i].op != EVENT_OP_END; i++) {
         if (script[i].op != EVENT_OP_PICTURE) continue;
         changes++;
-        if (changes == 1) EXPECT_GT(i, 26);
+        if (changes == 1) { EXPECT_GT(i, 26); }
         int fade = i;
         while (fade > 0 && script[fade].op != EVENT_OP_FADE) fade--;
         EXPECT_EQ(script[fade].a1, FADE_TO_BLACK);
         EXPECT_EQ(script[fade].a2, 8);
         EXPECT_EQ(script[fade + 1].op, EVENT_OP_TEXT_WINDOW);
         EXPECT_EQ(script[fade + 1].a1, 1);
-        if (changes == 1) EXPECT_LE(fade, 26);
+        if (changes == 1) { EXPECT_LE(fade, 26); }
         int back = i;
         while (script[back].op != EVENT_OP_FADE && script[back].op != EVENT_OP_END) back++;
         EXPECT_EQ(script[back].a1, FADE_FROM_BLACK);

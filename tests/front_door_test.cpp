@@ -118,12 +118,12 @@ TEST_F(FrontDoorTest, TheOpeningRunsItsThreeHundredFramesOnTheFirstStart) {
         std::vector<int> played = PlayedSlots();
         EXPECT_EQ(f == 224, played == std::vector<int>{SOUND_VO_ZERIN_ACTION2});
         EXPECT_EQ(f == 240, played == std::vector<int>{SOUND_SE_CB});
-        if (f < 240 && f != 224) EXPECT_TRUE(played.empty());
+        if (f < 240 && f != 224) { EXPECT_TRUE(played.empty()); }
         EXPECT_EQ(OpeningRunnerX, f >= 80 && runnerBefore >= 354 ? runnerBefore - 2 : runnerBefore);
-        if (f == 129) EXPECT_EQ(OpeningLogoAlpha, 255);
-        if (f == 130) EXPECT_EQ(OpeningLogoAlpha, 247);
-        if (f == 160) EXPECT_EQ(OpeningLogoAlpha, 7);
-        if (f == 161) EXPECT_EQ(OpeningLogoAlpha, 0);
+        if (f == 129) { EXPECT_EQ(OpeningLogoAlpha, 255); }
+        if (f == 130) { EXPECT_EQ(OpeningLogoAlpha, 247); }
+        if (f == 160) { EXPECT_EQ(OpeningLogoAlpha, 7); }
+        if (f == 161) { EXPECT_EQ(OpeningLogoAlpha, 0); }
         if (f == 240) {
             EXPECT_EQ(TitleBlockCells[7][9].startDelay, 0);
             EXPECT_EQ(TitleBlockCells[7][9].frameWait, 1);   // started, and drawn, at once
