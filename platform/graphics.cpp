@@ -246,13 +246,13 @@ inline void PrefetchRuns(const int16_t* at, size_t stride, int width, int height
 
 // floor(a / b) for b > 0, inverse being 1 / b: values of the usual size in
 // floating point, corrected to the exact quotient.
-inline long FloorDiv(int64_t a, int64_t b, double inverse) {
+[[gnu::always_inline]] inline long FloorDiv(int64_t a, int64_t b, double inverse) {
   constexpr int64_t NEAR = int64_t{1} << 50;
   if (a > -NEAR && a < NEAR && b < NEAR) [[likely]] {
-    int64_t q = static_cast<int64_t>(static_cast<double>(a) * inverse);   // within 1 of the quotient
+    // The product is within 1/4 of a / b (|a / b| < 2^50, relative error
+    // below 2^-52), so truncated it is within 1 of the floor either way.
+    int64_t q = static_cast<int64_t>(static_cast<double>(a) * inverse);
     q -= q * b > a;   // corrected without branches: spans vary row by row
-    q -= q * b > a;
-    q += (q + 1) * b <= a;
     q += (q + 1) * b <= a;
     return static_cast<long>(q);
   }
@@ -271,7 +271,7 @@ inline int64_t RoundHalfAway(double x) {
 }
 
 // Narrows [first, last) to the steps k at which start + k * step lies in [0, limit).
-inline void NarrowSpan(int64_t start, const Step& step, int64_t limit, long* first, long* last) {
+[[gnu::always_inline]] inline void NarrowSpan(int64_t start, const Step& step, int64_t limit, long* first, long* last) {
   long lowest, highest;
   if (step.size > 0) {
     lowest = -FloorDiv(start, step.size, step.inverse);
