@@ -75,12 +75,9 @@ void DrawMainMenu() {
             IsMainMenuItemLocked(MainMenuCursor) ? LockedMenuText : MainMenuEntries[MainMenuCursor].description;
         DrawTypewriterText(32, 424, description, 16, MakeColorValue(255, 255, 255), "↓", TextRevealCount, 0);
     }
-    const int bob = BobOffsets[UiBobIndex & 15];
     for (int i = 0; i < MAIN_MENU_ITEM_COUNT; i++) {
-        const bool chosen = i == MainMenuCursor;
         const char* label = IsMainMenuItemLocked(i) ? LockedMenuText : MainMenuEntries[i].label;
-        DrawBitmapText(468 + MenuSlideOffset, 16 + 42 * i + (chosen ? bob : 0),
-                       GraphicSlots[chosen ? GRAPHIC_FONT_P : GRAPHIC_FONT_B], label, ALIGN_CENTRE, 255, -1);
+        DrawMenuChoice(468 + MenuSlideOffset, 16 + 42 * i, label, i == MainMenuCursor);
     }
     if (MenuSlideOffset >= 1) {
         MenuSlideOffset -= 10;

@@ -40,12 +40,9 @@ bool ReadDecideOrCancel() {
 }
 
 void RunYesNo() {
-    const int bob = BobOffsets[UiBobIndex & 15];
     const bool yes = MessageBox.choice == 0;
-    DrawBitmapText(248, 352 + (yes ? bob : 0), GraphicSlots[yes ? GRAPHIC_FONT_P : GRAPHIC_FONT_B], "する",
-                   ALIGN_CENTRE, 255, -1);
-    DrawBitmapText(392, 352 + (yes ? 0 : bob), GraphicSlots[yes ? GRAPHIC_FONT_B : GRAPHIC_FONT_P], "しない",
-                   ALIGN_CENTRE, 255, -1);
+    DrawMenuChoice(248, 352, "する", yes);
+    DrawMenuChoice(392, 352, "しない", !yes);
     const bool right = ReadActionInput(0, CONTROL_RIGHT, KeyRepeatInterval, KeyRepeatDelay);
     const bool left = ReadActionInput(0, CONTROL_LEFT, KeyRepeatInterval, KeyRepeatDelay);
     if (right || left) {

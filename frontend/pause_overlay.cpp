@@ -30,16 +30,9 @@ constexpr PauseRow BattleRows[] = {
 
 const char* const BattleRuleNames[] = {"ライフ", "メダル", "エスケープ", "ランダム"};
 
-int BobValue() { return BobOffsets[UiBobIndex & 15]; }
-
-void DrawChoiceText(int32_t x, int32_t y, const char* text, bool chosen) {
-    DrawBitmapText(x, y + (chosen ? BobValue() : 0), GraphicSlots[chosen ? GRAPHIC_FONT_P : GRAPHIC_FONT_B], text,
-                   ALIGN_CENTRE, 255, -1);
-}
-
 template <size_t N>
 void DrawRows(const PauseRow (&rows)[N]) {
-    for (size_t i = 0; i < N; i++) DrawChoiceText(320, rows[i].y, rows[i].text, i == PauseCursor);
+    for (size_t i = 0; i < N; i++) DrawMenuChoice(320, rows[i].y, rows[i].text, i == PauseCursor);
 }
 
 void DrawHeaderWord(int32_t x, int32_t y, const char* text, uint8_t align) {
@@ -55,8 +48,8 @@ void DrawStageName() {
 
 void DrawConfirmation() {
     DrawHeaderWord(320, 192, "ゲームを中断しますか？", ALIGN_CENTRE);
-    DrawChoiceText(248, 232, "する", PauseConfirmChoice == 0);
-    DrawChoiceText(392, 232, "しない", PauseConfirmChoice != 0);
+    DrawMenuChoice(248, 232, "する", PauseConfirmChoice == 0);
+    DrawMenuChoice(392, 232, "しない", PauseConfirmChoice != 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/kit.h"
 #include "shell/drawing.h"
 #include "shell/font_table.h"
+#include "shell/graphics.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ bool DrawTypewriterText(int32_t x, int32_t y, const char* text, int32_t size, un
         column++;
     }
     return text[i] == 0;
+}
+
+void DrawMenuChoice(int32_t x, int32_t y, const char* text, bool chosen) {
+    int32_t lift = chosen ? BobOffsets[UiBobIndex & 15] : 0;
+    DrawBitmapText(x, y + lift, GraphicSlots[chosen ? GRAPHIC_FONT_P : GRAPHIC_FONT_B], text, ALIGN_CENTRE, 255, -1);
 }
 
 void DrawShadowText(const char* text, int32_t x, int32_t y, unsigned colour, unsigned shadowColour,

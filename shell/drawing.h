@@ -63,6 +63,9 @@ extern MenuSpriteState MenuSpriteStates[MENU_SPRITE_COUNT];
 // [GRAPHIC_FONT_P]); "↓" breaks the line; alpha 255 or more is opaque; wrap -1: none.
 void DrawBitmapText(int32_t x, int32_t y, int32_t graphic, const char* text, uint8_t align,
                     int32_t alpha, int32_t wrap);
+// A menu row in the bitmap font centred on x: the chosen one lit (GRAPHIC_FONT_P) and
+// lifted by the bobbing offset, the others plain (GRAPHIC_FONT_B).
+void DrawMenuChoice(int32_t x, int32_t y, const char* text, bool chosen);
 // Kit-font text revealed up to maxChars characters (negative: all); true once the end
 // of the text was reached.
 bool DrawTypewriterText(int32_t x, int32_t y, const char* text, int32_t size, unsigned colour,
