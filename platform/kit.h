@@ -140,6 +140,21 @@ int GetOpenFileNameA(void* owner, const char* filterLabel, const char* filterPat
 int GetSaveFileNameA(void* owner, const char* filterLabel, const char* filterPattern, char* fileName,
                      int fileNameSize, const char* defaultExtension, const char* title, int flags);
 
+// ---- Folder scans ----------------------------------------------------------------
+// A scan of one folder for the names matching a pattern such as "Custom\*.*" (the
+// part after the last separator may hold * and ?, matched case-sensitively),
+// relative to the current folder unless absolute. Folders are reported too,
+// "." and ".." included, marked in attributes. Names are Shift-JIS.
+constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr int FIND_NAME_BYTES = 260;
+struct FindFileData {
+    uint32_t attributes;             // FILE_ATTRIBUTE_DIRECTORY for a folder
+    char fileName[FIND_NAME_BYTES];  // the name alone, NUL-ended; longer names are not reported
+};
+int FindFirstFileA(const char* pattern, FindFileData* found);   // a scan handle, 0 when nothing matches
+int FindNextFileA(int scan, FindFileData* found);               // 1 with the next match, 0 at the end
+int FindClose(int scan);
+
 // ---- Folders, time, random numbers ------------------------------------------------
 int GetCurrentDirectoryA(int length, char* buffer);   // Shift-JIS, '\' separators; returns the length
 int SetCurrentDirectoryA(const char* path);           // 1 ok, 0 failure

@@ -9,6 +9,14 @@ extern uint8_t QuestFlowActive;         // a quest, special quest or custom ques
 extern int32_t QuestDamageTaken;        // times a player was hurt in this run
 extern int32_t QuestMedalsCollected;    // medals taken in this run
 
+// ---- Listed, survival and endless runs -------------------------------------------
+extern int32_t CurrentListEntry;        // the StageList entry being played
+extern uint8_t SurvivalActive;          // a survival run is in progress
+extern uint8_t SurvivalStage;           // 0..3: the survival stage chosen and played
+extern uint8_t EndlessActive;           // an endless run is in progress
+extern uint8_t EndlessVersus;           // two-player endless: a versus run
+extern uint8_t EndlessVariant;          // 0..7: the endless tower chosen
+
 // ---- Battle -----------------------------------------------------------------------
 enum BattleRuleKind : uint8_t {
     BATTLE_RULE_LIFE = 0,

@@ -1,0 +1,38 @@
+// The result screen of a cleared simple or custom stage, and the count-up rule
+// and step variables that every result screen shares.
+#pragma once
+#include <cstdint>
+
+#include "progress/stage_records.h"
+
+// One counting figure: drawn value and the value it rises to.
+struct CountUpValue {
+    int32_t shown;
+    int32_t target;
+};
+
+struct PrizeStamp {
+    uint8_t shown;
+    int32_t x;
+    int32_t y;
+    int32_t landed;
+    int32_t fallSpeed;
+};
+
+extern CountUpValue ResultLife, ResultMagic, ResultMedals, ResultTime;
+extern CountUpValue ResultLifeGold, ResultMagicGold, ResultMedalGold;
+extern CountUpValue ResultStreak, ResultStreakBonus, ResultScore, ResultBest;
+extern CountUpValue ResultGoldGained, ResultGoldTotal;
+extern int32_t ResultStep;        // the screen's step
+extern int32_t ResultStepDelay;   // frames waited in the current step
+extern int32_t ResultMenuCursor;
+extern uint8_t ResultPage2;       // the second page is shown
+extern uint8_t PrizeFlags[AWARD_KIND_COUNT];
+extern PrizeStamp PrizeStamps[AWARD_KIND_COUNT];
+
+// True when value already equals target (left as it is); else one step toward it.
+bool ApproachValue(int32_t* value, int32_t target, int32_t divisor);
+// Once per clear, before the wipe to the results.
+void ComputeSimpleClearResults();
+void RunStageResultScreen();
+void ShowPrizeStamp(int32_t award);

@@ -1,0 +1,16 @@
+// The stage select of simple and custom play: the sliding list of selectable
+// stages, the side panel with the chosen stage's records, and the footer tabs.
+#pragma once
+#include <cstdint>
+
+extern uint8_t StageListShowNames;           // 1 names and the award overview, 0 numbers and details
+extern uint8_t CustomQuestPanelOpen;         // the custom quest tab is open
+extern int32_t CustomQuestListCursor;        // 0..63
+extern uint8_t CustomQuestContinuePrompt;    // 1: asking whether to continue
+extern uint8_t CustomQuestContinueChoice;    // 1 continue, 0 start over
+
+// Before entering the stage select.
+void ResetStageSelectState();
+void MoveStageListCursor(bool up);
+void DrawStageSelect();
+void HandleStageSelectInput();

@@ -1,0 +1,20 @@
+// Every start of a stage: read the stage's blocks for the game type, reset the
+// players, build the field and (all but the listed-stage loader) wipe to play.
+// A failure goes back to the main menu with the cancel sound.
+#pragma once
+#include <cstdint>
+
+#include "files/stage_file.h"
+
+constexpr int SURVIVAL_STAGE_COUNT = 4;
+constexpr int ENDLESS_STAGE_FILE_COUNT = 12;
+extern const char* const SurvivalStageFiles[SURVIVAL_STAGE_COUNT];      // in "Data\Quest\"
+extern const char* const EndlessStageFiles[ENDLESS_STAGE_FILE_COUNT];   // in "Data\Quest\"
+
+// Entry i of StageList with signature test kind (StageFileKind); true when loaded
+// and started. Begins no wipe: the caller does.
+bool LoadListedStage(int32_t entry, int32_t kind);
+// The stage after StageListIndex, keeping the players' lives and magic.
+void LoadNextListStage();
+void LoadSurvivalStage();
+void LoadEndlessStage();
