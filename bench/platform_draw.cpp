@@ -31,19 +31,28 @@ int MakeSprite(int size) {
 struct Figure {
   double median;   // ms per frame
   double pixels;   // drawn per frame
+  double narrow;   // ms per frame without the AVX2 code
 };
 
-// Median CPU time of one frame of the step and the pixels it covers.
+// Median CPU time of one frame of the step and the pixels it covers; each
+// frame is drawn again without the AVX2 code for Narrow, so the two are
+// compared under the same load (when the processor has AVX2).
 template <typename Step>
 Figure MeasureFrames(int frames, Step step) {
-  std::vector<double> ms;
-  const uint64_t before = GetDrawnPixelCount();
+  std::vector<double> ms, narrowMs;
+  uint64_t pixels = 0;
   for (int frame = 0; frame < frames; ++frame) {
-    const double start = ReadCpuMilliseconds();
-    step(frame);
-    ms.push_back(ReadCpuMilliseconds() - start);
+    for (int wide = 1; wide >= 0; --wide) {
+      UseWideVectors(wide != 0);
+      const uint64_t before = GetDrawnPixelCount();
+      const double start = ReadCpuMilliseconds();
+      step(frame);
+      (wide ? ms : narrowMs).push_back(ReadCpuMilliseconds() - start);
+      if (wide) pixels += GetDrawnPixelCount() - before;
+    }
   }
-  return Figure{MedianOf(ms), static_cast<double>(GetDrawnPixelCount() - before) / frames};
+  UseWideVectors(true);
+  return Figure{MedianOf(ms), static_cast<double>(pixels) / frames, MedianOf(narrowMs)};
 }
 
 void DrawSprites(int sprite, int frame) {
@@ -89,8 +98,8 @@ int MakeScreenPicture() {
 // One line of a per-pixel figure: ns per pixel and the ratio to the copy.
 void PrintPerPixel(const char* what, Figure f, double copyNs, double goal) {
   const double ns = f.median * 1e6 / f.pixels;
-  std::printf("  %-46s %6.3f ns/pixel = %5.2f x copy (goal <= %.0f x: %s)\n", what, ns, ns / copyNs, goal,
-              ns / copyNs <= goal ? "met" : "NOT met");
+  std::printf("  %-46s %6.3f ns/pixel = %5.2f x copy (goal <= %.0f x: %s; without AVX2 %5.2f x)\n", what, ns,
+              ns / copyNs, goal, ns / copyNs <= goal ? "met" : "NOT met", f.narrow * 1e6 / f.pixels / copyNs);
 }
 
 void PrintFrame(const char* what, Figure f, double copyNs, double goalMs) {
@@ -98,7 +107,7 @@ void PrintFrame(const char* what, Figure f, double copyNs, double goalMs) {
   std::printf("  %-30s median %7.3f ms  (%8.0f pixels; their copy %.3f ms; %5.2f x copy)", what, f.median,
               f.pixels, copyMs, copyMs > 0 ? f.median / copyMs : 0.0);
   if (goalMs > 0) std::printf("  goal <= %.1f ms: %s", goalMs, f.median <= goalMs ? "met" : "NOT met");
-  std::printf("\n");
+  std::printf("; without AVX2 %.3f ms\n", f.narrow);
 }
 
 }  // namespace
