@@ -1034,16 +1034,41 @@ RotateRowsFunction PickRotateRows(const Sampler& s, PixelOp op) {
 // ---- The pixel-exact copy of a rectangle -----------------------------------------
 
 #if defined(__SSE2__)
-// Four pixels at a time, with exactly the results of MixAlpha and MixAdd.
-// Returns how many pixels of the row it did; the rest are left to the caller.
+#if defined(GAME_WIDE_VECTORS)
+// Eight pixels at a time (AVX2), with exactly the results of MixAlpha and
+// MixAdd; returns how many pixels of the row it did. Only for a source and a
+// target that do not overlap.
 template <PixelOp OP, bool KEYED, int STEP>
-int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key) {
+WIDE_CODE int BlitRowWide8(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key) {
+  const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0xFFFFFF);
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i src = STEP == 1 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))
+                            : _mm256_permutevar8x32_epi32(
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - i - 7)), reverse);
+    src = _mm256_and_si256(src, rgb);
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i out =
+        OP == OP_COPY ? src : BlendWide<OP>(_mm256_unpacklo_epi8(src, zero), _mm256_unpackhi_epi8(src, zero), dst, value);
+    if (KEYED) out = Select8(_mm256_cmpeq_epi32(src, keys), dst, out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  return i;
+}
+#endif
+
+// Four pixels at a time from pixel i on, with exactly the results of MixAlpha
+// and MixAdd. Returns how many pixels of the row are done; the rest are left to
+// the caller.
+template <PixelOp OP, bool KEYED, int STEP>
+int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key, int i = 0) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i v = _mm_set1_epi16(static_cast<short>(value));
   const __m128i iv = _mm_set1_epi16(static_cast<short>(255 - value));
   const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
   const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
-  int i = 0;
   for (; i + 4 <= count; i += 4) {
     __m128i src = STEP == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
                             : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1B);
@@ -1116,7 +1141,10 @@ inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value, 
   }
   int i = 0;
 #if defined(__SSE2__)
-  i = BlitRowWide<OP, false, STEP>(s, d, count, value, 0);
+#if defined(GAME_WIDE_VECTORS)
+  if (WideVectors && count >= 8) i = BlitRowWide8<OP, false, STEP>(s, d, count, value, 0);
+#endif
+  i = BlitRowWide<OP, false, STEP>(s, d, count, value, 0, i);
   const int rest = count - i;
   const bool sourceReaches = STEP == 1 ? s + i + 4 <= bounds.sourceEnd : s - i - 3 >= bounds.sourceBegin;
   if (rest > 0 && sourceReaches && d + i + 4 <= bounds.targetEnd) {
