@@ -12,6 +12,7 @@
 #include "files/replay_file.h"
 #include "files/stage_file.h"
 #include "frontend/event_script.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -122,7 +123,9 @@ namespace {
     X(TalkLineIndex) X(TalkPictureShown)                                                          \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
-    X(OpeningLogoAlpha) X(TitleBlockCells)
+    X(OpeningLogoAlpha) X(TitleBlockCells)                                                      \
+    /* frontend/game_settings */                                                                 \
+    X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
