@@ -8,10 +8,12 @@
 
 #include "files/save_file.h"
 #include "frontend/event_script.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
+#include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
@@ -145,6 +147,12 @@ static void RunScreen(int32_t screen) {
     case SCREEN_PLAY:
         RunPlaySubSteps();
         break;
+    case SCREEN_SURVIVAL_SELECT:
+        DrawSurvivalSelect();
+        if (IsScreenIdle()) HandleSurvivalSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
     case SCREEN_EVENT_SCRIPT:
         RunEventScript();
         break;
@@ -164,6 +172,7 @@ void RunFrame() {
     TickUiAnimation();
     StepScreenTransition();
     TickCharacterSprites();
+    DrawGameSettingsOverlay();
     UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {
