@@ -259,6 +259,7 @@ void StartStage() {
     // HP: a full gauge for the most lives a player can have, then lives and
     // HP kept within their bounds; playback keeps the HP its replay recorded.
     StageDamaged = 0;
+    StageMagicUsed = 0;
     for (int p = 0; p < 2; ++p) {
         const int maxLife = GetMaxLife(p);
         PlayerHpLimit[p] = (maxLife + 1) * 25;

@@ -79,6 +79,8 @@ namespace {
     X(EndlessBestScores) X(AltCostume) X(CostumeOverlayOff)                                       \
     /* play/damage */                                                                            \
     X(StageDamaged) X(EscapeCountdown) X(BattleSkillBackup)                                       \
+    /* play/skills: magic spent in the stage (kept in play/damage) */                         \
+    X(StageMagicUsed)                                                                            \
     /* play/effects */                                                                           \
     X(Effects) X(EffectCount) X(SharedLoopFrame) X(SharedLoopTimer) X(BackdropSprites)            \
     X(BackdropSpriteCount) X(EffectRandomState)                                                   \

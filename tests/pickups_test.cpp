@@ -11,6 +11,7 @@
 #include "play/play_input.h"
 #include "play/run_state.h"
 #include "play_support.h"
+#include "progress/saved_state.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
 
@@ -64,6 +65,8 @@ TEST_F(PickupsTest, EachKindGivesWhatItStandsFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         StartLive("item 2 12 " + std::to_string(c.kind));
+        // Nothing equipped: the most magic is 15 (the skills' bonuses are tested with the skills).
+        for (uint8_t& s : PlayerEquipment[0].skills) s = 255;
         Sand = 0;
         Players[0].lives = static_cast<int8_t>(c.lives);
         Players[0].magic = static_cast<int8_t>(c.magic);
