@@ -24,6 +24,7 @@
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/carry_over.h"
 #include "progress/saved_state.h"
 
 namespace {
@@ -50,6 +51,7 @@ void WipeTo(int screen)
 
 void RestartStageFromAppearance()
 {
+    RestoreEquipment();
     PauseOpen = 0;
     PlayFrozen = PLAY_RUNNING;
     StopSoundHandle(SoundSlots[SOUND_BGM]);
@@ -62,6 +64,7 @@ void RestartStageFromAppearance()
 
 void RetryStage()
 {
+    RestoreEquipment();   // before the stage backs it up again
     ResetPlayersForStage();
     StartStage();
     PlayersShown = 0;
@@ -93,6 +96,7 @@ bool ConfirmQuit()
 
 void QuitToScreen(int screen)
 {
+    RestoreEquipment();
     PauseOpen = 0;
     WipeTo(screen);
 }
@@ -123,6 +127,7 @@ void DecidePauseRow(int row)
         break;
     case GAME_CUSTOM_QUEST:
         if (ConfirmQuit()) {
+            RestoreEquipment();
             WipeTo(SCREEN_STAGE_SELECT);
             GameType = GAME_CUSTOM;
             PauseOpen = 0;
@@ -141,6 +146,7 @@ void DecidePauseRow(int row)
         if (row == 1) {
             RetryStage();
         } else if (ConfirmQuit()) {
+            RestoreEquipment();
             PauseOpen = 0;
             StopSoundHandle(SoundSlots[SOUND_BGM]);
             TargetTicksPerSecond = 40;
