@@ -11,6 +11,7 @@
 #include "files/progress_counters.h"
 #include "files/replay_file.h"
 #include "files/stage_file.h"
+#include "files/stage_list.h"
 #include "frontend/event_script.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
@@ -128,7 +129,11 @@ namespace {
     X(ResultMenuCursor) X(ResultPage2) X(PrizeFlags) X(PrizeStamps)                               \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
-    X(OpeningLogoAlpha) X(TitleBlockCells)
+    X(OpeningLogoAlpha) X(TitleBlockCells)                                                      \
+    /* files/stage_list, play/run_state (stage lists and loaders) */                             \
+    X(StageList) X(StageListCount) X(ListedStageRecords) X(StageSelectEntries)                    \
+    X(StageSelectEmpty) X(StageListIndex) X(CurrentListEntry) X(SurvivalActive) X(SurvivalStage)  \
+    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
@@ -137,7 +142,7 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "TileAnimFrames", "PickupAnimFrames", "EffectAnimFrames", "BackdropAnimFrames",
     "PlayerAnimFrames", "PlayerAnimFrameCounts", "EnemyKinds", "EnemyAnimFrames",
     "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
-    "LockedMenuText", "MainMenuEntries",
+    "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
 };
 
 struct GlobalBytes {
