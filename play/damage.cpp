@@ -18,6 +18,7 @@
 #include "progress/saved_state.h"
 
 uint8_t StageDamaged = 0;
+uint8_t StageMagicUsed = 0;
 int32_t EscapeCountdown[2] = {};
 uint8_t BattleSkillBackup[2][4] = {{255, 255, 255, 255}, {255, 255, 255, 255}};
 

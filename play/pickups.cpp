@@ -18,6 +18,7 @@
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
+#include "progress/rewards.h"
 
 PickupSlot Pickups[PICKUP_SLOTS];
 int32_t MedalsCollected = 0;
@@ -135,6 +136,7 @@ void TakePickup(int player, PickupSlot& s) {
         break;
     case PICKUP_SAND:
         AddSand(PICKUP_SAND_GRAINS);
+        ConvertSandToHourglasses(true);
         SpawnAtPlayers(33, 27);
         break;
     default:

@@ -30,6 +30,7 @@
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/carry_over.h"
 #include "progress/saved_state.h"
 
 namespace {
@@ -69,6 +70,7 @@ void RestartStageFromAppearance()
 
 void RetryStage()
 {
+    RestoreEquipment();   // before the stage backs it up again
     ResetPlayersForStage();
     StartStage();
     PlayersShown = 0;
@@ -118,7 +120,7 @@ void DecidePauseRow(int row)
         if (row == 1) {
             ConsecutiveClears = 0;
             RecordStageResult(CurrentListEntry, false);
-            RestoreEquipment();
+            RestoreEquipment();   // saved as it was before the stage forced its skills
             SaveGameData();
             RetryStage();
         } else if (ConfirmQuit()) {
@@ -157,7 +159,6 @@ void DecidePauseRow(int row)
     case GAME_SURVIVAL:
     case GAME_ENDLESS:
         if (row == 1) {
-            RestoreEquipment();
             RetryStage();
         } else if (ConfirmQuit()) {
             RestoreEquipment();

@@ -24,6 +24,7 @@
 #include "shell/graphics.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/carry_over.h"
 #include "progress/saved_state.h"
 
 int32_t PlayFrozen = PLAY_INTRO;

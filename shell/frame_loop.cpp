@@ -23,6 +23,7 @@
 #include "shell/drawing.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/play_clock.h"
 #include "progress/saved_state.h"
 
 int32_t ScreenMode;
@@ -168,6 +169,7 @@ void RunFrame() {
     PlaySoundRequests();
     DrawPauseMenu();
     TickUiAnimation();
+    TickPlayClock();
     StepScreenTransition();
     TickCharacterSprites();
     UpdateMessageBox();   // last, so the box and its answer sit over everything

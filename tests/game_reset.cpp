@@ -32,6 +32,9 @@
 #include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
+#include "progress/carry_over.h"
+#include "progress/play_clock.h"
+#include "progress/rewards.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -79,8 +82,11 @@ namespace {
     X(EndingPictureSeen) X(QuestBestRecords) X(SpecialQuestContinue) X(SpecialQuestContinueHp)    \
     X(SpecialQuestClearRecords) X(SpecialQuestBestRecords) X(SpecialQuestUnlocks)                 \
     X(EndlessBestScores) X(AltCostume) X(CostumeOverlayOff)                                       \
+    /* progress/play_clock, carry_over, rewards */                                               \
+    X(PlayClockFrames) X(CustomPlaySeconds) X(BattlePlaySeconds)                                  \
+    X(PlayerEquipmentBackup) X(PlayerVitalsBackup) X(AdventurerRank) X(AwardCount)                \
     /* play/damage */                                                                            \
-    X(StageDamaged) X(EscapeCountdown) X(BattleSkillBackup)                                       \
+    X(StageDamaged) X(StageMagicUsed) X(EscapeCountdown) X(BattleSkillBackup)                     \
     /* play/effects */                                                                           \
     X(Effects) X(EffectCount) X(SharedLoopFrame) X(SharedLoopTimer) X(BackdropSprites)            \
     X(BackdropSpriteCount) X(EffectRandomState)                                                   \
