@@ -49,6 +49,8 @@ protected:
         SimpleBestGold = 0;
         PlayerEquipment[0].character = 0;
     }
+    // The screen saves the game: no later harness run may start from that save.
+    void TearDown() override { std::remove(TestProgramPath("QX_SaveData.sav").c_str()); }
 
     // Frames of the result screen, through the frame loop, until the step is
     // reached; the frames it took (at most limit).
