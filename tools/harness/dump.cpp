@@ -75,6 +75,7 @@ bool WriteStateDump(const char* path, int frame) {
     WriteFrontEndDump(out);
     WriteResultDump(out);
     WriteProgressDump(out);
+    WriteStageListDump(out);
     JsonEndObject(out);
     fputc('\n', file);
     return fclose(file) == 0;

@@ -14,3 +14,4 @@ void WriteProgressDump(JsonOut& out);
 void WriteEventDump(JsonOut& out);
 void WriteFrontEndDump(JsonOut& out);
 void WriteResultDump(JsonOut& out);
+void WriteStageListDump(JsonOut& out);
