@@ -17,8 +17,10 @@
 #include "play/field.h"
 #include "play/pickups.h"
 #include "play/player.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "progress/saved_state.h"
+#include "progress/stage_records.h"
 
 namespace {
 
@@ -350,6 +352,101 @@ TEST_F(StageResult, TheEndVoiceIsTheFirstPlayersCharacters)
         for (int v : {SOUND_VO_ZERIN_END, SOUND_VO_QUEEN_END, SOUND_VO_RIVAL_END})
             EXPECT_EQ(SoundRequests[v].pending, v == voices[c]) << c;
     }
+}
+
+}  // namespace
+
+namespace {
+
+const char* FLOOR_MAP =
+    "map\n"
+    "....................\n....................\n....................\n....................\n"
+    "....................\n....................\n....................\n....................\n"
+    "....................\n"
+    "..1.......2.........\n"
+    "####################\n"
+    "....................\n....................\n....................\n";
+
+class StageResultMenu : public StageResult {
+protected:
+    void SetUp() override
+    {
+        StageResult::SetUp();
+        ConsecutiveClears = 2;
+        ASSERT_TRUE(LoadSimpleStageList());
+        StageRecords[0].cleared[CurrentRecordSlot()] = 1;   // stage 2 is open
+        BuildStageSelectList();
+        StartMapStage(FLOOR_MAP);
+        CurrentListEntry = 0;
+        StageListIndex = 0;
+        StartScreen();
+        RunUntilStep(15);
+        ClearSoundRequests();
+    }
+    // Moves the cursor to the entry and takes it.
+    static void Take(int entry)
+    {
+        for (int i = 0; i < entry; ++i) Press(KEY_P1_DOWN);
+        EXPECT_EQ(ResultMenuCursor, entry);
+        ClearSoundRequests();
+        SetInjectedKey(KEY_P1_DECIDE, true);
+        RunStageResultScreen();   // the sounds stay requested until the frame's end
+        SetInjectedKey(KEY_P1_DECIDE, false);
+    }
+};
+
+TEST_F(StageResultMenu, TheCursorWrapsOverTheThreeEntries)
+{
+    Press(KEY_P1_UP);
+    EXPECT_EQ(ResultMenuCursor, 2);
+    Press(KEY_P1_DOWN);
+    EXPECT_EQ(ResultMenuCursor, 0);
+    EXPECT_EQ(TransitionState, TRANSITION_NONE);
+}
+
+TEST_F(StageResultMenu, NextStageKeepsTheStreakAndLoadsTheNextEntry)
+{
+    const int32_t plays = StageRecords[0].playCount[CurrentRecordSlot()];
+    Take(0);
+    EXPECT_EQ(SoundRequests[SOUND_SE_DECIDE].pending, 1);
+    EXPECT_EQ(ConsecutiveClears, 2);
+    EXPECT_EQ(StageListIndex, 1);
+    EXPECT_EQ(CurrentListEntry, 1);
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+    EXPECT_EQ(StageIntroState, INTRO_DARKEN);
+    EXPECT_EQ(StageRecords[0].playCount[CurrentRecordSlot()], plays);
+    EXPECT_EQ(StageRecords[0].cleared[CurrentRecordSlot()], 1);
+}
+
+TEST_F(StageResultMenu, NextStageWithoutOneGoesBackToTheSelect)
+{
+    StageListIndex = 1;   // the last open stage
+    Take(0);
+    EXPECT_EQ(ConsecutiveClears, 2);
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_STAGE_SELECT);
+}
+
+TEST_F(StageResultMenu, RetryEndsTheStreakCountsAPlayAndStartsTheStageAgain)
+{
+    const int32_t plays = CurrentStageRecord.playCount[CurrentRecordSlot()];
+    Players[0].lives = 0;
+    Take(1);
+    EXPECT_EQ(ConsecutiveClears, 0);
+    EXPECT_EQ(CurrentStageRecord.playCount[CurrentRecordSlot()], plays + 1);
+    EXPECT_EQ(StageRecords[0].playCount[CurrentRecordSlot()], plays + 1);
+    EXPECT_EQ(StageIntroState, INTRO_DARKEN);
+    EXPECT_EQ(PlayFrozen, PLAY_INTRO);
+    EXPECT_GT(Players[0].lives, 0);
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+}
+
+TEST_F(StageResultMenu, BackToTheSelectEndsTheStreak)
+{
+    Take(2);
+    EXPECT_EQ(ConsecutiveClears, 0);
+    EXPECT_EQ(SoundRequests[SOUND_SE_CANCEL].pending, 1);
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_STAGE_SELECT);
+    EXPECT_EQ(StageSelectEntries[1].selectable, 1);
 }
 
 }  // namespace
