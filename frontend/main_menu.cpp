@@ -4,13 +4,16 @@
 
 #include "files/save_file.h"
 #include "frontend/message_box.h"
+#include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
+#include "play/run_state.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/screen_wipe.h"
 #include "shell/sound.h"
 
 uint8_t MainMenuCursor;
@@ -64,6 +67,15 @@ void OpenPrizeBoxes() {
     }
 }
 
+// Every mode starts with none of the run kinds marked.
+void ClearModeFlags() {
+    QuestFlowActive = 0;
+    SurvivalActive = 0;
+    BattleActive = 0;
+    EndlessActive = 0;
+    EndlessVersus = 0;
+}
+
 }  // namespace
 
 void DrawMainMenu() {
@@ -107,6 +119,14 @@ void ActivateMainMenuItem() {
         return;
     }
     switch (MainMenuCursor) {
+    case MENU_SURVIVAL:
+        ClearModeFlags();
+        GameType = GAME_SURVIVAL;
+        SurvivalActive = 1;
+        EnterSurvivalSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SURVIVAL_SELECT);
+        QueueSound(SOUND_SE_DECIDE, 100);
+        break;
     case MENU_QUIT:
         SaveGameData();
         QuitRequest = 1;

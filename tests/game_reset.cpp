@@ -13,6 +13,7 @@
 #include "files/stage_file.h"
 #include "files/stage_list.h"
 #include "frontend/event_script.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -139,7 +140,9 @@ namespace {
     /* files/stage_list, play/run_state (stage lists and loaders) */                             \
     X(StageList) X(StageListCount) X(ListedStageRecords) X(StageSelectEntries)                    \
     X(StageSelectEmpty) X(StageListIndex) X(CurrentListEntry) X(SurvivalActive) X(SurvivalStage)  \
-    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)
+    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                            \
+    /* frontend/game_settings */                                                                 \
+    X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
