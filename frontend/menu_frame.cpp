@@ -3,6 +3,7 @@
 // two pulsing arrows.
 #include "frontend/menu_frame.h"
 
+#include "frontend/stage_select.h"
 #include "platform/kit.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -72,7 +73,7 @@ bool BuildTabRow(int32_t kind, TabRow* row) {
                       {132, 228, 324, 420},
                       111,
                       513,
-                      1};
+                      CustomQuestPanelOpen ? 2 : 1};
         return true;
     }
     if (kind == FRAME_STAGE_SELECT && GameType != GAME_SIMPLE) return false;

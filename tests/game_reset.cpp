@@ -15,6 +15,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
 #include "program_folder.h"
@@ -122,7 +123,10 @@ namespace {
     X(TalkLineIndex) X(TalkPictureShown)                                                          \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
-    X(OpeningLogoAlpha) X(TitleBlockCells)
+    X(OpeningLogoAlpha) X(TitleBlockCells)                                                       \
+    /* frontend/stage_select */                                                                  \
+    X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
+    X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
