@@ -1,7 +1,10 @@
 #include "progress/stage_records.h"
 
 #include "files/stage_file.h"
+#include "files/stage_list.h"
 #include "progress/saved_state.h"
+
+StageRecord ListedStageRecords[STAGE_LIST_SIZE];
 
 namespace {
 

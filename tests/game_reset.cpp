@@ -11,6 +11,7 @@
 #include "files/progress_counters.h"
 #include "files/replay_file.h"
 #include "files/stage_file.h"
+#include "files/stage_list.h"
 #include "frontend/event_script.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
@@ -124,6 +125,10 @@ namespace {
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
     X(OpeningLogoAlpha) X(TitleBlockCells)                                                       \
+    /* files/stage_list, play/run_state (stage lists and loaders) */                             \
+    X(StageList) X(StageListCount) X(ListedStageRecords) X(StageSelectEntries)                    \
+    X(StageSelectEmpty) X(StageListIndex) X(CurrentListEntry) X(SurvivalActive) X(SurvivalStage)  \
+    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                           \
     /* frontend/stage_select */                                                                  \
     X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
     X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)
@@ -135,7 +140,7 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "TileAnimFrames", "PickupAnimFrames", "EffectAnimFrames", "BackdropAnimFrames",
     "PlayerAnimFrames", "PlayerAnimFrameCounts", "EnemyKinds", "EnemyAnimFrames",
     "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
-    "LockedMenuText", "MainMenuEntries",
+    "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
 };
 
 struct GlobalBytes {
