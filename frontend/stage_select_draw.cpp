@@ -2,6 +2,7 @@
 // chosen one, and beside it the chosen stage's map, name and records, either
 // its details or the awards it holds in every difficulty.
 #include <cstring>
+#include <initializer_list>
 
 #include "files/stage_file.h"
 #include "files/stage_list.h"
@@ -94,8 +95,11 @@ void DrawStageRow(int32_t i, const StageSelectEntry& row) {
     DrawSheetPart(x + 24, y + 8, STAGE_LABEL);
     DrawNumber(i + 1, x + 96, y + 12, NUMBER_SMALL_A, ALIGN_CENTRE, 0);
     if (record.cleared[slot]) {
-        DrawSheetPulse(x + 7, y + 12, CLEAR_MARK);
-        DrawSheetPulse(x + 273, y + 12, CLEAR_MARK, 1);
+        for (const int32_t turn : {0, 1}) {
+            const int32_t markX = turn ? x + 273 : x + 7;
+            DrawSheetPart(markX, y + 12, CLEAR_MARK, turn);
+            DrawSheetPulse(markX, y + 12, CLEAR_MARK, turn);
+        }
     }
     DrawRowAwards(x, y, record, slot);
 }

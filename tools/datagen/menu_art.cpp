@@ -282,8 +282,9 @@ void PaintAwardSocket(SDL_Surface* c) {
 void PaintClearMark(SDL_Surface* c) {
     int x = 400, y = 352;
     FillBox(c, x, y, 8, 16, KEY_MAGENTA);
-    FillTriangle(c, x + 0.5f, y + 0.5f, x + 0.5f, y + 15.5f, x + 7.5f, y + 8.0f, Rgb{255, 190, 40});
-    FillTriangle(c, x + 1.5f, y + 3.5f, x + 1.5f, y + 12.5f, x + 5.5f, y + 8.0f, Rgb{255, 250, 200});
+    FillTriangle(c, x + 0.0f, y + 0.0f, x + 0.0f, y + 16.0f, x + 8.0f, y + 8.0f, INK_DARK);
+    FillTriangle(c, x + 1.0f, y + 2.5f, x + 1.0f, y + 13.5f, x + 6.5f, y + 8.0f, Rgb{250, 150, 30});
+    FillTriangle(c, x + 1.5f, y + 5.0f, x + 1.5f, y + 11.0f, x + 4.5f, y + 8.0f, Rgb{255, 240, 160});
 }
 
 // An unplayed stage: its map still rolled up, tied with a ribbon.
