@@ -6,6 +6,7 @@
 #include "files/stage_list.h"
 #include "frontend/message_box.h"
 #include "frontend/stage_select.h"
+#include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
@@ -69,7 +70,7 @@ void OpenPrizeBoxes() {
     }
 }
 
-// Every mode starts with none of the run kinds in progress.
+// Every mode starts with none of the run kinds marked.
 void ClearModeFlags() {
     QuestFlowActive = 0;
     SurvivalActive = 0;
@@ -157,6 +158,14 @@ void ActivateMainMenuItem() {
     case MENU_CUSTOM:
         ClearModeFlags();
         StartCustomMode();
+        break;
+    case MENU_SURVIVAL:
+        ClearModeFlags();
+        GameType = GAME_SURVIVAL;
+        SurvivalActive = 1;
+        EnterSurvivalSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SURVIVAL_SELECT);
+        QueueSound(SOUND_SE_DECIDE, 100);
         break;
     case MENU_QUIT:
         SaveGameData();

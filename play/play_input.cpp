@@ -17,6 +17,7 @@
 #include "play/player_draw.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
 #include "platform/kit.h"
@@ -24,6 +25,7 @@
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/carry_over.h"
 #include "progress/saved_state.h"
 
 namespace {
@@ -50,6 +52,7 @@ void WipeTo(int screen)
 
 void RestartStageFromAppearance()
 {
+    RestoreEquipment();
     PauseOpen = 0;
     PlayFrozen = PLAY_RUNNING;
     StopSoundHandle(SoundSlots[SOUND_BGM]);
@@ -62,6 +65,7 @@ void RestartStageFromAppearance()
 
 void RetryStage()
 {
+    RestoreEquipment();   // before the stage backs it up again
     ResetPlayersForStage();
     StartStage();
     PlayersShown = 0;
@@ -93,6 +97,7 @@ bool ConfirmQuit()
 
 void QuitToScreen(int screen)
 {
+    RestoreEquipment();
     PauseOpen = 0;
     WipeTo(screen);
 }
@@ -123,6 +128,7 @@ void DecidePauseRow(int row)
         break;
     case GAME_CUSTOM_QUEST:
         if (ConfirmQuit()) {
+            RestoreEquipment();
             WipeTo(SCREEN_STAGE_SELECT);
             GameType = GAME_CUSTOM;
             PauseOpen = 0;
@@ -141,6 +147,7 @@ void DecidePauseRow(int row)
         if (row == 1) {
             RetryStage();
         } else if (ConfirmQuit()) {
+            RestoreEquipment();
             PauseOpen = 0;
             StopSoundHandle(SoundSlots[SOUND_BGM]);
             TargetTicksPerSecond = 40;
@@ -218,7 +225,7 @@ void ActOnInputByte(int p, uint8_t b)
     // The first pressed or held control takes the tick; a block press under
     // the no-block rule still takes it (the player does not walk that tick).
     if (b & INPUT_SKILL) {
-        // Skills come with the skill system.
+        UseSkill(p, (b & INPUT_UP) ? 2 : (b & INPUT_DOWN) ? 1 : 0);
     } else if (b & INPUT_BLOCK) {
         if (!NoBlockRule) CastBlockMagic(p);
     } else if (b & INPUT_SEAL) {
@@ -397,6 +404,7 @@ void RunPlaySubStep()
         } else {
             ReadPlayInput();
         }
+        UpdatePlayerSkills();
         ApplyPlayerInput();
     }
     AnimateAndDrawPlayers();

@@ -18,6 +18,7 @@
 #include "shell/graphics.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/carry_over.h"
 #include "progress/saved_state.h"
 
 int32_t PlayFrozen = PLAY_INTRO;
@@ -261,6 +262,7 @@ void RunStageClear() {
             ++StageEndCounter;
         } else if (StageEnded) {   // the replay-save prompt has been answered
             RemoveAllEffects();
+            RestoreEquipment();
             StageEndState = CLEAR_ADVANCE;
             StageEndCounter = 0;
         }
@@ -285,11 +287,13 @@ void HandleGameOver() {
         if (!ended) break;
         ConsecutiveClears = 0;
         SetFrameRate(PlayTicksPerSecond);
+        RestoreEquipment();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
         break;
     case GAME_CUSTOM_QUEST:
         if (!ended) break;
         SetFrameRate(PlayTicksPerSecond);
+        RestoreEquipment();
         GameType = GAME_CUSTOM;
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
         break;
@@ -299,6 +303,7 @@ void HandleGameOver() {
         PauseOpen = 0;
         StopSoundHandle(SoundSlots[SOUND_BGM]);
         SetFrameRate(PlayTicksPerSecond);
+        RestoreEquipment();
         ConsecutiveClears = 0;
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
         break;
@@ -308,6 +313,7 @@ void HandleGameOver() {
         PauseOpen = 0;
         StopSoundHandle(SoundSlots[SOUND_BGM]);
         SetFrameRate(PlayTicksPerSecond);
+        RestoreEquipment();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_QUEST_FAILED);
         break;
     default:   // battles and endless play leave through their own rounds and results

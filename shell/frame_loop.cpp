@@ -15,6 +15,7 @@
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
 #include "frontend/stage_select.h"
+#include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
@@ -24,6 +25,7 @@
 #include "shell/drawing.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/play_clock.h"
 #include "progress/saved_state.h"
 
 int32_t ScreenMode;
@@ -155,6 +157,12 @@ static void RunScreen(int32_t screen) {
         if (IsScreenIdle()) HandleOverlayInput();
         RunNotices();
         break;
+    case SCREEN_SURVIVAL_SELECT:
+        DrawSurvivalSelect();
+        if (IsScreenIdle()) HandleSurvivalSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
     case SCREEN_EVENT_SCRIPT:
         RunEventScript();
         break;
@@ -172,8 +180,10 @@ void RunFrame() {
     PlaySoundRequests();
     DrawPauseMenu();
     TickUiAnimation();
+    TickPlayClock();
     StepScreenTransition();
     TickCharacterSprites();
+    DrawGameSettingsOverlay();
     UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {

@@ -13,6 +13,7 @@
 #include "files/stage_file.h"
 #include "files/stage_list.h"
 #include "frontend/event_script.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -32,6 +33,9 @@
 #include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
+#include "progress/carry_over.h"
+#include "progress/play_clock.h"
+#include "progress/rewards.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -79,8 +83,11 @@ namespace {
     X(EndingPictureSeen) X(QuestBestRecords) X(SpecialQuestContinue) X(SpecialQuestContinueHp)    \
     X(SpecialQuestClearRecords) X(SpecialQuestBestRecords) X(SpecialQuestUnlocks)                 \
     X(EndlessBestScores) X(AltCostume) X(CostumeOverlayOff)                                       \
+    /* progress/play_clock, carry_over, rewards */                                               \
+    X(PlayClockFrames) X(CustomPlaySeconds) X(BattlePlaySeconds)                                  \
+    X(PlayerEquipmentBackup) X(PlayerVitalsBackup) X(AdventurerRank) X(AwardCount)                \
     /* play/damage */                                                                            \
-    X(StageDamaged) X(EscapeCountdown) X(BattleSkillBackup)                                       \
+    X(StageDamaged) X(StageMagicUsed) X(EscapeCountdown) X(BattleSkillBackup)                     \
     /* play/effects */                                                                           \
     X(Effects) X(EffectCount) X(SharedLoopFrame) X(SharedLoopTimer) X(BackdropSprites)            \
     X(BackdropSpriteCount) X(EffectRandomState)                                                   \
@@ -129,6 +136,8 @@ namespace {
     X(StageList) X(StageListCount) X(ListedStageRecords) X(StageSelectEntries)                    \
     X(StageSelectEmpty) X(StageListIndex) X(CurrentListEntry) X(SurvivalActive) X(SurvivalStage)  \
     X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                           \
+    /* frontend/game_settings */                                                                 \
+    X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
     /* frontend/stage_select */                                                                  \
     X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
     X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)
