@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "files/save_file.h"
+#include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
@@ -14,6 +15,7 @@
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
 #include "frontend/stage_result.h"
+#include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
@@ -149,6 +151,13 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_PLAY:
         RunPlaySubSteps();
+        break;
+    case SCREEN_STAGE_SELECT:
+        DrawStageSelect();
+        if (CustomQuestPanelOpen) DrawCustomQuestInfo();
+        if (IsScreenIdle()) HandleStageSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
         break;
     case SCREEN_SURVIVAL_SELECT:
         DrawSurvivalSelect();
