@@ -17,6 +17,7 @@
 #include "play/player_draw.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
 #include "platform/kit.h"
@@ -224,7 +225,7 @@ void ActOnInputByte(int p, uint8_t b)
     // The first pressed or held control takes the tick; a block press under
     // the no-block rule still takes it (the player does not walk that tick).
     if (b & INPUT_SKILL) {
-        // Skills come with the skill system.
+        UseSkill(p, (b & INPUT_UP) ? 2 : (b & INPUT_DOWN) ? 1 : 0);
     } else if (b & INPUT_BLOCK) {
         if (!NoBlockRule) CastBlockMagic(p);
     } else if (b & INPUT_SEAL) {
@@ -403,6 +404,7 @@ void RunPlaySubStep()
         } else {
             ReadPlayInput();
         }
+        UpdatePlayerSkills();
         ApplyPlayerInput();
     }
     AnimateAndDrawPlayers();

@@ -65,6 +65,8 @@ TEST_F(PickupsTest, EachKindGivesWhatItStandsFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         StartLive("item 2 12 " + std::to_string(c.kind));
+        // Nothing equipped: the most magic is 15 (the skills' bonuses are tested with the skills).
+        for (uint8_t& s : PlayerEquipment[0].skills) s = 255;
         Sand = 0;
         Hourglasses = 0;
         Players[0].lives = static_cast<int8_t>(c.lives);
