@@ -6,6 +6,8 @@
 
 #include "files/stage_list.h"
 #include "frontend/main_menu.h"
+#include "progress/carry_over.h"
+#include "play/damage.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "play/run_state.h"
@@ -66,6 +68,27 @@ bool LoadListedStage(int32_t entry, int32_t kind) {
     ResetPlayersForStage();
     StartStage();
     return true;
+}
+
+void LoadNextListStage() {
+    ++StageListIndex;
+    CurrentListEntry = StageListIndex;
+    BackupPlayerVitals();
+    const int32_t entry = StageListIndex;
+    const StageFileKind kind = GameType == GAME_SIMPLE ? STAGE_FILE_OFFICIAL : STAGE_FILE_EITHER;
+    if (entry >= 0 && entry < StageListCount && LoadStageFile(StageList[entry].path, kind, true) == FILE_OK) {
+        CurrentStageRecord = ListedStageRecords[entry];
+        StartLoadedStage();
+    } else {
+        FailStageLoad();
+    }
+    // The players go on with what they had at the end of the stage just cleared.
+    RestorePlayerVitals();
+    for (int player = 0; player < 2; ++player) {
+        ClampPlayerLife(player);
+        if (Players[player].lives == 0 || (CombatRules != 0 && PlayerHp[player] == 0))
+            SetPlayerAction(player, ACT_KO);
+    }
 }
 
 void LoadSurvivalStage() {

@@ -7,11 +7,15 @@
 #include <cstring>
 
 #include "files/save_file.h"
+#include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
+#include "frontend/stage_select.h"
+#include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
@@ -146,6 +150,19 @@ static void RunScreen(int32_t screen) {
     case SCREEN_PLAY:
         RunPlaySubSteps();
         break;
+    case SCREEN_STAGE_SELECT:
+        DrawStageSelect();
+        if (CustomQuestPanelOpen) DrawCustomQuestInfo();
+        if (IsScreenIdle()) HandleStageSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
+    case SCREEN_SURVIVAL_SELECT:
+        DrawSurvivalSelect();
+        if (IsScreenIdle()) HandleSurvivalSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
     case SCREEN_EVENT_SCRIPT:
         RunEventScript();
         break;
@@ -166,6 +183,7 @@ void RunFrame() {
     TickPlayClock();
     StepScreenTransition();
     TickCharacterSprites();
+    DrawGameSettingsOverlay();
     UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {

@@ -13,9 +13,11 @@
 #include "files/stage_file.h"
 #include "files/stage_list.h"
 #include "frontend/event_script.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
 #include "program_folder.h"
@@ -129,11 +131,16 @@ namespace {
     X(TalkLineIndex) X(TalkPictureShown)                                                          \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
-    X(OpeningLogoAlpha) X(TitleBlockCells)                                                      \
+    X(OpeningLogoAlpha) X(TitleBlockCells)                                                       \
     /* files/stage_list, play/run_state (stage lists and loaders) */                             \
     X(StageList) X(StageListCount) X(ListedStageRecords) X(StageSelectEntries)                    \
     X(StageSelectEmpty) X(StageListIndex) X(CurrentListEntry) X(SurvivalActive) X(SurvivalStage)  \
-    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)
+    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                           \
+    /* frontend/game_settings */                                                                 \
+    X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
+    /* frontend/stage_select */                                                                  \
+    X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
+    X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.

@@ -7,6 +7,7 @@
 #include "files/stage_list.h"
 #include "frontend/main_menu.h"
 #include "game_reset.h"
+#include "play/damage.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "play/run_state.h"
@@ -98,6 +99,69 @@ TEST_F(StageLoaders, ListedStageLoadsWithItsRecordAndBeginsNoWipe)
         EXPECT_EQ(CurrentStageRecord.bestTime[0], c.entry == 1 ? 33 : -1);   // entry 0 has no record file
     }
     EXPECT_EQ(SoundRequests[SOUND_SE_CANCEL].pending, 0);
+}
+
+TEST_F(StageLoaders, NextListStageKeepsLivesAndMagicAndShowsAPlayerOutKnockedOut)
+{
+    WriteStageFile(folder + "/Custom/s0.qxsd", OFFICIAL_STAGE_SIGNATURE, "first");
+    WriteStageFile(folder + "/Custom/s1.qxsd", OFFICIAL_STAGE_SIGNATURE, "second", 5);
+    WriteStageFile(folder + "/Custom/s2.qxsd", CUSTOM_STAGE_SIGNATURE, "third", 6);
+    GameType = GAME_CUSTOM;
+    ASSERT_EQ(ListStageFiles(CUSTOM_LIST_PATTERN, ".qxsd"), 3);
+    ListedStageRecords[1].bestTime[2] = 21;
+    ListedStageRecords[2].bestTime[2] = 22;
+
+    struct Case {
+        int gameType;
+        int from;         // StageListIndex before
+        bool loads;
+        const char* name;
+    };
+    const Case cases[] = {
+        {GAME_SIMPLE, 0, true, "second"},   // official: simple takes it
+        {GAME_SIMPLE, 1, false, nullptr},   // custom: simple refuses it
+        {GAME_CUSTOM, 1, true, "third"},    // custom takes both
+        {GAME_CUSTOM, 2, false, nullptr},   // nothing after the last entry
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadListedStage(c.from, STAGE_FILE_EITHER));
+        GameType = c.gameType;
+        PlayerCount = 2;
+        ResetPlayersForStage();
+        Players[0].lives = 2;
+        Players[0].magic = 7;
+        Players[1].lives = 0;
+        Players[1].magic = 4;
+        ClearWipeAndSound();
+        StageListIndex = c.from;
+        LoadNextListStage();
+
+        EXPECT_EQ(StageListIndex, c.from + 1);
+        EXPECT_EQ(CurrentListEntry, c.from + 1);
+        EXPECT_EQ(Players[0].lives, 2);
+        EXPECT_EQ(Players[0].magic, 7);
+        EXPECT_EQ(Players[1].lives, 0);
+        EXPECT_EQ(Players[1].magic, 4);
+        EXPECT_NE(Players[0].action, ACT_KO);
+        EXPECT_EQ(Players[1].action, ACT_KO);
+        if (c.loads) {
+            EXPECT_STREQ(CurrentStageHeader.name, c.name);
+            EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+            EXPECT_EQ(CurrentStageRecord.bestTime[2], 20 + c.from + 1);
+            EXPECT_EQ(SoundRequests[SOUND_SE_CANCEL].pending, 0);
+        } else {
+            ExpectBackToTheMainMenu();
+        }
+    }
+
+    // Lives beyond what the player can hold are cut back to the limit.
+    ASSERT_TRUE(LoadListedStage(0, STAGE_FILE_EITHER));
+    GameType = GAME_CUSTOM;
+    PlayerCount = 1;
+    Players[0].lives = 100;
+    StageListIndex = 0;
+    LoadNextListStage();
+    EXPECT_EQ(Players[0].lives, GetMaxLife(0));
 }
 
 TEST_F(StageLoaders, SurvivalReadsItsStageAndStartsTheRun)

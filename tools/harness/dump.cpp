@@ -74,6 +74,7 @@ bool WriteStateDump(const char* path, int frame) {
     WriteEventDump(out);
     WriteFrontEndDump(out);
     WriteProgressDump(out);
+    WriteStageListDump(out);
     JsonEndObject(out);
     fputc('\n', file);
     return fclose(file) == 0;
