@@ -3,11 +3,14 @@
 #include "frontend/main_menu.h"
 
 #include "files/save_file.h"
+#include "files/stage_list.h"
 #include "frontend/message_box.h"
+#include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
+#include "progress/play_clock.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -76,6 +79,35 @@ void ClearModeFlags() {
     EndlessVersus = 0;
 }
 
+void StartSimpleMode() {
+    GameType = GAME_SIMPLE;
+    if (LoadSimpleStageList()) {
+        ResetStageSelectState();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
+    } else {
+        ShowMessageBox(64, 192, 61, 6, "プレイできるステージがSimpleフォルダの中にありません。", MSGBOX_NOTICE, 0);
+    }
+    QueueSound(SOUND_SE_DECIDE, 100);
+}
+
+// The custom folder's stage files; its quest files come with the custom quests,
+// so until then the quest panel says there are none.
+void StartCustomMode() {
+    GameType = GAME_CUSTOM;
+    CustomPlaySeconds = 0;
+    CustomModePrizeGold = 0;
+    StageSelectEmpty = 1;
+    NoCustomQuests = 1;
+    if (ListStageFiles(CUSTOM_LIST_PATTERN, ".qxsd") >= 1) StageSelectEmpty = 0;
+    if (StageSelectEmpty == 1 && NoCustomQuests == 1) {
+        ShowMessageBox(64, 192, 61, 6, "プレイできるファイルがCustomフォルダの中にありません。", MSGBOX_NOTICE, 0);
+    } else {
+        ResetStageSelectState();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
+    }
+    QueueSound(SOUND_SE_DECIDE, 100);
+}
+
 }  // namespace
 
 void DrawMainMenu() {
@@ -119,6 +151,14 @@ void ActivateMainMenuItem() {
         return;
     }
     switch (MainMenuCursor) {
+    case MENU_SIMPLE:
+        ClearModeFlags();
+        StartSimpleMode();
+        break;
+    case MENU_CUSTOM:
+        ClearModeFlags();
+        StartCustomMode();
+        break;
     case MENU_SURVIVAL:
         ClearModeFlags();
         GameType = GAME_SURVIVAL;

@@ -4,6 +4,7 @@
 #include "frontend/menu_frame.h"
 
 #include "frontend/game_settings.h"
+#include "frontend/stage_select.h"
 #include "platform/kit.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -62,6 +63,7 @@ int32_t MiddleTab(int32_t kind) {
 int LitTab(int count) {
     if (GameSettingsOpen == 1) return count - 1;
     if (PlayerSetupOpen == 1) return 0;
+    if (count == 4 && CustomQuestPanelOpen == 1) return 2;   // the custom quest panel
     return 1;
 }
 

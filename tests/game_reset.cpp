@@ -17,6 +17,8 @@
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/stage_result.h"
+#include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
 #include "program_folder.h"
@@ -128,15 +130,23 @@ namespace {
     /* frontend/message_box, notices, talk_stories */                                            \
     X(MessageBox) X(NewQuestNotice) X(ShopArrivalNotice) X(TalkStoryNotice) X(TalkStoryIndex)     \
     X(TalkLineIndex) X(TalkPictureShown)                                                          \
+    /* frontend/stage_result */                                                                  \
+    X(ResultLife) X(ResultMagic) X(ResultMedals) X(ResultTime) X(ResultLifeGold)                  \
+    X(ResultMagicGold) X(ResultMedalGold) X(ResultStreak) X(ResultStreakBonus) X(ResultScore)     \
+    X(ResultBest) X(ResultGoldGained) X(ResultGoldTotal) X(ResultStep) X(ResultStepDelay)         \
+    X(ResultMenuCursor) X(ResultPage2) X(PrizeFlags) X(PrizeStamps)                               \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
-    X(OpeningLogoAlpha) X(TitleBlockCells)                                                      \
+    X(OpeningLogoAlpha) X(TitleBlockCells)                                                       \
     /* files/stage_list, play/run_state (stage lists and loaders) */                             \
     X(StageList) X(StageListCount) X(ListedStageRecords) X(StageSelectEntries)                    \
     X(StageSelectEmpty) X(StageListIndex) X(CurrentListEntry) X(SurvivalActive) X(SurvivalStage)  \
-    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                            \
+    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                           \
     /* frontend/game_settings */                                                                 \
-    X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus)
+    X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
+    /* frontend/stage_select */                                                                  \
+    X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
+    X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.

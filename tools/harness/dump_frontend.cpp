@@ -7,6 +7,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
 #include "play/play_input.h"
@@ -35,6 +36,11 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonInt(out, "OpeningLogoAlpha", OpeningLogoAlpha);
     JsonInt(out, "MainMenuCursor", MainMenuCursor);
     JsonInt(out, "NoCustomQuests", NoCustomQuests);
+    JsonInt(out, "StageListShowNames", StageListShowNames);
+    JsonInt(out, "CustomQuestPanelOpen", CustomQuestPanelOpen);
+    JsonInt(out, "CustomQuestListCursor", CustomQuestListCursor);
+    JsonInt(out, "CustomQuestContinuePrompt", CustomQuestContinuePrompt);
+    JsonInt(out, "CustomQuestContinueChoice", CustomQuestContinueChoice);
     // Each cell as [active, animation, frame wait, frame index, start delay].
     JsonBeginArray(out, "TitleBlockCells");
     for (const auto& row : TitleBlockCells) {
