@@ -13,6 +13,7 @@
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
+#include "progress/rewards.h"
 #include "progress/saved_state.h"
 
 EnemySlot Enemies[ENEMY_SLOTS];
@@ -140,6 +141,8 @@ void SpawnEnemy(int kind, int direction, int x, int y, uint8_t rare, uint8_t inv
     e.Alpha = 255;
     e.Animation = StartAnimationOf(kind, direction);
     if (PlayerCount == 2 && CombatRules == 1) e.Hp = k.Boss == 1 ? e.Hp * 3 / 2 : e.Hp * 2;
+    // Only enemies met in the game's own stages join the editor's palette.
+    if (GameType != GAME_EDITOR_TEST && GameType != GAME_CUSTOM && GameType != GAME_BATTLE) UnlockEnemyKind(kind);
 }
 
 void ClearEnemies() {

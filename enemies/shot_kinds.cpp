@@ -109,10 +109,17 @@ constexpr ShotKind ShotKindRows[] = {
     SPARKLE(Row(CRAWL_B, 640, 8, 8, 10, 10, 4, 1, 0, 0, 0, HOLDS | RIVAL, 9, 8, 8, 2, 2, 0, 0), 3, 4),
     SPARKLE(Row(FREE, 60, 0, 0, 40, 40, 0, -1, 10, 0, 15, RIVAL, N, 8, 8, 24, 24, 15, 2), 2, 32),
     Unused(), Unused(), Unused(), Unused(), Unused(),   // 10-14
-    Unused(), Unused(), Unused(), Unused(), Unused(),   // 15-19: skills
+    // 15: Twinkle Star (classic): a star flying through walls at its angle.
+    SPARK(Row(ANGLED, 60, 8, 8, 4, 4, 6, 1, 10, 0, 0, RIVAL, N, 8, 8, 2, 2, 10, DAMAGE_NUDGE)),
+    Unused(),                                           // 16: skill
+    // 17-19: Shining (classic): the light round the player, then its two last flashes.
+    Row(NONE, 32, 0, 0, 96, 80, 0, -1, 10, 0, 4, RIVAL, N, 0, 0, 96, 80, 10, DAMAGE_BLOWN),
+    Row(NONE, 4, 0, 0, 112, 96, 0, -1, 10, 0, 4, RIVAL, N, 0, 0, 112, 96, 10, DAMAGE_BLOWN),
+    Row(NONE, 4, 0, 0, 112, 96, 0, -1, 10, 0, 4, RIVAL, N, 0, 0, 112, 96, 10, DAMAGE_BLOWN),
     // 20: the classic seal swing's wave: freezes what it passes.
     SPARKLE(Row(FREE, 6, 24, 24, 0, 0, 3, -1, 10, 3, 0, 0, N, 24, 24, 0, 0, 10, DAMAGE_STAGGER), 0, 8),
-    Unused(),                                           // 21: skill
+    // 21: the wing skills' seal (classic): freezes what the rising or diving body touches.
+    Row(NONE, 2, 24, 40, 4, 4, 0, -1, 10, 3, 0, 0, N, 24, 40, 0, 0, 10, DAMAGE_NUDGE),
     // 22-25: attack boxes of the battle seal blade, the low and the air attacks.
     Row(NONE, 3, 24, 28, 0, 0, 0, 1, 20, 0, 0, 0, N, 24, 28, 0, 0, 16, DAMAGE_KNOCKBACK),
     Row(NONE, 3, 28, 16, 0, 0, 0, 1, 15, 0, 0, 0, N, 28, 16, 0, 0, 14, DAMAGE_LAUNCH),

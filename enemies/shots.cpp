@@ -10,6 +10,7 @@
 #include "play/field.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "play/stage_flow.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
@@ -142,6 +143,16 @@ void FreezeByShot(int slot, int ticks) {
     else RefreezeEnemy(slot, ticks);
 }
 
+void FreezeByClassicShot(int shot, int slot) {
+    const ShotSlot& s = Shots[shot];
+    if (s.Owner == SHOT_OWNER_PLAYER && PlayerHasSkill(s.OwnerIndex, SKILL_IMPACT)) {
+        FreezeByShot(slot, 6 * PlayTicksPerSecond);
+        SpawnEffects(39, 32, s.X, s.Y, 1);
+    } else {
+        FreezeByShot(slot, 3 * PlayTicksPerSecond);
+    }
+}
+
 // Every enemy the hit box meets is hit, so one shot can take several at once.
 void HitEnemiesWithShot(int shot) {
     // Nothing a hit does moves the shot, so its box holds for the whole walk.
@@ -158,8 +169,9 @@ void HitEnemiesWithShot(int shot) {
         } else if (enemy.Boss) {
             // Bosses take their hits through their own rules.
         } else if (!CombatRules) {
-            // Under the classic rules a freezing shot always holds for 3 seconds.
-            if (k.FreezeSeconds >= 1) FreezeByShot(e, 3 * PlayTicksPerSecond);
+            // Under the classic rules a freezing shot holds for 3 seconds, or 6
+            // when its player has Impact.
+            if (k.FreezeSeconds >= 1) FreezeByClassicShot(shot, e);
             else KillEnemy(e);
         } else {
             if (k.FreezeSeconds >= 1) FreezeByShot(e, k.FreezeSeconds * PlayTicksPerSecond);

@@ -361,9 +361,10 @@ FileResult LoadStageRecordFile(const char* stagePath) {
     uint8_t image[STAGE_RECORD_FILE_BYTES];
     size_t got = ReadAll(handle, image, sizeof image);
     CloseDataFile(handle);
-    if (got < SIGNATURE_BYTES) return FILE_BAD_SIGNATURE;
+    // A broken file is refused whole: neither the record nor the signature buffer changes.
+    if (got < SIGNATURE_BYTES || std::memcmp(image, STAGE_PLAY_SIGNATURE, sizeof STAGE_PLAY_SIGNATURE) != 0)
+        return FILE_BAD_SIGNATURE;
     std::memcpy(FileSignature, image, SIGNATURE_BYTES);
-    if (!SignatureMatches(STAGE_PLAY_SIGNATURE)) return FILE_BAD_SIGNATURE;
 
     // A short record (a quest record shares the name) leaves the tail as it was.
     uint8_t record[STAGE_RECORD_BYTES];

@@ -12,6 +12,23 @@ enum GameSettingsRow : uint8_t {
     SETTINGS_CLEAR_DATA = 4,   // only on the simple stage select
 };
 
+// The values of Difficulty and GameSpeed.
+enum DifficultyLevel : uint8_t {
+    DIFFICULTY_NORMAL = 0,
+    DIFFICULTY_HARD = 1,
+    DIFFICULTY_VERY_HARD = 2,
+};
+enum GameSpeedLevel : uint8_t {
+    SPEED_LEISURELY = 0,
+    SPEED_BRISK = 1,
+    SPEED_FAST = 2,
+    SPEED_ULTRA = 3,
+};
+
+// The keys of the clear-data row, held together.
+constexpr int KEY_LEFT_CONTROL = 0x1D;
+constexpr int KEY_D = 0x20;
+
 extern uint8_t GameSettingsOpen;     // the overlay is shown
 extern uint8_t GameSettingsCursor;   // GameSettingsRow
 extern uint8_t PlayerSetupOpen;      // the player-setup overlay is shown

@@ -3,14 +3,20 @@
 #include "frontend/main_menu.h"
 
 #include "files/save_file.h"
+#include "files/stage_list.h"
 #include "frontend/message_box.h"
+#include "frontend/stage_select.h"
+#include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
+#include "play/run_state.h"
+#include "progress/play_clock.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/screen_wipe.h"
 #include "shell/sound.h"
 
 uint8_t MainMenuCursor;
@@ -64,6 +70,44 @@ void OpenPrizeBoxes() {
     }
 }
 
+// Every mode starts with none of the run kinds marked.
+void ClearModeFlags() {
+    QuestFlowActive = 0;
+    SurvivalActive = 0;
+    BattleActive = 0;
+    EndlessActive = 0;
+    EndlessVersus = 0;
+}
+
+void StartSimpleMode() {
+    GameType = GAME_SIMPLE;
+    if (LoadSimpleStageList()) {
+        ResetStageSelectState();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
+    } else {
+        ShowMessageBox(64, 192, 61, 6, "プレイできるステージがSimpleフォルダの中にありません。", MSGBOX_NOTICE, 0);
+    }
+    QueueSound(SOUND_SE_DECIDE, 100);
+}
+
+// The custom folder's stage files; its quest files come with the custom quests,
+// so until then the quest panel says there are none.
+void StartCustomMode() {
+    GameType = GAME_CUSTOM;
+    CustomPlaySeconds = 0;
+    CustomModePrizeGold = 0;
+    StageSelectEmpty = 1;
+    NoCustomQuests = 1;
+    if (ListStageFiles(CUSTOM_LIST_PATTERN, ".qxsd") >= 1) StageSelectEmpty = 0;
+    if (StageSelectEmpty == 1 && NoCustomQuests == 1) {
+        ShowMessageBox(64, 192, 61, 6, "プレイできるファイルがCustomフォルダの中にありません。", MSGBOX_NOTICE, 0);
+    } else {
+        ResetStageSelectState();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
+    }
+    QueueSound(SOUND_SE_DECIDE, 100);
+}
+
 }  // namespace
 
 void DrawMainMenu() {
@@ -107,6 +151,22 @@ void ActivateMainMenuItem() {
         return;
     }
     switch (MainMenuCursor) {
+    case MENU_SIMPLE:
+        ClearModeFlags();
+        StartSimpleMode();
+        break;
+    case MENU_CUSTOM:
+        ClearModeFlags();
+        StartCustomMode();
+        break;
+    case MENU_SURVIVAL:
+        ClearModeFlags();
+        GameType = GAME_SURVIVAL;
+        SurvivalActive = 1;
+        EnterSurvivalSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SURVIVAL_SELECT);
+        QueueSound(SOUND_SE_DECIDE, 100);
+        break;
     case MENU_QUIT:
         SaveGameData();
         QuitRequest = 1;

@@ -3,6 +3,8 @@
 // two pulsing arrows.
 #include "frontend/menu_frame.h"
 
+#include "frontend/game_settings.h"
+#include "frontend/stage_select.h"
 #include "platform/kit.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -56,6 +58,15 @@ int32_t MiddleTab(int32_t kind) {
     }
 }
 
+// The open overlay's tab, else the screen's own (the first and last tabs are
+// player setup and game settings on every screen with the overlays).
+int LitTab(int count) {
+    if (GameSettingsOpen == 1) return count - 1;
+    if (PlayerSetupOpen == 1) return 0;
+    if (count == 4 && CustomQuestPanelOpen == 1) return 2;   // the custom quest panel
+    return 1;
+}
+
 bool BuildTabRow(int32_t kind, TabRow* row) {
     if (kind == FRAME_SHOP) {
         *row = TabRow{5,
@@ -72,12 +83,12 @@ bool BuildTabRow(int32_t kind, TabRow* row) {
                       {132, 228, 324, 420},
                       111,
                       513,
-                      1};
+                      LitTab(4)};
         return true;
     }
     if (kind == FRAME_STAGE_SELECT && GameType != GAME_SIMPLE) return false;
     if (kind < FRAME_STAGE_SELECT || kind > FRAME_SURVIVAL) return false;
-    *row = TabRow{3, {TAB_PLAYER_SETUP, MiddleTab(kind), TAB_GAME_SETTINGS}, {180, 276, 372}, 159, 465, 1};
+    *row = TabRow{3, {TAB_PLAYER_SETUP, MiddleTab(kind), TAB_GAME_SETTINGS}, {180, 276, 372}, 159, 465, LitTab(3)};
     return true;
 }
 

@@ -9,8 +9,14 @@ extern int32_t CustomQuestListCursor;        // 0..63
 extern uint8_t CustomQuestContinuePrompt;    // 1: asking whether to continue
 extern uint8_t CustomQuestContinueChoice;    // 1 continue, 0 start over
 
+// The y at which the chosen row of the list comes to rest.
+constexpr int32_t STAGE_LIST_REST_Y = 204;
+
 // Before entering the stage select.
 void ResetStageSelectState();
 void MoveStageListCursor(bool up);
+// How far the rows slide this frame when the chosen row is distance pixels
+// above its resting place (negative: below): a quarter, at least one pixel.
+int32_t StageListScrollStep(int32_t distance);
 void DrawStageSelect();
 void HandleStageSelectInput();

@@ -11,6 +11,7 @@
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
 #include "platform/kit.h"
@@ -97,8 +98,11 @@ void UseSeal(int player) {
         if (p.shotCooldown != 0) return;
         p.shotCooldown = SEAL_SHOT_COOLDOWN;
         QueueSound(SOUND_SE_CB, 100);
-        // The Impact and Quick forms (kinds 78, 79) come with the equipped skills.
-        SpawnShot(14, 77, p.x, p.y - 12, p.facing == 0 ? DIR_RIGHT : DIR_LEFT, SHOT_OWNER_PLAYER, player, 0);
+        // Standing, Impact makes it kind 78, else Quick 79; crouching only Quick counts.
+        int kind = 77;
+        if (!p.crouching && PlayerHasSkill(player, SKILL_IMPACT)) kind = 78;
+        else if (PlayerHasSkill(player, SKILL_QUICK)) kind = 79;
+        SpawnShot(14, kind, p.x, p.y - 12, p.facing == 0 ? DIR_RIGHT : DIR_LEFT, SHOT_OWNER_PLAYER, player, 0);
         return;
     }
     // Classic rules, also in a classic-rule battle: one swing at a time.

@@ -12,12 +12,14 @@
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
 #include "progress/saved_state.h"
 
 uint8_t StageDamaged = 0;
+uint8_t StageMagicUsed = 0;
 int32_t EscapeCountdown[2] = {};
 uint8_t BattleSkillBackup[2][4] = {{255, 255, 255, 255}, {255, 255, 255, 255}};
 
@@ -147,9 +149,9 @@ void HitPlayer(int i)
     SetStandingBox(p);
 
     if (p.lives == 0) {
-        // The Resurrection skill keeps the music going while it can still
-        // revive the player; it comes with the skills.
-        if (AreAllPlayersOut()) StopMusic();
+        // The music goes on while Resurrection can still revive the player.
+        const bool canRevive = PlayerHasSkill(i, SKILL_RESURRECTION) && p.resurrectionLeft == 1;
+        if (!canRevive && AreAllPlayersOut()) StopMusic();
         FellPlayer(i);
         SetPlayerAction(i, ACT_DYING);
         // A fallen partner never keeps the doors shut.
@@ -285,8 +287,18 @@ void TryMagicShield(int i)
         p.hazardGuardTicks = PlayTicksPerSecond / 2;
         return;
     }
-    // Raising the shield needs the Magic Shield skill equipped; it comes with
-    // the skills and the equipment.
+    if (!PlayerHasSkill(i, SKILL_MAGIC_SHIELD)) return;
+    const int cost = SkillParams[SKILL_MAGIC_SHIELD].magicCost;
+    if (p.magic < cost) return;
+    if (cost >= 1) {
+        p.magic = static_cast<int8_t>(p.magic - cost);
+        StageMagicUsed = 1;
+    }
+    SpawnEffects(12, 10, p.x, p.y - 16, 1);
+    SpawnEffects(40, 40, p.x, p.y - 16, 1);
+    SpawnEffects(27, 7, p.x, p.y - 14, 12);
+    p.hazardGuardTicks = PlayTicksPerSecond / 2;
+    QueueSound(SOUND_SE_SKILL, 100);
 }
 
 namespace {
@@ -394,19 +406,27 @@ bool AllPlayersHaveKey()
     return holding >= CountPlayersInRun();
 }
 
-// The skills' life and magic modifiers come with the skills and the
-// equipment; until then every slot is empty and counts 0.
-int32_t GetMaxLife(int player)
+namespace {
+
+// The sum of one modifier over the player's four slots; an empty slot, or a
+// byte that names no skill, counts 0.
+int32_t SumSkillModifiers(int player, bool life)
 {
-    (void)player;
-    return PLAYER_BASE_MAX_LIFE;
+    if (!IsValidPlayer(player)) return 0;
+    int32_t sum = 0;
+    for (uint8_t s : PlayerEquipment[player].skills)
+        if (IsSkillId(s)) sum += life ? SkillParams[s].lifeModifier : SkillParams[s].magicModifier;
+    return sum;
 }
 
-int32_t GetMaxMagic(int player)
-{
-    (void)player;
-    return PLAYER_BASE_MAX_MAGIC;
-}
+// The slots the skill button uses; the escape key's carrier loses them.
+constexpr int BUTTON_SKILL_SLOTS = 3;
+
+}  // namespace
+
+int32_t GetMaxLife(int player) { return PLAYER_BASE_MAX_LIFE + SumSkillModifiers(player, true); }
+
+int32_t GetMaxMagic(int player) { return PLAYER_BASE_MAX_MAGIC + SumSkillModifiers(player, false); }
 
 void AddPlayerLife(int i, int n)
 {
@@ -476,7 +496,7 @@ void TakeEscapeKey(int i)
         SpawnEffects(11, 9, k.x + 16, k.y + 16, 1);
         SpawnEffects(7, 6, k.x + 16, k.y + 16, 8);
     }
-    // The carrier's skill slots 1-3 are emptied once the equipment exists.
+    for (int slot = 0; slot < BUTTON_SKILL_SLOTS; slot++) PlayerEquipment[i].skills[slot] = SKILL_NONE;
     // The life setting comes from replay files: worked in 64 bits and kept
     // within 0..INT32_MAX, so no setting makes the limit wrap or go negative.
     int64_t limit = static_cast<int64_t>(BattleLifePercent) * (static_cast<int64_t>(GetMaxLife(i)) + 3) * 20 / 100;
@@ -489,7 +509,7 @@ void PassEscapeKey(int i)
 {
     if (!IsValidPlayer(i)) return;
     if (!Players[i].hasKey) return;
-    // The carrier's skill slots come back from BattleSkillBackup with the equipment.
+    for (int slot = 0; slot < BUTTON_SKILL_SLOTS; slot++) PlayerEquipment[i].skills[slot] = BattleSkillBackup[i][slot];
     Players[i].hasKey = 0;
     TakeEscapeKey(Partner(i));
 }

@@ -36,6 +36,7 @@ constexpr int REVIVE_HP = 40;       // HP a revived player gets (the partner nee
 constexpr int HAZARD_DAMAGE = 30;   // HP a spike takes
 
 extern uint8_t StageDamaged;              // a player lost life or HP in this stage
+extern uint8_t StageMagicUsed;            // a player spent magic in this stage
 extern int32_t EscapeCountdown[2];        // battle escape rule: ticks the carrier must hold out
 extern uint8_t BattleSkillBackup[2][4];   // both players' skill slots at the round's start
 

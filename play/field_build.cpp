@@ -17,6 +17,8 @@
 #include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
+#include "progress/carry_over.h"
+#include "progress/saved_state.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
@@ -195,6 +197,19 @@ void ApplyStageRules() {
     CombatRules = CurrentStageHeader.combatRules == 1 ? 1 : 0;
 }
 
+// The stage's forced skills replace both players' own for this stage; the
+// stage's end puts the backed-up equipment back.
+void ApplyForcedSkills() {
+    BackupEquipment();
+    for (int slot = 0; slot < SKILL_SLOT_COUNT; ++slot) {
+        uint8_t skill = CurrentStageHeader.forcedSkills[slot];
+        if (skill == FORCED_SKILL_FREE) continue;
+        if (skill >= EQUIPMENT_SKILL_COUNT) skill = FORCED_SKILL_NONE;   // a byte naming no skill empties the slot
+        PlayerEquipment[0].skills[slot] = skill;
+        PlayerEquipment[1].skills[slot] = skill;
+    }
+}
+
 }  // namespace
 
 void StartStage() {
@@ -252,6 +267,7 @@ void StartStage() {
         }
     }
     ApplyStageRules();
+    ApplyForcedSkills();
     // The placed enemies come after the rules, so that they spawn with the hit
     // points of this stage's rules; then the rare rolls (or a replay's flags).
     SpawnStageEnemies();
@@ -259,6 +275,7 @@ void StartStage() {
     // HP: a full gauge for the most lives a player can have, then lives and
     // HP kept within their bounds; playback keeps the HP its replay recorded.
     StageDamaged = 0;
+    StageMagicUsed = 0;
     for (int p = 0; p < 2; ++p) {
         const int maxLife = GetMaxLife(p);
         PlayerHpLimit[p] = (maxLife + 1) * 25;
@@ -274,6 +291,7 @@ void StartStage() {
     const int set = StageTileSet();
     LoadBgmTrack(CurrentStageHeader.bgm);
     LoadBackgroundPicture(set);
+    BackgroundSetsSeen[set] = 1;
     ShuffleVoices();
     SetFrameRate(PlayTicksPerSecond);
     for (int32_t& gauge : BossGaugeList) gauge = -1;

@@ -14,10 +14,12 @@
 #include "play/player.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
+#include "progress/rewards.h"
 
 PickupSlot Pickups[PICKUP_SLOTS];
 int32_t MedalsCollected = 0;
@@ -118,14 +120,15 @@ void TakePickup(int player, PickupSlot& s) {
     case PICKUP_HEART_RESPAWN:
         if (BattleActive || CombatRules) AddPlayerHp(player, PICKUP_HEART_HP);
         else AddPlayerLife(player, 1);
+        if (PlayerHasSkill(player, SKILL_MANA_CHARGE)) AddPlayerMagic(player, ReplayOldFormat == 1 ? 2 : 1);
         break;
     case PICKUP_BLUE_ORB:
     case PICKUP_BLUE_ORB_RESPAWN:
-        AddPlayerMagic(player, 1);
+        AddPlayerMagic(player, PlayerHasSkill(player, SKILL_MAGIC_BOOST_BLUE) ? 2 : 1);
         break;
     case PICKUP_PURPLE_ORB:
     case PICKUP_PURPLE_ORB_RESPAWN:
-        AddPlayerMagic(player, 4);
+        AddPlayerMagic(player, PlayerHasSkill(player, SKILL_MAGIC_BOOST_PURPLE) ? 6 : 4);
         break;
     case PICKUP_MEDAL:
     case PICKUP_MEDAL_RESPAWN:
@@ -135,6 +138,7 @@ void TakePickup(int player, PickupSlot& s) {
         break;
     case PICKUP_SAND:
         AddSand(PICKUP_SAND_GRAINS);
+        ConvertSandToHourglasses(true);
         SpawnAtPlayers(33, 27);
         break;
     default:

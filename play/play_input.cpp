@@ -3,6 +3,12 @@
 #include "play/play_input.h"
 
 #include "files/progress_counters.h"
+#include "files/save_file.h"
+#include "frontend/stage_select.h"
+#include "frontend/survival_select.h"
+#include "progress/carry_over.h"
+#include "progress/play_clock.h"
+#include "progress/stage_records.h"
 
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
@@ -17,6 +23,7 @@
 #include "play/player_draw.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
 #include "platform/kit.h"
@@ -24,6 +31,7 @@
 #include "shell/input.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/carry_over.h"
 #include "progress/saved_state.h"
 
 namespace {
@@ -50,6 +58,7 @@ void WipeTo(int screen)
 
 void RestartStageFromAppearance()
 {
+    RestoreEquipment();
     PauseOpen = 0;
     PlayFrozen = PLAY_RUNNING;
     StopSoundHandle(SoundSlots[SOUND_BGM]);
@@ -62,6 +71,7 @@ void RestartStageFromAppearance()
 
 void RetryStage()
 {
+    RestoreEquipment();   // before the stage backs it up again
     ResetPlayersForStage();
     StartStage();
     PlayersShown = 0;
@@ -91,10 +101,12 @@ bool ConfirmQuit()
     return true;
 }
 
-void QuitToScreen(int screen)
+void QuitQuest(int screen)
 {
-    PauseOpen = 0;
+    RestoreEquipment();
+    SaveGameData();
     WipeTo(screen);
+    PauseOpen = 0;
 }
 
 void DecidePauseRow(int row)
@@ -108,22 +120,31 @@ void DecidePauseRow(int row)
     case GAME_CUSTOM:
         if (row == 1) {
             ConsecutiveClears = 0;
+            RecordStageResult(CurrentListEntry, false);
+            RestoreEquipment();   // saved as it was before the stage forced its skills
+            SaveGameData();
             RetryStage();
         } else if (ConfirmQuit()) {
             PauseOpen = 0;
+            RecordStageResult(CurrentListEntry, false);   // the only record of this play
+            RestoreEquipment();
+            SaveGameData();
             StageEnded = 1;
-            HandleGameOver();
+            LeaveToStageSelect();
         }
         break;
     case GAME_QUEST:
-        if (ConfirmQuit()) QuitToScreen(SCREEN_QUEST_SELECT);
+        if (ConfirmQuit()) QuitQuest(SCREEN_QUEST_SELECT);
         break;
     case GAME_SPECIAL_QUEST:
-        if (ConfirmQuit()) QuitToScreen(SCREEN_SPECIAL_QUEST_SELECT);
+        if (ConfirmQuit()) QuitQuest(SCREEN_SPECIAL_QUEST_SELECT);
         break;
     case GAME_CUSTOM_QUEST:
         if (ConfirmQuit()) {
+            RestoreEquipment();
+            SaveGameData();
             WipeTo(SCREEN_STAGE_SELECT);
+            CustomQuestPanelOpen = 1;
             GameType = GAME_CUSTOM;
             PauseOpen = 0;
         }
@@ -141,14 +162,18 @@ void DecidePauseRow(int row)
         if (row == 1) {
             RetryStage();
         } else if (ConfirmQuit()) {
+            RestoreEquipment();
             PauseOpen = 0;
             StopSoundHandle(SoundSlots[SOUND_BGM]);
             TargetTicksPerSecond = 40;
+            if (GameType == GAME_SURVIVAL) EnterSurvivalSelect();
             WipeTo(GameType == GAME_SURVIVAL ? SCREEN_SURVIVAL_SELECT : SCREEN_ENDLESS_SELECT);
         }
         break;
     case GAME_BATTLE:
         if (row == 2) {
+            BattleModePrizeGold = BattlePlaySeconds / 10 * 10;
+            SaveGameData();
             PauseOpen = 0;
             StopSoundHandle(SoundSlots[SOUND_BGM]);
             SetFrameRate(PlayTicksPerSecond);
@@ -218,7 +243,7 @@ void ActOnInputByte(int p, uint8_t b)
     // The first pressed or held control takes the tick; a block press under
     // the no-block rule still takes it (the player does not walk that tick).
     if (b & INPUT_SKILL) {
-        // Skills come with the skill system.
+        UseSkill(p, (b & INPUT_UP) ? 2 : (b & INPUT_DOWN) ? 1 : 0);
     } else if (b & INPUT_BLOCK) {
         if (!NoBlockRule) CastBlockMagic(p);
     } else if (b & INPUT_SEAL) {
@@ -397,6 +422,7 @@ void RunPlaySubStep()
         } else {
             ReadPlayInput();
         }
+        UpdatePlayerSkills();
         ApplyPlayerInput();
     }
     AnimateAndDrawPlayers();

@@ -8,6 +8,7 @@
 #include "play/field.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "play/stage_flow.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
@@ -274,6 +275,40 @@ void AnimatePlayer(int p)
     }
 }
 
+// Sight marks the cell block magic would use (outside battles).
+void DrawSightMarker(int p)
+{
+    const PlayerState& pl = Players[p];
+    if (BattleActive || !PlayerHasSkill(p, SKILL_SIGHT)) return;
+    const int x = (pl.facing == 0 ? pl.x + 34 : pl.x - 34) & ~31;
+    const int y = (pl.crouching ? pl.y + 32 : pl.y - 16) & ~31;
+    SetBlendMode(BLEND_ALPHA, 200);
+    DrawGraphicPart(x, y, 224, 32, 32, 32, GraphicSlots[GRAPHIC_EFT_01], 1, 0);
+    SetBlendMode(BLEND_NONE, 0);
+}
+
+// Quick skips the slow start of the casts and the battle attacks.
+void ApplyQuickPoses(int p)
+{
+    PlayerState& pl = Players[p];
+    if (!PlayerHasSkill(p, SKILL_QUICK)) return;
+    switch (pl.action) {
+    case ACT_CAST:
+    case ACT_CAST_LOW:
+    case ACT_CAST_AIR:
+        if (pl.animFrame <= 7) pl.animFrame = 7;
+        break;
+    case ACT_ATTACK_LOW:
+        if (pl.animFrame <= 5) pl.animFrame = 5;
+        break;
+    case ACT_ATTACK_AIR:
+        if (pl.animFrame <= 4) pl.animFrame = 4;
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 const PlayerAnimFrame (&PlayerAnimFrames)[PLAYER_ACTION_ROWS][PLAYER_ANIM_FRAMES] = ANIM.f;
@@ -285,6 +320,9 @@ void AnimateAndDrawPlayers()
     bool drawingTick = SubStepIndex >= SubStepsPerFrame - 1;
     for (int p = 0; p < count; p++) {
         if (drawingTick && PlayersShown == 1 && Players[p].blinkHidden == 0) DrawPlayer(p);
-        if (PlayFrozen == PLAY_RUNNING) AnimatePlayer(p);
+        if (PlayFrozen != PLAY_RUNNING) continue;
+        AnimatePlayer(p);
+        if (drawingTick) DrawSightMarker(p);
+        ApplyQuickPoses(p);
     }
 }

@@ -8,12 +8,14 @@
 #include "play/play_input.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
+#include "play/skills.h"
 #include "play/stage_flow.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "play/effects.h"
 
 namespace {
 
@@ -61,6 +63,33 @@ void ReachGoal(int i)
     StageEndState = CLEAR_CELEBRATE;
 }
 
+// Resurrection, once a stage, on the landing of a fallen player.
+void ResurrectPlayer(int i)
+{
+    PlayerState& p = Players[i];
+    QueueSound(SOUND_SE_SKILL, 100);
+    SpawnEffects(12, 10, p.x, p.y - 16, 1);
+    SpawnEffects(11, 9, p.x, p.y - 16, 1);
+    SpawnEffects(7, 6, p.x, p.y - 16, 8);
+    p.resurrectionLeft = 0;
+    if (AreHpRulesInForce()) {
+        PlayerHp[i] = PlayerHpLimit[i] >> 1;
+    } else {
+        const int32_t max = GetMaxLife(i);
+        p.lives = static_cast<int8_t>(max < INT8_MIN ? INT8_MIN : max > INT8_MAX ? INT8_MAX : max);
+    }
+    SetFrameRate(PlayTicksPerSecond);
+    SetPlayerAction(i, ACT_JUMP);
+    p.invincibleTicks = 120;
+    p.fallSpeed = -6;
+    p.airborne = 1;
+    p.crouching = 0;
+    p.casting = 0;
+    p.staggered = 0;
+    p.hitWidth = 8;
+    p.hitHeight = 22;
+}
+
 void LandPlayer(int i)
 {
     PlayerState& p = Players[i];
@@ -74,7 +103,10 @@ void LandPlayer(int i)
     switch (p.action) {
     case ACT_DYING:
     case ACT_DEAD_FALL:
-        // Without the Resurrection skill a falling player lies down knocked out.
+        if (PlayerHasSkill(i, SKILL_RESURRECTION) && p.resurrectionLeft == 1) {
+            ResurrectPlayer(i);
+            break;
+        }
         QueueSound(SOUND_SE_DAMAGE, 100);
         SetPlayerAction(i, ACT_KO);
         break;

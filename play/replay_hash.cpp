@@ -12,6 +12,7 @@
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "progress/saved_state.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ uint64_t HashPlayState()
         s.Add(EscapeCountdown[i]);
     }
     s.Add(StageDamaged);
+    s.Add(StageMagicUsed);
+    // The skill slots: the escape key's carrier loses and regains its own.
+    for (const EquipmentSet& e : PlayerEquipment)
+        for (uint8_t skill : e.skills) s.Add(skill);
     s.Add(QuestDamageTaken);
     // Tile animation follows the drawn frames, not the ticks: only the ids count.
     for (int r = 0; r < FIELD_ROWS; r++)

@@ -6,6 +6,13 @@ uint8_t QuestFlowActive = 0;
 int32_t QuestDamageTaken = 0;
 int32_t QuestMedalsCollected = 0;
 
+int32_t CurrentListEntry = 0;
+uint8_t SurvivalActive = 0;
+uint8_t SurvivalStage = 0;
+uint8_t EndlessActive = 0;
+uint8_t EndlessVersus = 0;
+uint8_t EndlessVariant = 0;
+
 uint8_t BattleActive = 0;
 uint8_t BattleRoundOver = 0;
 uint8_t BattleRule = BATTLE_RULE_LIFE;

@@ -12,6 +12,8 @@
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/skills.h"
+#include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -43,8 +45,14 @@ void DrawStripPanels() {
     DrawPart(GRAPHIC_ITF_01, 0, STRIP_Y, 0, 0, 240, 40);
     DrawPart(GRAPHIC_ITF_01, 240, 448, 360, 88, 8, 32);
     DrawPart(GRAPHIC_ITF_01, 456, 448, 360, 88, 8, 32);
-    // The skill slots' frames; the equipped skills' icons go inside them.
-    for (int k = 0; k < 4; ++k) DrawPart(GRAPHIC_ITF_01, 252 + 56 * k - 12, 448, 504, 40, 56, 32);
+    // The skill slots' frames with the equipped skills' icons; a byte that
+    // names no skill shows an empty frame.
+    for (int k = 0; k < 4; ++k) {
+        const int x = 252 + 56 * k;
+        DrawPart(GRAPHIC_ITF_01, x - 12, 448, 504, 40, 56, 32);
+        const int skill = PlayerEquipment[0].skills[k];
+        if (IsSkillId(skill)) DrawPart(GRAPHIC_ITF_I, x, 448, 64, 32 * skill, 32, 32);
+    }
     DrawPart(GRAPHIC_ITF_01, 464, STRIP_Y, 232, 0, 176, 40);
 }
 

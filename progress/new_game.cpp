@@ -9,6 +9,7 @@
 #include "play/field.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "progress/play_clock.h"
 #include "progress/saved_state.h"
 #include "progress/stage_records.h"
 #include "shell/drawing.h"
@@ -57,6 +58,7 @@ void ResetProgressDefaults() {
 
     ResetAllStageRecords();
     ResetCurrentStageRecord();
+    ResetListedStageRecords();
 
     LaunchCount = 0;
     ResetEquipment();
@@ -71,7 +73,9 @@ void ResetProgressDefaults() {
 
     SimpleBestGold = 0;
     RareMonstersSeen = 0;
+    CustomPlaySeconds = 0;
     CustomModePrizeGold = 0;
+    BattlePlaySeconds = 0;
     BattleModePrizeGold = 0;
 
     Sand = 0;

@@ -8,7 +8,11 @@ int32_t Gold;
 ItemState ItemStates[ITEM_CATEGORY_COUNT][ITEM_SLOT_COUNT];
 uint8_t Difficulty;
 uint8_t GameSpeed = 1;
-EquipmentSet PlayerEquipment[2];
+// Nothing equipped until a save is read or a new game starts.
+EquipmentSet PlayerEquipment[2] = {
+    {EQUIPMENT_NONE, {EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE}, EQUIPMENT_NONE, 0},
+    {EQUIPMENT_NONE, {EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE}, EQUIPMENT_NONE, 0},
+};
 uint8_t NightmareMode;
 int32_t SurvivalBestScores[2][2][4];
 QuestClearRecord QuestClearRecords[2][QUEST_COUNT];

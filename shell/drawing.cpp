@@ -3,6 +3,7 @@
 #include "shell/drawing.h"
 
 #include "files/stage_file.h"
+#include "files/stage_list.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -100,4 +101,9 @@ void DrawMiniMapOf(int32_t x, int32_t y, const StageHeader& header, const StageL
     if (PlayerCount == 2) {
         DrawGraphicPart(x + 8 * header.startX[1], y + 8 * header.startY[1], 400, 48, 8, 8, g, 1, 0);
     }
+}
+
+void DrawMiniMap(int32_t x, int32_t y, int32_t entry) {
+    if (entry < 0 || entry >= STAGE_LIST_SIZE) return;
+    DrawMiniMapOf(x, y, StageList[entry].header, StageList[entry].blocks);
 }

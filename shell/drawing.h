@@ -100,6 +100,8 @@ void FillScreen(unsigned colour);
 void DimScreen(int32_t alpha);
 // The 8 x 8-pixel thumbnail of a stage's block layer with the start markers.
 void DrawMiniMapOf(int32_t x, int32_t y, const StageHeader& header, const StageLayer& blocks);
+// The same of StageList entry `entry` (nothing for an entry outside the list's 256).
+void DrawMiniMap(int32_t x, int32_t y, int32_t entry);
 
 // ---- Menu sprites and the per-frame counters ------------------------------------------
 void DrawCharacterSprite(int32_t sprite, int32_t x, int32_t y, int32_t turn);

@@ -7,20 +7,27 @@
 #include <cstring>
 
 #include "files/save_file.h"
+#include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
+#include "frontend/stage_result.h"
+#include "frontend/stage_select.h"
+#include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
+#include "play/run_state.h"
 #include "shell/control_settings.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/drawing.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "progress/play_clock.h"
 #include "progress/saved_state.h"
 
 int32_t ScreenMode;
@@ -145,8 +152,25 @@ static void RunScreen(int32_t screen) {
     case SCREEN_PLAY:
         RunPlaySubSteps();
         break;
+    case SCREEN_STAGE_SELECT:
+        DrawStageSelect();
+        if (CustomQuestPanelOpen) DrawCustomQuestInfo();
+        if (IsScreenIdle()) HandleStageSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
+    case SCREEN_SURVIVAL_SELECT:
+        DrawSurvivalSelect();
+        if (IsScreenIdle()) HandleSurvivalSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
     case SCREEN_EVENT_SCRIPT:
         RunEventScript();
+        break;
+    case SCREEN_RESULTS:
+        // Survival, endless and quest runs have result screens of their own.
+        if (!SurvivalActive && !EndlessActive && !QuestFlowActive) RunStageResultScreen();
         break;
     default:
         break;   // a screen with nothing to run, or a value that names no screen
@@ -162,8 +186,10 @@ void RunFrame() {
     PlaySoundRequests();
     DrawPauseMenu();
     TickUiAnimation();
+    TickPlayClock();
     StepScreenTransition();
     TickCharacterSprites();
+    DrawGameSettingsOverlay();
     UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {

@@ -474,7 +474,7 @@ TEST_F(DamageTest, LifeMagicAndHpStayWithinTheirBounds)
     AddPlayerLife(0, 1);   // a fallen player gets nothing
     EXPECT_EQ(Players[0].lives, 0);
 
-    Players[0].magic = 14;
+    Players[0].magic = static_cast<int8_t>(GetMaxMagic(0) - 1);
     AddPlayerMagic(0, 4);
     EXPECT_EQ(Players[0].magic, GetMaxMagic(0));
     BattleActive = 1;

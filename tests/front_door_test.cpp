@@ -11,6 +11,7 @@
 
 #include "front_support.h"
 #include "files/save_file.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_frame.h"
 #include "frontend/title.h"
@@ -456,6 +457,35 @@ TEST_F(MenuFrameTest, TheLitTabIsTheScreensOwn) {
                 EXPECT_LT(share, 0.5) << i;
         }
     }
+}
+
+// An open overlay lights its own tab, game settings before player setup; the
+// screen's own tab is then drawn faint.
+TEST_F(MenuFrameTest, AnOpenOverlayLightsItsTab) {
+    struct Case {
+        int kind, gameType;
+        uint8_t settings, setup;
+        int litPicture, litX, ownPicture, ownX;
+    } cases[] = {
+        {FRAME_SURVIVAL, GAME_SURVIVAL, 1, 0, TAB_GAME_SETTINGS, 372, TAB_SURVIVAL, 276},
+        {FRAME_SURVIVAL, GAME_SURVIVAL, 0, 1, TAB_PLAYER_SETUP, 180, TAB_SURVIVAL, 276},
+        {FRAME_SURVIVAL, GAME_SURVIVAL, 1, 1, TAB_GAME_SETTINGS, 372, TAB_SURVIVAL, 276},
+        {FRAME_STAGE_SELECT, GAME_SIMPLE, 1, 0, TAB_GAME_SETTINGS, 372, TAB_STAGE_LIST, 276},
+        {FRAME_STAGE_SELECT, GAME_CUSTOM, 1, 0, TAB_GAME_SETTINGS, 420, TAB_STAGE_LIST, 228},
+        {FRAME_STAGE_SELECT, GAME_CUSTOM, 0, 1, TAB_PLAYER_SETUP, 132, TAB_STAGE_LIST, 228},
+        {FRAME_QUEST_SELECT, GAME_QUEST, 0, 1, TAB_PLAYER_SETUP, 180, TAB_QUEST_LIST, 276},
+        {FRAME_BATTLE, GAME_ENDLESS, 1, 0, TAB_GAME_SETTINGS, 372, TAB_ENDLESS, 276},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " game " << c.gameType << " settings "
+                                        << int{c.settings} << " setup " << int{c.setup});
+        GameSettingsOpen = c.settings;
+        PlayerSetupOpen = c.setup;
+        std::vector<uint32_t> frame = FramePicture(c.kind, c.gameType);
+        EXPECT_EQ(ShareShownOpaque(frame, c.litPicture, c.litX), 1.0);
+        EXPECT_LT(ShareShownOpaque(frame, c.ownPicture, c.ownX), 0.5);
+    }
+    GameSettingsOpen = PlayerSetupOpen = 0;
 }
 
 TEST_F(MenuFrameTest, AStageSelectOfAnotherGameTypeHasNoTabs) {

@@ -11,10 +11,14 @@
 #include "files/progress_counters.h"
 #include "files/replay_file.h"
 #include "files/stage_file.h"
+#include "files/stage_list.h"
 #include "frontend/event_script.h"
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/stage_result.h"
+#include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
 #include "program_folder.h"
@@ -30,6 +34,9 @@
 #include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "play/status_strip.h"
+#include "progress/carry_over.h"
+#include "progress/play_clock.h"
+#include "progress/rewards.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -77,8 +84,11 @@ namespace {
     X(EndingPictureSeen) X(QuestBestRecords) X(SpecialQuestContinue) X(SpecialQuestContinueHp)    \
     X(SpecialQuestClearRecords) X(SpecialQuestBestRecords) X(SpecialQuestUnlocks)                 \
     X(EndlessBestScores) X(AltCostume) X(CostumeOverlayOff)                                       \
+    /* progress/play_clock, carry_over, rewards */                                               \
+    X(PlayClockFrames) X(CustomPlaySeconds) X(BattlePlaySeconds)                                  \
+    X(PlayerEquipmentBackup) X(PlayerVitalsBackup) X(AdventurerRank) X(AwardCount)                \
     /* play/damage */                                                                            \
-    X(StageDamaged) X(EscapeCountdown) X(BattleSkillBackup)                                       \
+    X(StageDamaged) X(StageMagicUsed) X(EscapeCountdown) X(BattleSkillBackup)                     \
     /* play/effects */                                                                           \
     X(Effects) X(EffectCount) X(SharedLoopFrame) X(SharedLoopTimer) X(BackdropSprites)            \
     X(BackdropSpriteCount) X(EffectRandomState)                                                   \
@@ -120,9 +130,23 @@ namespace {
     /* frontend/message_box, notices, talk_stories */                                            \
     X(MessageBox) X(NewQuestNotice) X(ShopArrivalNotice) X(TalkStoryNotice) X(TalkStoryIndex)     \
     X(TalkLineIndex) X(TalkPictureShown)                                                          \
+    /* frontend/stage_result */                                                                  \
+    X(ResultLife) X(ResultMagic) X(ResultMedals) X(ResultTime) X(ResultLifeGold)                  \
+    X(ResultMagicGold) X(ResultMedalGold) X(ResultStreak) X(ResultStreakBonus) X(ResultScore)     \
+    X(ResultBest) X(ResultGoldGained) X(ResultGoldTotal) X(ResultStep) X(ResultStepDelay)         \
+    X(ResultMenuCursor) X(ResultPage2) X(PrizeFlags) X(PrizeStamps)                               \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
-    X(OpeningLogoAlpha) X(TitleBlockCells)
+    X(OpeningLogoAlpha) X(TitleBlockCells)                                                       \
+    /* files/stage_list, play/run_state (stage lists and loaders) */                             \
+    X(StageList) X(StageListCount) X(ListedStageRecords) X(StageSelectEntries)                    \
+    X(StageSelectEmpty) X(StageListIndex) X(CurrentListEntry) X(SurvivalActive) X(SurvivalStage)  \
+    X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                           \
+    /* frontend/game_settings */                                                                 \
+    X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
+    /* frontend/stage_select */                                                                  \
+    X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
+    X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
@@ -131,7 +155,7 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "TileAnimFrames", "PickupAnimFrames", "EffectAnimFrames", "BackdropAnimFrames",
     "PlayerAnimFrames", "PlayerAnimFrameCounts", "EnemyKinds", "EnemyAnimFrames",
     "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
-    "LockedMenuText", "MainMenuEntries",
+    "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
 };
 
 struct GlobalBytes {

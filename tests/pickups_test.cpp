@@ -11,6 +11,7 @@
 #include "play/play_input.h"
 #include "play/run_state.h"
 #include "play_support.h"
+#include "progress/saved_state.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
 
@@ -51,7 +52,7 @@ TEST_F(PickupsTest, EachKindGivesWhatItStandsFor) {
     struct Case {
         int kind;
         int lives, magic;
-        int wantLives, wantMagic, wantMedals, wantSand;
+        int wantLives, wantMagic, wantMedals, wantHourglasses;   // 30 grains make one at once
     };
     const Case cases[] = {
         {PICKUP_HEART, 1, 0, 2, 0, 0, 0},          {PICKUP_HEART_RESPAWN, 2, 0, 3, 0, 0, 0},
@@ -59,12 +60,15 @@ TEST_F(PickupsTest, EachKindGivesWhatItStandsFor) {
         {PICKUP_BLUE_ORB, 3, 0, 3, 1, 0, 0},       {PICKUP_BLUE_ORB_RESPAWN, 3, 5, 3, 6, 0, 0},
         {PICKUP_PURPLE_ORB, 3, 0, 3, 4, 0, 0},     {PICKUP_PURPLE_ORB_RESPAWN, 3, 13, 3, 15, 0, 0},
         {PICKUP_MEDAL, 3, 0, 3, 0, 1, 0},          {PICKUP_MEDAL_RESPAWN, 3, 0, 3, 0, 1, 0},
-        {PICKUP_SAND, 3, 0, 3, 0, 0, 30},
+        {PICKUP_SAND, 3, 0, 3, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         StartLive("item 2 12 " + std::to_string(c.kind));
+        // Nothing equipped: the most magic is 15 (the skills' bonuses are tested with the skills).
+        for (uint8_t& s : PlayerEquipment[0].skills) s = 255;
         Sand = 0;
+        Hourglasses = 0;
         Players[0].lives = static_cast<int8_t>(c.lives);
         Players[0].magic = static_cast<int8_t>(c.magic);
         ASSERT_EQ(CountActivePickups(), 1);
@@ -73,7 +77,9 @@ TEST_F(PickupsTest, EachKindGivesWhatItStandsFor) {
         EXPECT_EQ(Players[0].lives, c.wantLives);
         EXPECT_EQ(Players[0].magic, c.wantMagic);
         EXPECT_EQ(MedalsCollected, c.wantMedals);
-        EXPECT_EQ(Sand, c.wantSand);
+        EXPECT_EQ(Sand, 0);
+        EXPECT_EQ(Hourglasses, c.wantHourglasses);
+        EXPECT_EQ(SoundRequests[SOUND_SE_PRIZE].pending, c.wantHourglasses);
         EXPECT_EQ(SoundRequests[SOUND_SE_ITEM].pending, 1);
     }
 }

@@ -52,6 +52,13 @@ const ArtRect STATED_ART_RECTS[] = {
     R(ITF_02, 192, 96, 48, 64, PLATE, 2, "random stage"),
     R(ITF_02, 288, 128, 24, 24, MARK, 8, "quest dash"),
     R(ITF_02, 320, 128, 64, 24, PLATE, 7, "stage label"),  // our place for the stage list's label
+    R(ITF_02, 384, 352, 16, 16, PLATE, 8, "award not won"),
+    R(ITF_02, 400, 352, 8, 16, PLATE, 8, "cleared mark"),
+    R(ITF_02, 416, 352, 48, 64, PLATE, 8, "stage not played"),
+    R(ITF_02, 384, 416, 88, 16, PLATE, 8, "label normal"),
+    R(ITF_02, 384, 432, 88, 16, PLATE, 8, "label hard"),
+    R(ITF_02, 384, 448, 88, 16, PLATE, 8, "label very hard"),
+    R(ITF_02, 384, 464, 88, 16, PLATE, 8, "label excellent"),
     R(ITF_02, 0, 288, 64, 16, PANEL, 5, "menu header 0"),
     R(ITF_02, 64, 288, 64, 16, PANEL, 5, "menu header 1"),
     R(ITF_02, 128, 288, 64, 16, PANEL, 5, "menu header 2"),

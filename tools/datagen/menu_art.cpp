@@ -266,6 +266,67 @@ void PaintStageLabel(SDL_Surface* c) {
     PaintLettering(c, 320, 128, 64, 24, Utf8(u8"ステージ"), s);
 }
 
+// ---- The stage select's side pieces (ITF_02, x 384..472, y 352..480) ------------
+
+// An award not won yet: an empty grey socket where its mark would sit.
+void PaintAwardSocket(SDL_Surface* c) {
+    int x = 384, y = 352;
+    FillBox(c, x, y, 16, 16, KEY_MAGENTA);
+    FillDisc(c, x + 7.5f, y + 7.5f, 6.5f, Rgb{70, 70, 80});
+    FillDisc(c, x + 7.5f, y + 7.5f, 5, Rgb{140, 140, 150});
+    FillDisc(c, x + 8.5f, y + 8.5f, 3.5f, Rgb{115, 115, 125});
+    FillDisc(c, x + 5.5f, y + 5.5f, 1.2f, Rgb{190, 190, 200});
+}
+
+// The cleared mark: a bright wedge pointing into the plate (turned on the right).
+void PaintClearMark(SDL_Surface* c) {
+    int x = 400, y = 352;
+    FillBox(c, x, y, 8, 16, KEY_MAGENTA);
+    FillTriangle(c, x + 0.0f, y + 0.0f, x + 0.0f, y + 16.0f, x + 8.0f, y + 8.0f, INK_DARK);
+    FillTriangle(c, x + 1.0f, y + 2.5f, x + 1.0f, y + 13.5f, x + 6.5f, y + 8.0f, Rgb{250, 150, 30});
+    FillTriangle(c, x + 1.5f, y + 5.0f, x + 1.5f, y + 11.0f, x + 4.5f, y + 8.0f, Rgb{255, 240, 160});
+}
+
+// An unplayed stage: its map still rolled up, tied with a ribbon.
+void PaintRolledMap(SDL_Surface* c) {
+    int x = 416, y = 352;
+    Rgb paper = {238, 214, 160}, shade = {196, 160, 100}, roll = {214, 180, 120};
+    FillBox(c, x, y, 48, 64, KEY_MAGENTA);
+    FillBox(c, x + 9, y + 8, 30, 48, paper);
+    for (int k = 0; k < 5; ++k) FillBox(c, x + 13, y + 16 + 8 * k, 22 - 6 * (k % 2), 2, shade);
+    for (int end : {0, 1}) {  // the rolled ends top and bottom
+        int ry = end == 0 ? y + 3 : y + 51;
+        FillRoundBox(c, x + 5, ry, 38, 10, 5, roll);
+        FillBox(c, x + 8, ry + 2, 32, 2, paper);
+        FillBox(c, x + 8, ry + 7, 32, 1, shade);
+    }
+    FillBox(c, x + 9, y + 29, 30, 6, Rgb{200, 50, 70});
+    FillBox(c, x + 9, y + 30, 30, 1, Rgb{240, 110, 120});
+    FillTriangle(c, x + 24.0f, y + 32.0f, x + 18.0f, y + 44.0f, x + 23.0f, y + 43.0f, Rgb{200, 50, 70});
+    FillTriangle(c, x + 24.0f, y + 32.0f, x + 30.0f, y + 44.0f, x + 25.0f, y + 43.0f, Rgb{200, 50, 70});
+    FillDisc(c, x + 24.0f, y + 32.0f, 3.5f, Rgb{170, 30, 50});
+    OutlineInk(c, x, y, 48, 64, KEY_MAGENTA, INK_DARK);
+}
+
+// The difficulty names of the award overview and the excellent conditions'
+// heading, 88 x 16 each, in the colours the game uses for them.
+void PaintPanelLabels(SDL_Surface* c) {
+    struct Label {
+        int y;
+        const char* text;
+        Rgb top, bottom;
+    };
+    const Label labels[] = {{416, "NORMAL", {200, 250, 200}, {60, 170, 80}},
+                            {432, "HARD", {255, 230, 170}, {240, 130, 40}},
+                            {448, "VERY HARD", {255, 200, 200}, {210, 40, 60}},
+                            {464, "EXCELLENT", {255, 220, 245}, {230, 90, 170}}};
+    for (const Label& l : labels) {
+        FillBox(c, 384, l.y, 88, 16, KEY_MAGENTA);
+        LetterStyle s{l.top, l.bottom, INK_DARK, INK_DARK, INK_DARK, 0, 1, 0, 1};
+        PaintLettering(c, 384, l.y, 88, 16, l.text, s);
+    }
+}
+
 void PaintQuestDash(SDL_Surface* c) {
     FillBox(c, 288, 128, 24, 24, KEY_MAGENTA);
     FillBox(c, 291, 137, 18, 6, INK_DARK);
@@ -365,5 +426,9 @@ void PaintMenuArt(SDL_Surface* canvas, const char* name) {
         PaintQuestDash(canvas);
         PaintStageLabel(canvas);
         PaintAwardMarks(canvas);
+        PaintAwardSocket(canvas);
+        PaintClearMark(canvas);
+        PaintRolledMap(canvas);
+        PaintPanelLabels(canvas);
     }
 }

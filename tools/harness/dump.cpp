@@ -73,7 +73,9 @@ bool WriteStateDump(const char* path, int frame) {
     WritePlayDump(out);
     WriteEventDump(out);
     WriteFrontEndDump(out);
+    WriteResultDump(out);
     WriteProgressDump(out);
+    WriteStageListDump(out);
     JsonEndObject(out);
     fputc('\n', file);
     return fclose(file) == 0;

@@ -1,13 +1,17 @@
 // The front end's part of the harness's state dumps: the message box, the
-// notices, the pause menu's cursor and the shown gold.
+// notices, the pause menu's cursor, the shown gold, the overlays and the
+// survival select.
 #include <initializer_list>
 
+#include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
 #include "play/play_input.h"
+#include "play/run_state.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "tools/harness/dump.h"
@@ -32,6 +36,11 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonInt(out, "OpeningLogoAlpha", OpeningLogoAlpha);
     JsonInt(out, "MainMenuCursor", MainMenuCursor);
     JsonInt(out, "NoCustomQuests", NoCustomQuests);
+    JsonInt(out, "StageListShowNames", StageListShowNames);
+    JsonInt(out, "CustomQuestPanelOpen", CustomQuestPanelOpen);
+    JsonInt(out, "CustomQuestListCursor", CustomQuestListCursor);
+    JsonInt(out, "CustomQuestContinuePrompt", CustomQuestContinuePrompt);
+    JsonInt(out, "CustomQuestContinueChoice", CustomQuestContinueChoice);
     // Each cell as [active, animation, frame wait, frame index, start delay].
     JsonBeginArray(out, "TitleBlockCells");
     for (const auto& row : TitleBlockCells) {
@@ -74,4 +83,14 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonInt(out, "PauseConfirmChoice", PauseConfirmChoice);
     JsonInt(out, "Gold", Gold);
     JsonInt(out, "GoldShown", GoldShown);
+    JsonInt(out, "GameSettingsOpen", GameSettingsOpen);
+    JsonInt(out, "GameSettingsCursor", GameSettingsCursor);
+    JsonInt(out, "PlayerSetupOpen", PlayerSetupOpen);
+    JsonBeginArray(out, "PlayerSetupPage");
+    for (uint8_t page : PlayerSetupPage) JsonInt(out, nullptr, page);
+    JsonEndArray(out);
+    JsonBeginArray(out, "OverlayFocus");
+    for (uint8_t focus : OverlayFocus) JsonInt(out, nullptr, focus);
+    JsonEndArray(out);
+    JsonInt(out, "SurvivalStage", SurvivalStage);
 }

@@ -206,6 +206,7 @@ void WritePlayDump(JsonOut& out)
     WriteIntPair(out, "PlayerHpLimit", PlayerHpLimit);
     // Damage and the way to game over.
     JsonInt(out, "StageDamaged", StageDamaged);
+    JsonInt(out, "StageMagicUsed", StageMagicUsed);
     JsonInt(out, "QuestDamageTaken", QuestDamageTaken);
     WriteIntPair(out, "EscapeCountdown", EscapeCountdown);
     JsonInt(out, "KoAutosavePending", KoAutosavePending);

@@ -1,8 +1,12 @@
 // The saved progress and settings in the harness's state dumps, under the names
 // of the save file's globals (Gold and Sand are written with the front end's and
-// the stage's counters).
+// the stage's counters), and the progress rules' own state.
 #include "files/progress_counters.h"
+#include "files/stage_list.h"
 #include "play/field.h"
+#include "progress/carry_over.h"
+#include "progress/play_clock.h"
+#include "progress/rewards.h"
 #include "progress/saved_state.h"
 #include "shell/sound.h"
 #include "tools/harness/dump.h"
@@ -114,26 +118,61 @@ void WriteItemStates(JsonOut& out) {
     JsonEndArray(out);
 }
 
-// Only the stages that have been played, with their numbers.
-void WriteStageRecords(JsonOut& out) {
-    JsonBeginArray(out, "StageRecords");
-    for (int i = 0; i < STAGE_RECORD_COUNT; i++) {
-        const StageRecord& r = StageRecords[i];
+void WriteRecordFields(JsonOut& out, const StageRecord& r) {
+    JsonInt(out, "played", r.played);
+    WriteInts(out, "cleared", r.cleared, 6);
+    JsonInt(out, "reserved", r.reserved);
+    WriteInts(out, "playCount", r.playCount, 6);
+    WriteInts(out, "bestTime", r.bestTime, 6);
+    WriteInts(out, "lifeAward", r.lifeAward, 6);
+    WriteInts(out, "magicAward", r.magicAward, 6);
+    WriteInts(out, "medalAward", r.medalAward, 6);
+    WriteInts(out, "timeAward", r.timeAward, 6);
+    WriteInts(out, "excellentAward", r.excellentAward, 6);
+    WriteInts(out, "nightmareAward", r.nightmareAward, 6);
+}
+
+// Only the stages that have been played, with their numbers (list entries for
+// the listed records).
+void WriteStageRecords(JsonOut& out, const char* key, const StageRecord* records, int count) {
+    JsonBeginArray(out, key);
+    for (int i = 0; i < count; i++) {
+        const StageRecord& r = records[i];
         if (r.played == 0) continue;
         JsonBeginObject(out);
         JsonInt(out, "stage", i);
-        WriteInts(out, "cleared", r.cleared, 6);
-        WriteInts(out, "playCount", r.playCount, 6);
-        WriteInts(out, "bestTime", r.bestTime, 6);
-        WriteInts(out, "lifeAward", r.lifeAward, 6);
-        WriteInts(out, "magicAward", r.magicAward, 6);
-        WriteInts(out, "medalAward", r.medalAward, 6);
-        WriteInts(out, "timeAward", r.timeAward, 6);
-        WriteInts(out, "excellentAward", r.excellentAward, 6);
-        WriteInts(out, "nightmareAward", r.nightmareAward, 6);
+        WriteRecordFields(out, r);
         JsonEndObject(out);
     }
     JsonEndArray(out);
+}
+
+void WriteVitals(JsonOut& out) {
+    JsonBeginArray(out, "PlayerVitalsBackup");
+    for (const PlayerVitals& v : PlayerVitalsBackup) {
+        JsonBeginObject(out);
+        JsonInt(out, "lives", v.lives);
+        JsonInt(out, "magic", v.magic);
+        JsonInt(out, "resurrectionLeft", v.resurrectionLeft);
+        JsonInt(out, "hp", v.hp);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+}
+
+// What play adds to progress, beside the saved values.
+void WriteProgressRules(JsonOut& out) {
+    JsonBeginObject(out, "CurrentStageRecord");
+    WriteRecordFields(out, CurrentStageRecord);
+    JsonEndObject(out);
+    WriteStageRecords(out, "ListedStageRecords", ListedStageRecords, STAGE_LIST_SIZE);
+    JsonInt(out, "PlayClockFrames", PlayClockFrames);
+    JsonInt(out, "CustomPlaySeconds", CustomPlaySeconds);
+    JsonInt(out, "BattlePlaySeconds", BattlePlaySeconds);
+    WriteEquipmentPair(out, "PlayerEquipmentBackup", PlayerEquipmentBackup);
+    WriteVitals(out);
+    JsonInt(out, "AdventurerRank", AdventurerRank);
+    JsonInt(out, "AwardCount", AwardCount);
 }
 
 }  // namespace
@@ -153,7 +192,7 @@ void WriteProgressDump(JsonOut& out) {
     JsonInt(out, "RareMonstersSeen", RareMonstersSeen);
     JsonInt(out, "CustomModePrizeGold", CustomModePrizeGold);
     JsonInt(out, "BattleModePrizeGold", BattleModePrizeGold);
-    WriteStageRecords(out);
+    WriteStageRecords(out, "StageRecords", StageRecords, STAGE_RECORD_COUNT);
     WriteInts(out, "EnemyUnlocks", EnemyUnlocks, ENEMY_KIND_UNLOCKS);
     WriteSnapshot(out, "QuestContinue", QuestContinue);
     JsonInt(out, "Hourglasses", Hourglasses);
@@ -173,4 +212,5 @@ void WriteProgressDump(JsonOut& out) {
     WriteBestScores(out, "EndlessBestScores", EndlessBestScores);
     WriteInts(out, "AltCostume", AltCostume, 2);
     WriteInts(out, "CostumeOverlayOff", CostumeOverlayOff, 2);
+    WriteProgressRules(out);
 }

@@ -1,0 +1,113 @@
+// The loaders that start every stage of play: the listed stages of simple,
+// custom and battle play and the built-in stages of the data folder.
+#include "play/stage_loaders.h"
+
+#include <cstring>
+
+#include "files/stage_list.h"
+#include "frontend/main_menu.h"
+#include "progress/carry_over.h"
+#include "play/damage.h"
+#include "play/field.h"
+#include "play/player.h"
+#include "play/run_state.h"
+#include "shell/frame_loop.h"
+#include "shell/screen_wipe.h"
+#include "shell/sound.h"
+
+const char* const SurvivalStageFiles[SURVIVAL_STAGE_COUNT] = {
+    "survival1.qxsd",
+    "survival2.qxsd",
+    "survival3.qxsd",
+    "survival4.qxsd",
+};
+
+// One player reads entries 0-7 by variant, two players entries 4-11.
+const char* const EndlessStageFiles[ENDLESS_STAGE_FILE_COUNT] = {
+    "tower1.qxsd",        "tower2.qxsd",        "tower3.qxsd",        "tower4.qxsd",
+    "tower1_Battle.qxsd", "tower2_Battle.qxsd", "tower3_Battle.qxsd", "tower4_Battle.qxsd",
+    "tower1.qxsd",        "tower2.qxsd",        "tower3.qxsd",        "tower4.qxsd",
+};
+
+namespace {
+
+// A built-in stage from the data folder, all seven blocks, official signature
+// only; a short or broken file is refused whole.
+bool ReadBuiltInStage(const char* fileName) {
+    static const char folder[] = "\\Data\\Quest\\";
+    size_t directory = std::strlen(ProgramDirectory), name = std::strlen(fileName);
+    char path[STAGE_PATH_BYTES];
+    if (directory + sizeof folder - 1 + name + 1 > sizeof path) return false;
+    std::memcpy(path, ProgramDirectory, directory);
+    std::memcpy(path + directory, folder, sizeof folder - 1);
+    std::memcpy(path + directory + sizeof folder - 1, fileName, name + 1);
+    return LoadStageFile(path, STAGE_FILE_OFFICIAL, true) == FILE_OK;
+}
+
+void StartLoadedStage() {
+    ResetPlayersForStage();
+    StartStage();
+    BeginScreenTransition(0, TRANSITION_COVER, SCREEN_PLAY);
+}
+
+// A stage that cannot be read sends the player back to the main menu.
+void FailStageLoad() {
+    MainMenuCursor = 0;
+    BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
+    QueueSound(SOUND_SE_CANCEL, 100);
+}
+
+}  // namespace
+
+bool LoadListedStage(int32_t entry, int32_t kind) {
+    if (entry < 0 || entry >= STAGE_LIST_SIZE) return false;
+    if (kind < STAGE_FILE_CUSTOM || kind > STAGE_FILE_EITHER) return false;
+    CurrentListEntry = entry;
+    if (LoadStageFile(StageList[entry].path, static_cast<StageFileKind>(kind), true) != FILE_OK) return false;
+    CurrentStageRecord = ListedStageRecords[entry];
+    ResetPlayersForStage();
+    StartStage();
+    return true;
+}
+
+void LoadNextListStage() {
+    ++StageListIndex;
+    CurrentListEntry = StageListIndex;
+    BackupPlayerVitals();
+    const int32_t entry = StageListIndex;
+    const StageFileKind kind = GameType == GAME_SIMPLE ? STAGE_FILE_OFFICIAL : STAGE_FILE_EITHER;
+    if (entry >= 0 && entry < StageListCount && LoadStageFile(StageList[entry].path, kind, true) == FILE_OK) {
+        CurrentStageRecord = ListedStageRecords[entry];
+        StartLoadedStage();
+    } else {
+        FailStageLoad();
+    }
+    // The players go on with what they had at the end of the stage just cleared.
+    RestorePlayerVitals();
+    for (int player = 0; player < 2; ++player) {
+        ClampPlayerLife(player);
+        if (Players[player].lives == 0 || (CombatRules != 0 && PlayerHp[player] == 0))
+            SetPlayerAction(player, ACT_KO);
+    }
+}
+
+void LoadSurvivalStage() {
+    if (SurvivalStage >= SURVIVAL_STAGE_COUNT || !ReadBuiltInStage(SurvivalStageFiles[SurvivalStage])) {
+        FailStageLoad();
+        return;
+    }
+    GameType = GAME_SURVIVAL;
+    SurvivalActive = 1;
+    StartLoadedStage();
+}
+
+void LoadEndlessStage() {
+    int32_t file = EndlessVariant + (PlayerCount == 2 ? 4 : 0);
+    if (EndlessVariant > 7 || !ReadBuiltInStage(EndlessStageFiles[file])) {
+        FailStageLoad();
+        return;
+    }
+    GameType = GAME_ENDLESS;
+    EndlessActive = 1;
+    StartLoadedStage();
+}
