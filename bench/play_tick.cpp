@@ -1,7 +1,7 @@
 // Play ticks of a stage with two players walking, jumping and casting and the
 // effect pool kept full (1,024), on the headless platform: ticks per second
 // without and with drawing, and the CPU time of one 32-sub-step frame as in
-// fast-forwarded playback. Usage: bench_play_tick [PROGRAM_FOLDER] [DRAWN_TICKS].
+// fast-forwarded playback; then the same with both players using their skills. Usage: bench_play_tick [PROGRAM_FOLDER] [DRAWN_TICKS].
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +20,9 @@
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/player_draw.h"
+#include "play/skills.h"
+#include "enemies/shots.h"
+#include "progress/saved_state.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 
@@ -44,12 +47,20 @@ const char* const BENCH_MAP[FIELD_ROWS] = {
 };
 
 
-// Walking to and fro, jumping now and then, making and breaking blocks.
+// Set for the part where both players use their skills.
+bool SkillsInUse = false;
+
+// Walking to and fro, jumping now and then, making and breaking blocks; with
+// skills in use also a skill press every 64 ticks, slot by slot.
 uint8_t BenchInput(int player, long tick) {
     const long t = tick + player * 37;
     uint8_t b = (t / 80) % 2 == 0 ? INPUT_RIGHT : INPUT_LEFT;
     if (t % 50 < 12) b |= INPUT_JUMP;
     if (t % 45 == 0) b |= INPUT_BLOCK;
+    if (SkillsInUse && t % 64 == 5) {
+        const uint8_t slot[] = {0, INPUT_DOWN, INPUT_UP};
+        b = static_cast<uint8_t>((b & ~INPUT_JUMP) | INPUT_SKILL | slot[(t / 64) % 3]);
+    }
     return b;
 }
 
@@ -76,8 +87,13 @@ void RunBenchTick() {
     FillEffects(Tick);
     DrawStageMap();
     UpdatePlayers();
+    if (SkillsInUse) {
+        UpdateShots();
+        for (PlayerState& p : Players) p.magic = 15;   // the skills never run dry
+    }
     PlayerInputBytes[0] = BenchInput(0, Tick);
     PlayerInputBytes[1] = BenchInput(1, Tick);
+    UpdatePlayerSkills();
     ApplyPlayerInput();
     AnimateAndDrawPlayers();
     UpdateEffects();
@@ -177,6 +193,25 @@ int main(int argc, char** argv) {
     RemoveAllEffects();
     const Drawn bareMs = drawnTick();
 
+    // Both players using skills (blasts, shot fans, warps, block rows), the
+    // plain mix kept full.
+    const EquipmentSet skills[2] = {
+        {EQUIPMENT_NONE, {SKILL_SHINING, SKILL_TWINKLE_STAR, SKILL_BREAK, SKILL_QUICK}, EQUIPMENT_NONE, 0},
+        {EQUIPMENT_NONE, {SKILL_MAGIC_BALL, SKILL_TRIPLE, SKILL_TELEPORT, SKILL_SIGHT}, EQUIPMENT_NONE, 0},
+    };
+    PlayerEquipment[0] = skills[0];
+    PlayerEquipment[1] = skills[1];
+    StartBenchStage();
+    SkillsInUse = true;
+    Mix = PlainMix;
+    SubStepsPerFrame = 2;
+    SubStepIndex = 0;
+    start = ReadCpuMilliseconds();
+    for (int i = 0; i < ticks; ++i) RunBenchTick();
+    const double skillSimMs = (ReadCpuMilliseconds() - start) / ticks;
+    const Drawn skillMs = drawnTick();
+    const double skillFastMs = fastFrame();
+
     printf("play tick, 2 players, %d effects, no drawing: %.4f ms CPU (%.0f ticks per second)\n",
            EFFECT_SLOTS, simMs, simMs > 0 ? 1000.0 / simMs : 0.0);
     auto report = [copyNs](const char* what, const Drawn& d, double goal) {
@@ -193,6 +228,10 @@ int main(int argc, char** argv) {
     report("heavy mix (a third growing or spinning) drawn tick", heavyMs, 3.0);
     printf("heavy mix 32-sub-step frame: %.3f ms CPU\n", heavyFastMs);
     report("without effects, drawn tick", bareMs, 0);
+    printf("with skills in use, no drawing: %.4f ms CPU (%.0f ticks per second)\n", skillSimMs,
+           skillSimMs > 0 ? 1000.0 / skillSimMs : 0.0);
+    report("with skills in use, drawn tick", skillMs, 0);
+    printf("with skills in use, 32-sub-step frame: %.3f ms CPU\n", skillFastMs);
     printf("(effects in the pool at the end: %d; stage still running: %s)\n", EffectCount,
            StageEndState == CLEAR_PLAYING ? "yes" : "no");
     return EndProgram();

@@ -479,6 +479,39 @@ TEST_F(CarryOver, ForcedSkillsHoldDuringPlayAndTheOwnComeBackAtTheEnd)
     EXPECT_EQ(std::memcmp(PlayerEquipment, own, sizeof own), 0);
 }
 
+TEST_F(CarryOver, EveryEndOfAStageGivesTheOwnSkillsBack)
+{
+    struct Case {
+        const char* name;
+        int gameType;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"simple clear", GAME_SIMPLE, true},   {"simple game over", GAME_SIMPLE, false},
+        {"custom game over", GAME_CUSTOM, false}, {"survival game over", GAME_SURVIVAL, false},
+        {"quest game over", GAME_QUEST, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnsurePlayKit();
+        PlayerEquipment[0] = {255, {1, 2, 3, 19}, 255, 0};
+        const EquipmentSet own = PlayerEquipment[0];
+        StartMapStage(ForcedSkillMap("forced 11 11 11 11"), 1, c.gameType);
+        SkipToLivePlay();
+        ASSERT_EQ(PlayerEquipment[0].skills[2], 11);
+        StageEnded = 1;
+        if (c.cleared) {
+            StageEndState = CLEAR_CELEBRATE;
+            StageEndCounter = CLEAR_CELEBRATE_TICKS;
+            RunStageClear();
+        } else {
+            HandleGameOver();
+        }
+        EXPECT_EQ(std::memcmp(&PlayerEquipment[0], &own, sizeof own), 0);
+        ResetGameGlobals();
+    }
+}
+
 TEST_F(CarryOver, AnOutOfRangeBackgroundSetIsSeenAsSetZero)
 {
     EnsurePlayKit();

@@ -1,11 +1,14 @@
 // A recorded run plays back to the same simulation state on every tick, at
 // one and at thirty-two sub-steps per frame, with another random seed.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "enemies/enemy_pool.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
+#include "play/skills.h"
 #include "progress/saved_state.h"
 
 namespace {
@@ -84,8 +87,9 @@ void RunPlayFrame(TickHashes& run, bool checkMaps, BeforeStep before)
 
 constexpr int KEY_SPACE = 57;   // player 1's pause key
 
+// skillsSeen, when given, collects a bit for every skill that ran.
 TickHashes RecordLive(const std::vector<uint8_t>& script1, const std::vector<uint8_t>& script2,
-                      const std::string& map = REPLAY_MAP)
+                      const std::string& map = REPLAY_MAP, uint32_t* skillsSeen = nullptr)
 {
     TickHashes run;
     SeedRandom(1);
@@ -100,6 +104,9 @@ TickHashes RecordLive(const std::vector<uint8_t>& script1, const std::vector<uin
         // The idle pause: the player resumes at once with the pause key, pressed
         // for one frame, as in play.
         if (PauseOpen) run.pauses++;
+        if (skillsSeen)
+            for (const PlayerState& p : Players)
+                if (p.activeSkill < 32) *skillsSeen |= 1u << p.activeSkill;
         SetInjectedKey(KEY_SPACE, !pausePressed && PauseOpen);
         pausePressed = !pausePressed && PauseOpen;
     }
@@ -186,6 +193,89 @@ TEST_F(Replay, AnIdlePauseLeavesTheRunAsPlaybackSeesIt)
     TickHashes back = PlayBack(32, 5);
     ASSERT_EQ(back.hashes.size(), live.hashes.size());
     for (int t = 0; t < ticks; t++) ASSERT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs of directions and jumps with skill presses in all three slots, and
+// now and then block and seal.
+std::vector<uint8_t> MakeSkillScript(int ticks, uint32_t seed)
+{
+    std::vector<uint8_t> script;
+    uint32_t s = seed;
+    auto next = [&s]() {
+        s = s * 1664525u + 1013904223u;
+        return s >> 16;
+    };
+    while (static_cast<int>(script.size()) < ticks) {
+        const uint8_t held[] = {0, INPUT_RIGHT, INPUT_LEFT, INPUT_RIGHT | INPUT_JUMP, INPUT_LEFT | INPUT_JUMP,
+                                INPUT_JUMP, INPUT_DOWN, INPUT_UP, INPUT_UP | INPUT_RIGHT, INPUT_DOWN | INPUT_LEFT};
+        uint8_t b = held[next() % 10];
+        int run = 4 + static_cast<int>(next() % 30);
+        for (int i = 0; i < run; i++) {
+            uint8_t t = b;
+            if (i == 2) t |= INPUT_SKILL;
+            if (i == 1 && next() % 4 == 0) t |= INPUT_BLOCK;
+            if (i == 5 && next() % 4 == 0) t |= INPUT_SEAL;
+            script.push_back(t);
+        }
+    }
+    script.resize(ticks);
+    return script;
+}
+
+std::string ReadStageText(const char* name)
+{
+    const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/stages/" + name + ".txt";
+    std::string text;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        fclose(f);
+    }
+    return text;
+}
+
+// Two players using every classic skill, over three loadouts, play back tick
+// for tick at 1 and 32 sub-steps and with another seed.
+TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
+{
+    const std::string map = ReadStageText("skill_run");
+    ASSERT_FALSE(map.empty());
+    struct Loadout {
+        uint8_t p1[4], p2[4];
+    };
+    const Loadout loadouts[] = {
+        {{SKILL_ANGEL_WING, SKILL_ANGEL_WING_DOWN, SKILL_ANGEL_WING_UP, SKILL_MAGIC_SHIELD},
+         {SKILL_TELEPORT, SKILL_WIND_WALK, SKILL_ANGEL_STEP, SKILL_RESURRECTION}},
+        {{SKILL_VERTICAL, SKILL_DOUBLE, SKILL_TRIPLE, SKILL_QUICK},
+         {SKILL_WALL, SKILL_BREAK, SKILL_MAGIC_ARROW, SKILL_IMPACT}},
+        {{SKILL_SHINING, SKILL_MAGIC_BALL, SKILL_TWINKLE_STAR, SKILL_MANA_CHARGE},
+         {SKILL_SEARCH, SKILL_HEAL, SKILL_WIND_WALK, SKILL_MAGIC_BOOST_PURPLE}},
+    };
+    uint32_t seen = 0;
+    const int ticks = 900;
+    for (const Loadout& l : loadouts) {
+        SCOPED_TRACE(static_cast<int>(l.p1[0]));
+        EnsurePlayKit();
+        std::memcpy(PlayerEquipment[0].skills, l.p1, 4);
+        std::memcpy(PlayerEquipment[1].skills, l.p2, 4);
+        std::vector<uint8_t> p1 = MakeSkillScript(ticks, 3 + l.p1[0]), p2 = MakeSkillScript(ticks, 50 + l.p2[0]);
+        TickHashes live = RecordLive(p1, p2, map, &seen);
+        ASSERT_EQ(static_cast<int>(live.hashes.size()), ticks);
+        for (int subSteps : {1, 32}) {
+            SCOPED_TRACE(subSteps);
+            ReplayTick = ticks;
+            TickHashes back = PlayBack(subSteps, 4242 + subSteps);
+            ASSERT_EQ(back.hashes.size(), live.hashes.size());
+            for (int t = 0; t < ticks; t++) ASSERT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
+        }
+    }
+    // Every active skill ran at least once.
+    EXPECT_EQ(seen & ((1u << (SKILL_HEAL + 1)) - 1), (1u << (SKILL_HEAL + 1)) - 1) << std::hex << seen;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 //
 //   harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]
 //           [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... [--stage FILE.qxsd]
-//           [--event N]
+//           [--event N] [--equip P:A,B,C,D]...
 //
 // Script: one command a line, "#" starts a comment.
 //   FRAME key NAME down|up    NAME: a DirectInput code or ESC, UP, Z, ENTER, ...
@@ -24,6 +24,7 @@
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/player.h"
+#include "progress/saved_state.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
 #include "tools/harness/dump.h"
@@ -213,11 +214,36 @@ void AdvanceModalFrame(void* context) {
     ApplyCommands(*m.commands, frame);
 }
 
+// "--equip P:A,B,C,D": player P's (1 or 2) four skill slot bytes, each 0-255
+// (255 an empty slot; any byte is taken, so broken equipment can be tried too).
+struct SkillEquip {
+    int player;
+    uint8_t skills[SKILL_SLOT_COUNT];
+};
+
+bool ParseSkillEquip(const char* text, std::vector<SkillEquip>* out) {
+    SkillEquip e{};
+    if ((text[0] != '1' && text[0] != '2') || text[1] != ':') return false;
+    e.player = text[0] - '1';
+    std::string rest = text + 2;
+    for (int k = 0; k < SKILL_SLOT_COUNT; k++) {
+        const size_t comma = rest.find(',');
+        if ((comma == std::string::npos) != (k == SKILL_SLOT_COUNT - 1)) return false;
+        long value = 0;
+        if (!ParseNumber(rest.substr(0, comma).c_str(), &value) || value < 0 || value > 255) return false;
+        e.skills[k] = static_cast<uint8_t>(value);
+        if (comma != std::string::npos) rest = rest.substr(comma + 1);
+    }
+    out->push_back(e);
+    return true;
+}
+
 int Usage() {
     fprintf(stderr,
             "usage: harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]\n"
             "               [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... "
-            "[--stage FILE.qxsd] [--event N]\n");
+            "[--stage FILE.qxsd] [--event N]\n"
+            "               [--equip P:A,B,C,D]...\n");
     return 2;
 }
 
@@ -242,6 +268,7 @@ int main(int argc, char** argv) {
     long seed = -1;
     std::vector<FrameOutput> shots;
     std::vector<FrameOutput> dumps;
+    std::vector<SkillEquip> equips;
     for (int i = 1; i < argc; i++) {
         const char* option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -258,6 +285,8 @@ int main(int argc, char** argv) {
             if (!ParseNumber(value, &seed) || seed < 0) return Usage();
         } else if (strcmp(option, "--shot") == 0) {
             if (!ParseFrameOutput(value, &shots)) return Usage();
+        } else if (strcmp(option, "--equip") == 0) {
+            if (!ParseSkillEquip(value, &equips)) return Usage();
         } else if (strcmp(option, "--dump") == 0) {
             if (!ParseFrameOutput(value, &dumps)) return Usage();
         } else {
@@ -283,6 +312,9 @@ int main(int argc, char** argv) {
     if (seed >= 0) SeedRandom(static_cast<uint32_t>(seed));
 
     if (StartProgram() != 0) return -1;
+    // After the save is read, before the stage starts: the skills count for its lives and magic.
+    for (const SkillEquip& e : equips)
+        for (int k = 0; k < SKILL_SLOT_COUNT; k++) PlayerEquipment[e.player].skills[k] = e.skills[k];
     if (stagePath && !StartStageFromFile(stageFile.c_str())) {
         fprintf(stderr, "harness: cannot load the stage %s\n", stagePath);
         EndProgram();
