@@ -165,8 +165,9 @@ const SkillCase SKILL_CASES[] = {
     {"search shows the hidden pickup", SKILL_SEARCH, 3, 31, "item 12 5 1 1\n", 0, 0,
      [](Origin) {
          ASSERT_EQ(CountActivePickups(), 1);
-         for (const PickupSlot& p : Pickups)
+         for (const PickupSlot& p : Pickups) {
              if (p.active) EXPECT_EQ(p.hidden, 0);
+         }
      }},
     {"heal gives a heart", SKILL_HEAL, 3, 41, "", 0, 0, [](Origin) { EXPECT_EQ(Players[0].lives, 2); }},
 };
@@ -472,7 +473,7 @@ TEST_F(Skills, ResurrectionRevivesOnLandingOncePerStage)
 {
     for (bool equipped : {true, false}) {
         SCOPED_TRACE(equipped);
-        StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, equipped ? SKILL_RESURRECTION : SKILL_NONE},
+        StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, equipped ? int(SKILL_RESURRECTION) : int(SKILL_NONE)},
                         "cell 9 12 4\ncell 10 12 4\ncell 11 12 4\n");
         Players[0].lives = 1;
         for (int t = 0; t < 40 && Players[0].lives == 1; t++) PlayTick(INPUT_RIGHT);
@@ -577,7 +578,7 @@ TEST_F(Skills, SightMarksTheCellBlockMagicWouldUse)
     std::vector<uint32_t> seen[2][2];   // [with sight][facing left]
     for (int sight = 0; sight < 2; sight++)
         for (int left = 0; left < 2; left++) {
-            StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, sight ? SKILL_SIGHT : SKILL_NONE});
+            StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, sight ? int(SKILL_SIGHT) : int(SKILL_NONE)});
             if (left) PlayTick(INPUT_LEFT);
             Players[0].x = START_X;
             PlayTick();
