@@ -3,6 +3,12 @@
 #include "play/play_input.h"
 
 #include "files/progress_counters.h"
+#include "files/save_file.h"
+#include "frontend/stage_select.h"
+#include "frontend/survival_select.h"
+#include "progress/carry_over.h"
+#include "progress/play_clock.h"
+#include "progress/stage_records.h"
 
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
@@ -95,11 +101,12 @@ bool ConfirmQuit()
     return true;
 }
 
-void QuitToScreen(int screen)
+void QuitQuest(int screen)
 {
     RestoreEquipment();
-    PauseOpen = 0;
+    SaveGameData();
     WipeTo(screen);
+    PauseOpen = 0;
 }
 
 void DecidePauseRow(int row)
@@ -113,23 +120,31 @@ void DecidePauseRow(int row)
     case GAME_CUSTOM:
         if (row == 1) {
             ConsecutiveClears = 0;
+            RecordStageResult(CurrentListEntry, false);
+            RestoreEquipment();   // saved as it was before the stage forced its skills
+            SaveGameData();
             RetryStage();
         } else if (ConfirmQuit()) {
             PauseOpen = 0;
+            RecordStageResult(CurrentListEntry, false);   // the only record of this play
+            RestoreEquipment();
+            SaveGameData();
             StageEnded = 1;
-            HandleGameOver();
+            LeaveToStageSelect();
         }
         break;
     case GAME_QUEST:
-        if (ConfirmQuit()) QuitToScreen(SCREEN_QUEST_SELECT);
+        if (ConfirmQuit()) QuitQuest(SCREEN_QUEST_SELECT);
         break;
     case GAME_SPECIAL_QUEST:
-        if (ConfirmQuit()) QuitToScreen(SCREEN_SPECIAL_QUEST_SELECT);
+        if (ConfirmQuit()) QuitQuest(SCREEN_SPECIAL_QUEST_SELECT);
         break;
     case GAME_CUSTOM_QUEST:
         if (ConfirmQuit()) {
             RestoreEquipment();
+            SaveGameData();
             WipeTo(SCREEN_STAGE_SELECT);
+            CustomQuestPanelOpen = 1;
             GameType = GAME_CUSTOM;
             PauseOpen = 0;
         }
@@ -151,11 +166,14 @@ void DecidePauseRow(int row)
             PauseOpen = 0;
             StopSoundHandle(SoundSlots[SOUND_BGM]);
             TargetTicksPerSecond = 40;
+            if (GameType == GAME_SURVIVAL) EnterSurvivalSelect();
             WipeTo(GameType == GAME_SURVIVAL ? SCREEN_SURVIVAL_SELECT : SCREEN_ENDLESS_SELECT);
         }
         break;
     case GAME_BATTLE:
         if (row == 2) {
+            BattleModePrizeGold = BattlePlaySeconds / 10 * 10;
+            SaveGameData();
             PauseOpen = 0;
             StopSoundHandle(SoundSlots[SOUND_BGM]);
             SetFrameRate(PlayTicksPerSecond);

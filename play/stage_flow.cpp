@@ -7,12 +7,18 @@
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
+#include "files/stage_list.h"
+#include "frontend/stage_result.h"
+#include "frontend/stage_select.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
+#include "progress/carry_over.h"
+#include "progress/stage_records.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -91,6 +97,7 @@ void DrawTitleCard() {
     case GAME_SIMPLE:
     case GAME_CUSTOM:
         DrawFontText(240, 160, "ステージ", ALIGN_LEFT);
+        DrawNumber(static_cast<int64_t>(StageListIndex) + 1, 384, 168, NUMBER_BIG_C, ALIGN_CENTRE, 0);
         DrawStageNameLine();
         break;
     case GAME_CUSTOM_QUEST:
@@ -181,6 +188,7 @@ void RunClearAdvance() {
     case GAME_SIMPLE:
     case GAME_CUSTOM:
         if (ConsecutiveClears < 255) ++ConsecutiveClears;
+        ComputeSimpleClearResults();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
         StageEndState = CLEAR_DONE;
         break;
@@ -285,16 +293,17 @@ void HandleGameOver() {
     case GAME_SIMPLE:
     case GAME_CUSTOM:
         if (!ended) break;
-        ConsecutiveClears = 0;
-        SetFrameRate(PlayTicksPerSecond);
-        RestoreEquipment();
-        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
+        RecordStageResult(CurrentListEntry, false);
+        LeaveToStageSelect();
         break;
     case GAME_CUSTOM_QUEST:
         if (!ended) break;
         SetFrameRate(PlayTicksPerSecond);
         RestoreEquipment();
         GameType = GAME_CUSTOM;
+        ResetStageSelectState();
+        CustomQuestPanelOpen = 1;
+        BuildStageSelectList();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
         break;
     case GAME_SURVIVAL:
@@ -319,6 +328,17 @@ void HandleGameOver() {
     default:   // battles and endless play leave through their own rounds and results
         break;
     }
+}
+
+void LeaveToStageSelect() {
+    ConsecutiveClears = 0;
+    SetFrameRate(PlayTicksPerSecond);
+    RestoreEquipment();
+    const int32_t listIndex = StageListIndex;   // the select comes back on the stage just played
+    ResetStageSelectState();
+    StageListIndex = listIndex;
+    BuildStageSelectList();
+    BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
 }
 
 void DrawStageRules() {

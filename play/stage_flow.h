@@ -53,6 +53,9 @@ void RecordStageStartValues();
 void RunStageClear();
 // Leaves the stage after a game over, by game type; acts at most once.
 void HandleGameOver();
+// Back to the stage select from a simple or custom stage whose play is already
+// recorded: the streak ends, the equipment comes back, the cursor stays.
+void LeaveToStageSelect();
 // The restrictions and forced skills of the current stage.
 void DrawStageRules();
 // The play rate for a GameSpeed (32, 40, 50, 60); another value keeps current.

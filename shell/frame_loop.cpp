@@ -14,11 +14,13 @@
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
+#include "frontend/stage_result.h"
 #include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
+#include "play/run_state.h"
 #include "shell/control_settings.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
@@ -165,6 +167,10 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_EVENT_SCRIPT:
         RunEventScript();
+        break;
+    case SCREEN_RESULTS:
+        // Survival, endless and quest runs have result screens of their own.
+        if (!SurvivalActive && !EndlessActive && !QuestFlowActive) RunStageResultScreen();
         break;
     default:
         break;   // a screen with nothing to run, or a value that names no screen

@@ -17,6 +17,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/stage_result.h"
 #include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
@@ -129,6 +130,11 @@ namespace {
     /* frontend/message_box, notices, talk_stories */                                            \
     X(MessageBox) X(NewQuestNotice) X(ShopArrivalNotice) X(TalkStoryNotice) X(TalkStoryIndex)     \
     X(TalkLineIndex) X(TalkPictureShown)                                                          \
+    /* frontend/stage_result */                                                                  \
+    X(ResultLife) X(ResultMagic) X(ResultMedals) X(ResultTime) X(ResultLifeGold)                  \
+    X(ResultMagicGold) X(ResultMedalGold) X(ResultStreak) X(ResultStreakBonus) X(ResultScore)     \
+    X(ResultBest) X(ResultGoldGained) X(ResultGoldTotal) X(ResultStep) X(ResultStepDelay)         \
+    X(ResultMenuCursor) X(ResultPage2) X(PrizeFlags) X(PrizeStamps)                               \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
     X(OpeningLogoAlpha) X(TitleBlockCells)                                                       \

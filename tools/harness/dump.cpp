@@ -73,6 +73,7 @@ bool WriteStateDump(const char* path, int frame) {
     WritePlayDump(out);
     WriteEventDump(out);
     WriteFrontEndDump(out);
+    WriteResultDump(out);
     WriteProgressDump(out);
     WriteStageListDump(out);
     JsonEndObject(out);

@@ -13,4 +13,5 @@ void WritePlayDump(JsonOut& out);
 void WriteProgressDump(JsonOut& out);
 void WriteEventDump(JsonOut& out);
 void WriteFrontEndDump(JsonOut& out);
+void WriteResultDump(JsonOut& out);
 void WriteStageListDump(JsonOut& out);

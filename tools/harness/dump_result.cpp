@@ -1,0 +1,51 @@
+// The stage result screen's part of the harness's state dumps: every counting
+// figure as {shown, target}, the step variables, the prizes and their stamps.
+#include "frontend/stage_result.h"
+#include "play/stage_flow.h"
+#include "tools/harness/dump.h"
+
+namespace {
+
+void WriteCountUp(JsonOut& out, const char* key, const CountUpValue& v) {
+    JsonBeginObject(out, key);
+    JsonInt(out, "shown", v.shown);
+    JsonInt(out, "target", v.target);
+    JsonEndObject(out);
+}
+
+}  // namespace
+
+void WriteResultDump(JsonOut& out) {
+    WriteCountUp(out, "ResultLife", ResultLife);
+    WriteCountUp(out, "ResultMagic", ResultMagic);
+    WriteCountUp(out, "ResultMedals", ResultMedals);
+    WriteCountUp(out, "ResultTime", ResultTime);
+    WriteCountUp(out, "ResultLifeGold", ResultLifeGold);
+    WriteCountUp(out, "ResultMagicGold", ResultMagicGold);
+    WriteCountUp(out, "ResultMedalGold", ResultMedalGold);
+    WriteCountUp(out, "ResultStreak", ResultStreak);
+    WriteCountUp(out, "ResultStreakBonus", ResultStreakBonus);
+    WriteCountUp(out, "ResultScore", ResultScore);
+    WriteCountUp(out, "ResultBest", ResultBest);
+    WriteCountUp(out, "ResultGoldGained", ResultGoldGained);
+    WriteCountUp(out, "ResultGoldTotal", ResultGoldTotal);
+    JsonInt(out, "ResultStep", ResultStep);
+    JsonInt(out, "ResultStepDelay", ResultStepDelay);
+    JsonInt(out, "ResultMenuCursor", ResultMenuCursor);
+    JsonInt(out, "ResultPage2", ResultPage2);
+    JsonBeginArray(out, "PrizeFlags");
+    for (uint8_t f : PrizeFlags) JsonInt(out, nullptr, f);
+    JsonEndArray(out);
+    JsonBeginArray(out, "PrizeStamps");
+    for (const PrizeStamp& s : PrizeStamps) {
+        JsonBeginObject(out);
+        JsonInt(out, "shown", s.shown);
+        JsonInt(out, "x", s.x);
+        JsonInt(out, "y", s.y);
+        JsonInt(out, "landed", s.landed);
+        JsonInt(out, "fallSpeed", s.fallSpeed);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+    JsonInt(out, "ConsecutiveClears", ConsecutiveClears);
+}
