@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "files/stage_file.h"
+#include "files/stage_list.h"
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "play/run_state.h"
@@ -66,6 +67,9 @@ void DrawPauseMenu() {
     case GAME_CUSTOM:
     case GAME_SURVIVAL:
         DrawHeaderWord(240, 40, "ステージ", ALIGN_LEFT);
+        // The survival select sets no list index: a survival run shows its own stage.
+        DrawNumber(GameType == GAME_SURVIVAL ? SurvivalStage + 1 : static_cast<int64_t>(StageListIndex) + 1, 384, 48,
+                   NUMBER_BIG_C, ALIGN_CENTRE, 0);
         DrawStageName();
         DrawRows(StageRows);
         break;

@@ -97,6 +97,7 @@ void DrawTitleCard() {
     case GAME_SIMPLE:
     case GAME_CUSTOM:
         DrawFontText(240, 160, "ステージ", ALIGN_LEFT);
+        DrawNumber(static_cast<int64_t>(StageListIndex) + 1, 384, 168, NUMBER_BIG_C, ALIGN_CENTRE, 0);
         DrawStageNameLine();
         break;
     case GAME_CUSTOM_QUEST:

@@ -2,13 +2,19 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
+#include "files/stage_list.h"
+#include "frontend/pause_overlay.h"
+#include "platform/kit.h"
+#include "platform/testing.h"
 #include "game_reset.h"
 #include "play/effects.h"
 #include "play/field.h"
+#include "play/play_input.h"
 #include "play/player.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
@@ -292,4 +298,47 @@ TEST_F(StageFlowTest, TheRivalAppearsWithThePlayersAndIsShownFacingLeft) {
     EXPECT_EQ(Enemies[slot].Direction, DIR_LEFT);
     EXPECT_EQ(Enemies[slot].Animation, 18);
     EXPECT_EQ(Enemies[slot].Frame, 0);
+}
+
+// The title card and the pause header name the listed stage by its number.
+TEST_F(StageFlowTest, TheCardAndThePauseHeaderShowTheListedStageNumber) {
+    EnsurePlayKit();
+    SubStepsPerFrame = 1;
+    SubStepIndex = 0;
+    struct Case {
+        const char* what;
+        int x0, y0, x1, y1;   // where the number stands
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {"title card", 364, 160, 404, 192,
+         [] {
+             StageIntroState = INTRO_TITLE_CARD;
+             StageIntroCounter = 0;
+             RunStageIntro();
+         }},
+        {"pause header", 364, 40, 404, 72,
+         [] {
+             PauseOpen = 1;
+             DrawPauseMenu();
+             PauseOpen = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> shown[2];
+        const int32_t indices[2] = {0, 7};
+        for (int i = 0; i < 2; ++i) {
+            StageListIndex = indices[i];
+            ClearDrawTarget();
+            c.draw();
+            std::vector<uint32_t> pixels(640 * 480);
+            ReadDrawTargetPixels(pixels.data());
+            for (int y = c.y0; y < c.y1; ++y)
+                for (int x = c.x0; x < c.x1; ++x) shown[i].push_back(pixels[y * 640 + x]);
+        }
+        EXPECT_NE(shown[0], shown[1]) << c.what << ": stage 1 and stage 8 look the same";
+        bool inked = false;
+        for (uint32_t p : shown[0]) inked = inked || (p & 0xFFFFFF) != 0;
+        EXPECT_TRUE(inked) << c.what << ": no number drawn";
+    }
 }

@@ -1,6 +1,6 @@
-// The shipped solutions of the simple stages (every stage of the first ten
-// has one), played by the harness through the real game from the stage's
-// intro: each ends in the clear with the heroine standing in an open door.
+// The shipped solutions of the simple stages (every one of the sixty has
+// one), played by the harness through the real game from the stage's intro:
+// each ends in the clear with the heroine standing in an open door.
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -68,7 +68,7 @@ TEST_F(StageSolutions, EachShippedSolutionClearsItsStage)
         std::snprintf(name, sizeof name, "simple%03d", stage);
         std::string scriptPath = std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + name + ".txt";
         std::string script = ReadTextFile(scriptPath);
-        if (stage >= 10 && script.empty()) continue;   // later stages may have none yet
+        ASSERT_FALSE(script.empty()) << name << ": no solution";
         long last = LastScriptFrame(script);
         ASSERT_GT(last, 0) << name;
         long frames = last + 100;   // the clear comes soon after the last key
