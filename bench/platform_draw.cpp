@@ -3,10 +3,12 @@
 // ratios hold on a busy machine): per pixel for keyed translucent blits and
 // filtered turned and stretched draws, per frame (medians) for a busy frame of
 // sprites, kit-font strings and the present, and the wipe's worst frame.
-// Usage: bench_platform_draw [FRAMES]
+// Usage: bench_platform_draw [FRAMES [FIGURE]], FIGURE one of blit, add, turned,
+// turned-add, stretched, wipe, frame to measure only that one (for a profiler).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -29,19 +31,28 @@ int MakeSprite(int size) {
 struct Figure {
   double median;   // ms per frame
   double pixels;   // drawn per frame
+  double narrow;   // ms per frame without the AVX2 code
 };
 
-// Median CPU time of one frame of the step and the pixels it covers.
+// Median CPU time of one frame of the step and the pixels it covers; each
+// frame is drawn again without the AVX2 code for Narrow, so the two are
+// compared under the same load (when the processor has AVX2).
 template <typename Step>
 Figure MeasureFrames(int frames, Step step) {
-  std::vector<double> ms;
-  const uint64_t before = GetDrawnPixelCount();
+  std::vector<double> ms, narrowMs;
+  uint64_t pixels = 0;
   for (int frame = 0; frame < frames; ++frame) {
-    const double start = ReadCpuMilliseconds();
-    step(frame);
-    ms.push_back(ReadCpuMilliseconds() - start);
+    for (int wide = 1; wide >= 0; --wide) {
+      UseWideVectors(wide != 0);
+      const uint64_t before = GetDrawnPixelCount();
+      const double start = ReadCpuMilliseconds();
+      step(frame);
+      (wide ? ms : narrowMs).push_back(ReadCpuMilliseconds() - start);
+      if (wide) pixels += GetDrawnPixelCount() - before;
+    }
   }
-  return Figure{MedianOf(ms), static_cast<double>(GetDrawnPixelCount() - before) / frames};
+  UseWideVectors(true);
+  return Figure{MedianOf(ms), static_cast<double>(pixels) / frames, MedianOf(narrowMs)};
 }
 
 void DrawSprites(int sprite, int frame) {
@@ -87,8 +98,8 @@ int MakeScreenPicture() {
 // One line of a per-pixel figure: ns per pixel and the ratio to the copy.
 void PrintPerPixel(const char* what, Figure f, double copyNs, double goal) {
   const double ns = f.median * 1e6 / f.pixels;
-  std::printf("  %-46s %6.3f ns/pixel = %5.2f x copy (goal <= %.0f x: %s)\n", what, ns, ns / copyNs, goal,
-              ns / copyNs <= goal ? "met" : "NOT met");
+  std::printf("  %-46s %6.3f ns/pixel = %5.2f x copy (goal <= %.0f x: %s; without AVX2 %5.2f x)\n", what, ns,
+              ns / copyNs, goal, ns / copyNs <= goal ? "met" : "NOT met", f.narrow * 1e6 / f.pixels / copyNs);
 }
 
 void PrintFrame(const char* what, Figure f, double copyNs, double goalMs) {
@@ -96,13 +107,16 @@ void PrintFrame(const char* what, Figure f, double copyNs, double goalMs) {
   std::printf("  %-30s median %7.3f ms  (%8.0f pixels; their copy %.3f ms; %5.2f x copy)", what, f.median,
               f.pixels, copyMs, copyMs > 0 ? f.median / copyMs : 0.0);
   if (goalMs > 0) std::printf("  goal <= %.1f ms: %s", goalMs, f.median <= goalMs ? "met" : "NOT met");
-  std::printf("\n");
+  std::printf("; without AVX2 %.3f ms\n", f.narrow);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 300;
+  const char* only = argc > 2 ? argv[2] : nullptr;
+  // Figures not asked for run one frame only.
+  auto framesOf = [&](const char* figure) { return only == nullptr || std::strcmp(only, figure) == 0 ? frames : 1; };
   UseHeadlessPlatform(true);
   if (InitKit() != 0) {
     std::fprintf(stderr, "the kit did not start\n");
@@ -117,29 +131,29 @@ int main(int argc, char** argv) {
   auto spread = [](int i, int frame, int range) { return (i * 37 + frame * 11) % range; };
   const double copy32 = MeasureCopyNsPerPixel(32, 32);
   const double copy20 = MeasureCopyNsPerPixel(20, 20);
-  Figure alphaKeyed = MeasureFrames(frames, [&](int frame) {
+  Figure alphaKeyed = MeasureFrames(framesOf("blit"), [&](int frame) {
     SetBlendMode(BLEND_ALPHA, 160);
     for (int i = 0; i < 300; ++i) DrawGraphic(spread(i, frame, 600), spread(i * 3, frame, 440), sprite, 1);
     SetBlendMode(BLEND_NONE, 0);
   });
-  Figure addKeyed = MeasureFrames(frames, [&](int frame) {
+  Figure addKeyed = MeasureFrames(framesOf("add"), [&](int frame) {
     SetBlendMode(BLEND_ADD, 160);
     for (int i = 0; i < 300; ++i) DrawGraphic(spread(i, frame, 600), spread(i * 3, frame, 440), sprite, 1);
     SetBlendMode(BLEND_NONE, 0);
   });
-  Figure turned = MeasureFrames(frames, [&](int frame) {
+  Figure turned = MeasureFrames(framesOf("turned"), [&](int frame) {
     SetBlendMode(BLEND_ALPHA, 160);
     for (int i = 0; i < 300; ++i)
       DrawGraphicRotated(20 + spread(i, frame, 600), 20 + spread(i * 3, frame, 440), 1.0, 0.1 + i * 0.05, sprite, 1, 0);
     SetBlendMode(BLEND_NONE, 0);
   });
-  Figure turnedAdd = MeasureFrames(frames, [&](int frame) {
+  Figure turnedAdd = MeasureFrames(framesOf("turned-add"), [&](int frame) {
     SetBlendMode(BLEND_ADD, 160);
     for (int i = 0; i < 300; ++i)
       DrawGraphicRotated(20 + spread(i, frame, 600), 20 + spread(i * 3, frame, 440), 1.0, 0.1 + i * 0.05, sprite, 1, 0);
     SetBlendMode(BLEND_NONE, 0);
   });
-  Figure stretched = MeasureFrames(frames, [&](int frame) {
+  Figure stretched = MeasureFrames(framesOf("stretched"), [&](int frame) {
     SetBlendMode(BLEND_ALPHA, 160);
     for (int i = 0; i < 300; ++i) {
       int x = spread(i, frame, 590), y = spread(i * 3, frame, 430), size = 20 + i % 30;
@@ -147,21 +161,21 @@ int main(int argc, char** argv) {
     }
     SetBlendMode(BLEND_NONE, 0);
   });
-  Figure wipe = MeasureFrames(frames, [&](int frame) { DrawWipeTiles(picture, frame); });
+  Figure wipe = MeasureFrames(framesOf("wipe"), [&](int frame) { DrawWipeTiles(picture, frame); });
 
-  Figure sprites = MeasureFrames(frames, [&](int frame) {
+  Figure sprites = MeasureFrames(framesOf("frame"), [&](int frame) {
     ClearDrawTarget();
     DrawSprites(sprite, frame);
   });
-  Figure texts = MeasureFrames(frames, [&](int frame) {
+  Figure texts = MeasureFrames(framesOf("frame"), [&](int frame) {
     ClearDrawTarget();
     DrawTexts(frame);
   });
-  Figure present = MeasureFrames(frames, [&](int) {
+  Figure present = MeasureFrames(framesOf("frame"), [&](int) {
     ClearDrawTarget();
     FlipScreen();
   });
-  Figure whole = MeasureFrames(frames, [&](int frame) {
+  Figure whole = MeasureFrames(framesOf("frame"), [&](int frame) {
     ProcessMessage();
     ClearDrawTarget();
     DrawSprites(sprite, frame);

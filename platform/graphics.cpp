@@ -15,6 +15,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight pixels at a time on processors with AVX2, chosen when the program starts;
+// the four-pixel SSE2 code stays for the others and for what is left over.
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GAME_WIDE_VECTORS 1
+#include <immintrin.h>
+#define WIDE_CODE __attribute__((target("avx2")))
+#endif
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +54,17 @@ struct Graphic {
 };
 
 bool ReferenceDrawing = false;   // for the tests: every draw pixel by pixel, no fast path
+
+bool ProcessorHasWideVectors() {
+#if defined(GAME_WIDE_VECTORS)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+const bool ProcessorWideVectors = ProcessorHasWideVectors();
+bool WideVectors = ProcessorWideVectors;   // the tests may turn them off
 
 std::unordered_map<int, Graphic> Graphics;
 int NextGraphicId = 1;
@@ -451,6 +469,14 @@ inline bool PutFiltered4(__m128i t0, __m128i t1, __m128i t2, __m128i t3, __m128i
   return true;
 }
 
+// a where the mask is set, else b.
+inline __m128i Select4(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Two neighbouring pixels into the low half.
+inline __m128i LoadPair(const uint32_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); }
+
 // Weights of four pixels (32-bit lanes, 0..255) spread over their 16-bit channel
 // lanes, as PutFiltered4 takes them: pixels 0 and 1, then 2 and 3.
 inline void SpreadWeights(__m128i w, __m128i* lo, __m128i* hi) {
@@ -642,49 +668,144 @@ void StretchRow(const Sampler& s, const int32_t* us, size_t count, int32_t v, ui
   for (size_t i = 0; i < count; ++i) PutSample<OP, KEYED, BILINEAR>(s, us[i], v, d + i, value);
 }
 
-// A filtered span of a rotated draw whose samples all read four texels inside
-// the picture (none repeated at an edge), su and sv the sample position of the
-// first pixel in 16.16 texels: four pixels at a time, with the results of
-// PutSample. rowEnd ends the target's row in its store: a last group shorter
-// than four is drawn whole when it fits before it, then the pixels past the span
-// are put back.
-template <PixelOp OP, bool KEYED>
-void FilteredSpanInside(const Sampler& s, int64_t su, int64_t sv, int64_t stepU, int64_t stepV, long count,
-                        uint32_t* d, uint32_t value, const uint32_t* rowEnd) {
-  long k = 0;
+#if defined(GAME_WIDE_VECTORS)
+// a where the mask is set, else b.
+WIDE_CODE inline __m256i Select8(__m256i mask, __m256i a, __m256i b) { return _mm256_blendv_epi8(b, a, mask); }
+
+// 0, 1, ... 7 steps.
+WIDE_CODE inline __m256i StepLanes8(int64_t step) {
+  return _mm256_setr_epi32(0, static_cast<int>(step), static_cast<int>(2 * step), static_cast<int>(3 * step),
+                           static_cast<int>(4 * step), static_cast<int>(5 * step), static_cast<int>(6 * step),
+                           static_cast<int>(7 * step));
+}
+
+// The four pixels of lanes 0..3 (half 0) or 4..7 (half 1).
+WIDE_CODE inline __m128i HalfOf8(__m256i x, int half) {
+  return half == 0 ? _mm256_castsi256_si128(x) : _mm256_extracti128_si256(x, 1);
+}
+
+// The texel pairs at row + at[i] of eight pixels: the left texels in lefts, the right in rights.
+WIDE_CODE inline void PairsOf8(const uint32_t* row, const uint32_t* at, __m256i* lefts, __m256i* rights) {
+  auto pair = [row](uint32_t o) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + o)); };
+  const __m128i p01 = _mm_unpacklo_epi32(pair(at[0]), pair(at[1])), p23 = _mm_unpacklo_epi32(pair(at[2]), pair(at[3]));
+  const __m128i p45 = _mm_unpacklo_epi32(pair(at[4]), pair(at[5])), p67 = _mm_unpacklo_epi32(pair(at[6]), pair(at[7]));
+  *lefts = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(p01, p23)), _mm_unpacklo_epi64(p45, p67), 1);
+  *rights = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpackhi_epi64(p01, p23)), _mm_unpackhi_epi64(p45, p67), 1);
+}
+
+// (a * (256 - f) + b * f) >> 8 in 16-bit lanes.
+WIDE_CODE inline __m256i Lerp16(__m256i a, __m256i b, __m256i f) {
+  const __m256i full = _mm256_set1_epi16(256);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, f)), _mm256_mullo_epi16(b, f)), 8);
+}
+
+WIDE_CODE inline __m256i DivideBy255Wide(__m256i t) {
+  t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// The colours of eight pixels (16-bit channels, pixels 0, 1, 4, 5 in lo and
+// 2, 3, 6, 7 in hi, as the unpacks leave them) put over dst under the blend.
+template <PixelOp OP>
+WIDE_CODE inline __m256i BlendWide(__m256i lo, __m256i hi, __m256i dst, uint32_t value) {
+  if (OP == OP_COPY) return _mm256_packus_epi16(lo, hi);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
+  const __m256i iv = _mm256_set1_epi16(static_cast<short>(255 - value));
+  lo = _mm256_mullo_epi16(lo, v);
+  hi = _mm256_mullo_epi16(hi, v);
+  if (OP == OP_ALPHA) {
+    lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), iv));
+    hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), iv));
+  }
+  __m256i out = _mm256_packus_epi16(DivideBy255Wide(lo), DivideBy255Wide(hi));
+  if (OP == OP_ADD) out = _mm256_adds_epu8(dst, out);
+  return out;
+}
+
+#endif
+
+// One row of a turned draw: the position in the picture of its first pixel
+// (16.16 texels, every pixel's inside the picture), where it is drawn, and
+// where the target's row ends in its store.
+struct RowSpan {
+  int64_t u, v;
+  long count;
+  uint32_t* out;
+  const uint32_t* rowEnd;
+};
+
+// What the filtered spans of one turned draw share.
+struct SpanSteps {
+  int64_t stepU, stepV;
 #if defined(__SSE2__)
-  const __m128i rgb = _mm_set1_epi32(0xFFFFFF), low8 = _mm_set1_epi32(0xFF);
-  // Inside the picture positions and three steps fit 32 bits when four pixels fit.
-  const __m128i laneU = count >= 4 ? _mm_setr_epi32(0, static_cast<int>(stepU), static_cast<int>(2 * stepU),
-                                                    static_cast<int>(3 * stepU))
-                                   : _mm_setzero_si128();
-  const __m128i laneV = count >= 4 ? _mm_setr_epi32(0, static_cast<int>(stepV), static_cast<int>(2 * stepV),
-                                                    static_cast<int>(3 * stepV))
-                                   : _mm_setzero_si128();
-  const __m128i strideLanes = _mm_set1_epi32(static_cast<int>((1u << 16) | static_cast<uint32_t>(s.stride)));
-  const bool strideFits = s.stride < 32768 && s.width < 32768 && s.height < 32768;
+  __m128i laneU, laneV;   // 0..3 steps: only used when four pixels fit, so they fit 32 bits
+  __m128i strideLanes, lastPairX, lastPairY;
+  bool strideFits;
+#endif
+};
+
+SpanSteps MakeSpanSteps(const Sampler& s, int64_t stepU, int64_t stepV) {
+  SpanSteps c{};
+  c.stepU = stepU;
+  c.stepV = stepV;
+#if defined(__SSE2__)
+  auto lanes = [](int64_t step) {
+    return _mm_setr_epi32(0, static_cast<int>(static_cast<uint32_t>(step)), static_cast<int>(static_cast<uint32_t>(2 * step)),
+                          static_cast<int>(static_cast<uint32_t>(3 * step)));
+  };
+  c.laneU = lanes(stepU);
+  c.laneV = lanes(stepV);
+  c.strideLanes = _mm_set1_epi32(static_cast<int>((1u << 16) | static_cast<uint32_t>(s.stride)));
+  c.lastPairX = _mm_set1_epi32(s.width - 2);
+  c.lastPairY = _mm_set1_epi32(s.height - 2);
+  c.strideFits = s.stride < 32768 && s.width < 32768 && s.height < 32768;
+#endif
+  return c;
+}
+
+// A filtered span of a turned draw from its pixel k on, su and sv the sample
+// position of its first pixel in 16.16 texels (every sample's top left texel
+// at -1 .. size - 1 on each axis, as the span's narrowing leaves them): four
+// pixels at a time, with the results of PutSample. Samples that reach past an
+// edge read the edge texel twice, as Sample repeats it. A last group shorter
+// than four is drawn whole when it fits before the row's end, then the pixels
+// past the span are put back.
+template <PixelOp OP, bool KEYED>
+[[gnu::always_inline]] inline void FilteredGroups(const Sampler& s, const SpanSteps& c, int64_t su, int64_t sv, long k,
+                                                  long count, uint32_t* d, uint32_t value, const uint32_t* rowEnd) {
+  const int64_t stepU = c.stepU, stepV = c.stepV;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0xFFFFFF), low8 = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
   for (; k < count; k += 4) {
     const long lanes = std::min<long>(4, count - k);
     if (lanes < 4 && d + k + 4 > rowEnd) break;
     __m128i pu, pv;
     if (lanes == 4) {
-      pu = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(su + k * stepU)), laneU);
-      pv = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(sv + k * stepV)), laneV);
-    } else {   // the last pixel stands in for the missing ones
-      int32_t u4[4], v4[4];
-      for (int j = 0; j < 4; ++j) {
-        const long at = k + std::min<long>(j, lanes - 1);
-        u4[j] = static_cast<int32_t>(su + at * stepU);
-        v4[j] = static_cast<int32_t>(sv + at * stepV);
-      }
-      pu = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u4));
-      pv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v4));
+      pu = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(su + k * stepU)), c.laneU);
+      pv = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(sv + k * stepV)), c.laneV);
+    } else {   // the last pixel stands in for the missing ones (built in registers, not through memory)
+      const long k1 = k + std::min<long>(1, lanes - 1), k2 = k + lanes - 1;
+      pu = _mm_setr_epi32(static_cast<int>(su + k * stepU), static_cast<int>(su + k1 * stepU),
+                          static_cast<int>(su + k2 * stepU), static_cast<int>(su + k2 * stepU));
+      pv = _mm_setr_epi32(static_cast<int>(sv + k * stepV), static_cast<int>(sv + k1 * stepV),
+                          static_cast<int>(sv + k2 * stepV), static_cast<int>(sv + k2 * stepV));
     }
-    const __m128i x0 = _mm_srai_epi32(pu, 16), y0 = _mm_srai_epi32(pv, 16);
+    __m128i x0 = _mm_srai_epi32(pu, 16), y0 = _mm_srai_epi32(pv, 16);
+    // Samples whose texel pair reaches past an edge: the pair is read from the
+    // edge inwards and the edge texel then stands for both.
+    const __m128i left = _mm_cmpgt_epi32(zero, x0), right = _mm_cmpgt_epi32(x0, c.lastPairX);
+    const __m128i above = _mm_cmpgt_epi32(zero, y0), below = _mm_cmpgt_epi32(y0, c.lastPairY);
+    const bool edge = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(left, right), _mm_or_si128(above, below))) != 0;
+    if (edge) {
+      x0 = _mm_add_epi32(_mm_sub_epi32(x0, left), right);
+      y0 = _mm_add_epi32(_mm_sub_epi32(y0, above), below);
+    }
     size_t o0, o1, o2, o3;   // each pixel's top left texel, kept in registers
-    if (strideFits) {
+    if (c.strideFits) {
       // y0 * stride + x0 from 16-bit halves: y0 low, x0 high
-      const __m128i offsets = _mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(x0, 16), y0), strideLanes);
+      const __m128i offsets = _mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(x0, 16), y0), c.strideLanes);
       o0 = static_cast<uint32_t>(_mm_cvtsi128_si32(offsets));
       o1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 0x55)));
       o2 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 0xAA)));
@@ -698,28 +819,36 @@ void FilteredSpanInside(const Sampler& s, int64_t su, int64_t sv, int64_t stepU,
       o2 = static_cast<size_t>(ys[2]) * s.stride + static_cast<size_t>(xs[2]);
       o3 = static_cast<size_t>(ys[3]) * s.stride + static_cast<size_t>(xs[3]);
     }
-    auto pair = [&](size_t o) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.base + o)); };
-    const __m128i upper01 = _mm_unpacklo_epi32(pair(o0), pair(o1)), upper23 = _mm_unpacklo_epi32(pair(o2), pair(o3));
-    const __m128i lower01 = _mm_unpacklo_epi32(pair(o0 + s.stride), pair(o1 + s.stride));
-    const __m128i lower23 = _mm_unpacklo_epi32(pair(o2 + s.stride), pair(o3 + s.stride));
-    const __m128i t0 = _mm_and_si128(_mm_unpacklo_epi64(upper01, upper23), rgb);
-    const __m128i t1 = _mm_and_si128(_mm_unpackhi_epi64(upper01, upper23), rgb);
-    const __m128i t2 = _mm_and_si128(_mm_unpacklo_epi64(lower01, lower23), rgb);
-    const __m128i t3 = _mm_and_si128(_mm_unpackhi_epi64(lower01, lower23), rgb);
+    const uint32_t* base = s.base;
+    const __m128i upper01 = _mm_unpacklo_epi32(LoadPair(base + o0), LoadPair(base + o1));
+    const __m128i upper23 = _mm_unpacklo_epi32(LoadPair(base + o2), LoadPair(base + o3));
+    const __m128i lower01 = _mm_unpacklo_epi32(LoadPair(base + o0 + s.stride), LoadPair(base + o1 + s.stride));
+    const __m128i lower23 = _mm_unpacklo_epi32(LoadPair(base + o2 + s.stride), LoadPair(base + o3 + s.stride));
+    __m128i t0 = _mm_and_si128(_mm_unpacklo_epi64(upper01, upper23), rgb);
+    __m128i t1 = _mm_and_si128(_mm_unpackhi_epi64(upper01, upper23), rgb);
+    __m128i t2 = _mm_and_si128(_mm_unpacklo_epi64(lower01, lower23), rgb);
+    __m128i t3 = _mm_and_si128(_mm_unpackhi_epi64(lower01, lower23), rgb);
+    if (edge) {
+      const __m128i r0 = t0, r2 = t2;
+      t0 = Select4(right, t1, t0);
+      t1 = Select4(left, r0, t1);
+      t2 = Select4(right, t3, t2);
+      t3 = Select4(left, r2, t3);
+      const __m128i q0 = t0, q1 = t1;
+      t0 = Select4(below, t2, t0);
+      t1 = Select4(below, t3, t1);
+      t2 = Select4(above, q0, t2);
+      t3 = Select4(above, q1, t3);
+    }
     __m128i wxLo, wxHi, wyLo, wyHi;
     const __m128i fx = _mm_and_si128(_mm_srli_epi32(pu, 8), low8), fy = _mm_and_si128(_mm_srli_epi32(pv, 8), low8);
     SpreadWeights(fx, &wxLo, &wxHi);
     SpreadWeights(fy, &wyLo, &wyHi);
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    alignas(16) uint32_t before[4];
+    if (lanes < 4) std::memcpy(before, d + k, sizeof before);
     if (!PutFiltered4<OP, KEYED>(t0, t1, t2, t3, wxLo, wxHi, wyLo, wyHi, d + k, value, s.key))
       PutFilteredMixed4<OP>(t0, t1, t2, t3, fx, fy, wxLo, wxHi, wyLo, wyHi, d + k, value, s.key);
-    if (lanes < 4) {
-      static const int32_t keep[4][4] = {{0, 0, 0, 0}, {0, -1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}};
-      const __m128i past = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep[lanes]));
-      const __m128i drawn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k),
-                       _mm_or_si128(_mm_and_si128(past, before), _mm_andnot_si128(past, drawn)));
-    }
+    if (lanes < 4) std::memcpy(d + k + lanes, before + lanes, sizeof(uint32_t) * (4 - lanes));
   }
 #else
   (void)rowEnd;
@@ -729,45 +858,149 @@ void FilteredSpanInside(const Sampler& s, int64_t su, int64_t sv, int64_t stepU,
                                value);
 }
 
-// One span of a rotated draw, stepping through the picture in 16.16 (every
-// step's position inside the picture).
+// Whether pixel k of the row samples inside the picture.
+inline bool SamplesInside(const Sampler& s, const RowSpan& r, const SpanSteps& c, long k) {
+  const int64_t pu = r.u + k * c.stepU, pv = r.v + k * c.stepV;
+  return pu >= 0 && pv >= 0 && pu < (static_cast<int64_t>(s.width) << 16) && pv < (static_cast<int64_t>(s.height) << 16);
+}
+
+// One row of a turned draw pixel by pixel (every step's position inside the picture).
 template <PixelOp OP, bool KEYED, bool BILINEAR>
-void RotateSpan(const Sampler& s, int64_t u, int64_t v, const Step& alongU, const Step& alongV, long count,
-                uint32_t* d, uint32_t value, const uint32_t* rowEnd) {
-  const int64_t stepU = alongU.size, stepV = alongV.size;
+void RotateRowPlainly(const Sampler& s, const RowSpan& r, const SpanSteps& c, uint32_t value) {
   const int64_t limitU = static_cast<int64_t>(s.width) << 16, limitV = static_cast<int64_t>(s.height) << 16;
-  long k = 0;
-  if (BILINEAR && !ReferenceDrawing && s.width >= 2 && s.height >= 2) {
-    // The steps whose samples need no edge repeated: one run, found by walking in
-    // from the span's ends (the steps passed over are drawn one by one anyway).
-    auto inside = [&](long k) {
-      const int64_t pu = u + k * stepU, pv = v + k * stepV;
-      return pu >= 32768 && pu < limitU - 32768 && pv >= 32768 && pv < limitV - 32768;
-    };
-    long inFirst = 0, inLast = count;
-    while (inFirst < inLast && !inside(inFirst)) ++inFirst;
-    while (inLast > inFirst && !inside(inLast - 1)) --inLast;
-    if (inFirst < inLast) {
-      for (; k < inFirst; ++k, u += stepU, v += stepV, ++d)
-        PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
-      const long inside = inLast - inFirst;
-      FilteredSpanInside<OP, KEYED>(s, u - 32768, v - 32768, stepU, stepV, inside, d, value, rowEnd);
-      k += inside;
-      u += stepU * inside;
-      v += stepV * inside;
-      d += inside;
-    }
-  }
-  for (; k < count; ++k, u += stepU, v += stepV, ++d) {
+  int64_t u = r.u, v = r.v;
+  uint32_t* d = r.out;
+  for (long k = 0; k < r.count; ++k, u += c.stepU, v += c.stepV, ++d) {
     if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;   // a guard at the span's ends
     PutSample<OP, KEYED, BILINEAR>(s, static_cast<int32_t>(u - 32768), static_cast<int32_t>(v - 32768), d, value);
   }
 }
 
-using StretchRowFunction = void (*)(const Sampler&, const int32_t*, size_t, int32_t, uint32_t*, uint32_t);
-using RotateSpanFunction = void (*)(const Sampler&, int64_t, int64_t, const Step&, const Step&, long, uint32_t*,
-                                    uint32_t, const uint32_t*);
+// Whether the row can go through the filtered groups: positions run straight,
+// so with both ends in the picture every step between is.
+inline bool FiltersInGroups(const Sampler& s, const RowSpan& r, const SpanSteps& c) {
+  return r.count > 0 && SamplesInside(s, r, c, 0) && SamplesInside(s, r, c, r.count - 1);
+}
 
+// The rows of a turned draw.
+template <PixelOp OP, bool KEYED, bool BILINEAR>
+void RotateRows(const Sampler& s, const RowSpan* rows, size_t count, int64_t stepU, int64_t stepV, uint32_t value) {
+  const SpanSteps c = MakeSpanSteps(s, stepU, stepV);
+  const bool grouped = BILINEAR && !ReferenceDrawing && s.width >= 2 && s.height >= 2;
+  for (size_t i = 0; i < count; ++i) {
+    const RowSpan& r = rows[i];
+    if (i + 1 < count) PrefetchBox(rows[i + 1].out, 0, static_cast<int>(rows[i + 1].count), 1);
+    if (grouped && FiltersInGroups(s, r, c)) {
+      FilteredGroups<OP, KEYED>(s, c, r.u - 32768, r.v - 32768, 0, r.count, r.out, value, r.rowEnd);
+    } else {
+      RotateRowPlainly<OP, KEYED, BILINEAR>(s, r, c, value);
+    }
+  }
+}
+
+#if defined(GAME_WIDE_VECTORS)
+// The filtered rows of a turned draw eight pixels at a time (AVX2) as far as
+// whole groups of eight go, the rest as RotateRows draws them.
+template <PixelOp OP, bool KEYED>
+WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t count, int64_t stepU, int64_t stepV,
+                              uint32_t value) {
+  const SpanSteps c = MakeSpanSteps(s, stepU, stepV);
+  // Seven steps fit 32 bits when eight pixels fit in the picture.
+  const __m256i laneU = StepLanes8(stepU), laneV = StepLanes8(stepV);
+  const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0xFFFFFF), low8 = _mm256_set1_epi32(0xFF);
+  const __m256i lastPairX = _mm256_set1_epi32(s.width - 2), lastPairY = _mm256_set1_epi32(s.height - 2);
+  const __m256i stride = _mm256_set1_epi32(static_cast<int>(s.stride));
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(s.key));
+  for (size_t i = 0; i < count; ++i) {
+    const RowSpan& r = rows[i];
+    if (i + 1 < count) PrefetchBox(rows[i + 1].out, 0, static_cast<int>(rows[i + 1].count), 1);
+    if (!FiltersInGroups(s, r, c)) {
+      RotateRowPlainly<OP, KEYED, true>(s, r, c, value);
+      continue;
+    }
+    const int64_t su = r.u - 32768, sv = r.v - 32768;
+    uint32_t* const d = r.out;
+    long k = 0;
+    for (; k + 8 <= r.count; k += 8) {
+      const __m256i pu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(su + k * stepU)), laneU);
+      const __m256i pv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sv + k * stepV)), laneV);
+      __m256i x0 = _mm256_srai_epi32(pu, 16), y0 = _mm256_srai_epi32(pv, 16);
+      const __m256i left = _mm256_cmpgt_epi32(zero, x0), right = _mm256_cmpgt_epi32(x0, lastPairX);
+      const __m256i above = _mm256_cmpgt_epi32(zero, y0), below = _mm256_cmpgt_epi32(y0, lastPairY);
+      const __m256i edges = _mm256_or_si256(_mm256_or_si256(left, right), _mm256_or_si256(above, below));
+      const bool edge = !_mm256_testz_si256(edges, edges);
+      if (edge) {
+        x0 = _mm256_add_epi32(_mm256_sub_epi32(x0, left), right);
+        y0 = _mm256_add_epi32(_mm256_sub_epi32(y0, above), below);
+      }
+      // Offsets below 4096 * 4096 + 4096: 32 bits hold them. Each pixel's texel
+      // pairs in two loads (gathers are slower here).
+      alignas(32) uint32_t at[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), x0));
+      __m256i t0, t1, t2, t3;
+      PairsOf8(s.base, at, &t0, &t1);
+      PairsOf8(s.base + s.stride, at, &t2, &t3);
+      t0 = _mm256_and_si256(t0, rgb);
+      t1 = _mm256_and_si256(t1, rgb);
+      t2 = _mm256_and_si256(t2, rgb);
+      t3 = _mm256_and_si256(t3, rgb);
+      if (edge) {
+        const __m256i r0 = t0, r2 = t2;
+        t0 = Select8(right, t1, t0);
+        t1 = Select8(left, r0, t1);
+        t2 = Select8(right, t3, t2);
+        t3 = Select8(left, r2, t3);
+        const __m256i q0 = t0, q1 = t1;
+        t0 = Select8(below, t2, t0);
+        t1 = Select8(below, t3, t1);
+        t2 = Select8(above, q0, t2);
+        t3 = Select8(above, q1, t3);
+      }
+      const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(pu, 8), low8);
+      const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(pv, 8), low8);
+      __m256i allKey = zero;
+      if (KEYED) {
+        const __m256i k0 = _mm256_cmpeq_epi32(t0, keys), k1 = _mm256_cmpeq_epi32(t1, keys);
+        const __m256i k2 = _mm256_cmpeq_epi32(t2, keys), k3 = _mm256_cmpeq_epi32(t3, keys);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(k0, k1), _mm256_or_si256(k2, k3));
+        allKey = _mm256_and_si256(_mm256_and_si256(k0, k1), _mm256_and_si256(k2, k3));
+        const uint32_t anyBits = static_cast<uint32_t>(_mm256_movemask_epi8(any));
+        const uint32_t allBits = static_cast<uint32_t>(_mm256_movemask_epi8(allKey));
+        if (allBits == 0xFFFFFFFFu) continue;
+        if (anyBits != allBits) {   // partly keyed samples: each half as the four-pixel code draws it
+          for (int half = 0; half < 2; ++half) {
+            const __m128i hx = HalfOf8(fx, half), hy = HalfOf8(fy, half);
+            const __m128i h0 = HalfOf8(t0, half), h1 = HalfOf8(t1, half), h2 = HalfOf8(t2, half);
+            const __m128i h3 = HalfOf8(t3, half);
+            __m128i wxLo, wxHi, wyLo, wyHi;
+            SpreadWeights(hx, &wxLo, &wxHi);
+            SpreadWeights(hy, &wyLo, &wyHi);
+            if (!PutFiltered4<OP, KEYED>(h0, h1, h2, h3, wxLo, wxHi, wyLo, wyHi, d + k + 4 * half, value, s.key))
+              PutFilteredMixed4<OP>(h0, h1, h2, h3, hx, hy, wxLo, wxHi, wyLo, wyHi, d + k + 4 * half, value, s.key);
+          }
+          continue;
+        }
+      }
+      const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+      const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+      const __m256i wxLo = _mm256_unpacklo_epi32(wx, wx), wxHi = _mm256_unpackhi_epi32(wx, wx);
+      const __m256i wyLo = _mm256_unpacklo_epi32(wy, wy), wyHi = _mm256_unpackhi_epi32(wy, wy);
+      const __m256i upLo = Lerp16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(t1, zero), wxLo);
+      const __m256i upHi = Lerp16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(t1, zero), wxHi);
+      const __m256i downLo = Lerp16(_mm256_unpacklo_epi8(t2, zero), _mm256_unpacklo_epi8(t3, zero), wxLo);
+      const __m256i downHi = Lerp16(_mm256_unpackhi_epi8(t2, zero), _mm256_unpackhi_epi8(t3, zero), wxHi);
+      uint32_t* out = d + k;
+      const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+      __m256i result = BlendWide<OP>(Lerp16(upLo, downLo, wyLo), Lerp16(upHi, downHi, wyHi), dst, value);
+      if (KEYED) result = Select8(allKey, dst, result);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+    }
+    FilteredGroups<OP, KEYED>(s, c, su, sv, k, r.count, d, value, r.rowEnd);
+  }
+}
+#endif
+
+using StretchRowFunction = void (*)(const Sampler&, const int32_t*, size_t, int32_t, uint32_t*, uint32_t);
 template <PixelOp OP>
 StretchRowFunction PickStretchRow(const Sampler& s) {
   if (s.keyed) return s.bilinear ? StretchRow<OP, true, true> : StretchRow<OP, true, false>;
@@ -780,31 +1013,62 @@ StretchRowFunction PickStretchRow(const Sampler& s, PixelOp op) {
   return PickStretchRow<OP_COPY>(s);
 }
 
+using RotateRowsFunction = void (*)(const Sampler&, const RowSpan*, size_t, int64_t, int64_t, uint32_t);
+
 template <PixelOp OP>
-RotateSpanFunction PickRotateSpan(const Sampler& s) {
-  if (s.keyed) return s.bilinear ? RotateSpan<OP, true, true> : RotateSpan<OP, true, false>;
-  return s.bilinear ? RotateSpan<OP, false, true> : RotateSpan<OP, false, false>;
+RotateRowsFunction PickRotateRows(const Sampler& s) {
+#if defined(GAME_WIDE_VECTORS)
+  if (s.bilinear && WideVectors && !ReferenceDrawing && s.width >= 2 && s.height >= 2)
+    return s.keyed ? RotateRowsWide<OP, true> : RotateRowsWide<OP, false>;
+#endif
+  if (s.keyed) return s.bilinear ? RotateRows<OP, true, true> : RotateRows<OP, true, false>;
+  return s.bilinear ? RotateRows<OP, false, true> : RotateRows<OP, false, false>;
 }
 
-RotateSpanFunction PickRotateSpan(const Sampler& s, PixelOp op) {
-  if (op == OP_ALPHA) return PickRotateSpan<OP_ALPHA>(s);
-  if (op == OP_ADD) return PickRotateSpan<OP_ADD>(s);
-  return PickRotateSpan<OP_COPY>(s);
+RotateRowsFunction PickRotateRows(const Sampler& s, PixelOp op) {
+  if (op == OP_ALPHA) return PickRotateRows<OP_ALPHA>(s);
+  if (op == OP_ADD) return PickRotateRows<OP_ADD>(s);
+  return PickRotateRows<OP_COPY>(s);
 }
 
 // ---- The pixel-exact copy of a rectangle -----------------------------------------
 
 #if defined(__SSE2__)
-// Four pixels at a time, with exactly the results of MixAlpha and MixAdd.
-// Returns how many pixels of the row it did; the rest are left to the caller.
+#if defined(GAME_WIDE_VECTORS)
+// Eight pixels at a time (AVX2), with exactly the results of MixAlpha and
+// MixAdd; returns how many pixels of the row it did. Only for a source and a
+// target that do not overlap.
 template <PixelOp OP, bool KEYED, int STEP>
-int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key) {
+WIDE_CODE int BlitRowWide8(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key) {
+  const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0xFFFFFF);
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i src = STEP == 1 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))
+                            : _mm256_permutevar8x32_epi32(
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - i - 7)), reverse);
+    src = _mm256_and_si256(src, rgb);
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i out =
+        OP == OP_COPY ? src : BlendWide<OP>(_mm256_unpacklo_epi8(src, zero), _mm256_unpackhi_epi8(src, zero), dst, value);
+    if (KEYED) out = Select8(_mm256_cmpeq_epi32(src, keys), dst, out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  return i;
+}
+#endif
+
+// Four pixels at a time from pixel i on, with exactly the results of MixAlpha
+// and MixAdd. Returns how many pixels of the row are done; the rest are left to
+// the caller.
+template <PixelOp OP, bool KEYED, int STEP>
+int BlitRowWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key, int i = 0) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i v = _mm_set1_epi16(static_cast<short>(value));
   const __m128i iv = _mm_set1_epi16(static_cast<short>(255 - value));
   const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
   const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
-  int i = 0;
   for (; i + 4 <= count; i += 4) {
     __m128i src = STEP == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
                             : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1B);
@@ -877,7 +1141,10 @@ inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value, 
   }
   int i = 0;
 #if defined(__SSE2__)
-  i = BlitRowWide<OP, false, STEP>(s, d, count, value, 0);
+#if defined(GAME_WIDE_VECTORS)
+  if (WideVectors && count >= 8) i = BlitRowWide8<OP, false, STEP>(s, d, count, value, 0);
+#endif
+  i = BlitRowWide<OP, false, STEP>(s, d, count, value, 0, i);
   const int rest = count - i;
   const bool sourceReaches = STEP == 1 ? s + i + 4 <= bounds.sourceEnd : s - i - 3 >= bounds.sourceBegin;
   if (rest > 0 && sourceReaches && d + i + 4 <= bounds.targetEnd) {
@@ -1047,6 +1314,11 @@ int GetScalingFilter() { return ScalingFilter; }
 uint64_t GetDrawnPixelCount() { return DrawnPixels; }
 
 void UseReferenceDrawing(bool on) { ReferenceDrawing = on; }
+
+bool UseWideVectors(bool on) {
+  WideVectors = on && ProcessorWideVectors;
+  return ProcessorWideVectors;
+}
 
 void ResetGraphics() {
   Graphics.clear();
@@ -1383,7 +1655,7 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
   const Step alongU = MakeStep(stepU), alongV = MakeStep(stepV);
   const int64_t limitU = static_cast<int64_t>(g.width) << 16, limitV = static_cast<int64_t>(g.height) << 16;
   const Sampler sampler = MakeSampler(g, transparent != 0);
-  RotateSpanFunction span = PickRotateSpan(sampler, op);
+  RotateRowsFunction drawRows = PickRotateRows(sampler, op);
   // Keyed: only the samples that reach the box of pixels other than the key draw
   // anything (a filtered one reads the texel to its right and below too).
   int64_t lowU = 0, highU = limitU, lowV = 0, highV = limitV;
@@ -1402,12 +1674,16 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
   if (static_cast<long>(g.width) * g.height <= 8192) PrefetchBox(sampler.base, sampler.stride, g.width, g.height);
   PrefetchBox(PixelAt(dst, static_cast<int>(px1), static_cast<int>(py1)), dst.store->width,
               static_cast<int>(px2 - px1), 1);
+  // The spans of every row first, then the drawing, so the set-up of a row
+  // does not wait on the drawing of the last. Kept between draws: no allocation per frame.
+  static std::vector<RowSpan> spans;
+  spans.resize(static_cast<size_t>(py2 - py1));
+  size_t rows = 0;
+  uint32_t* const pixels = dst.store->pixels.data();
+  const size_t stride = static_cast<size_t>(dst.store->width);
+  const double rx = px1 + 0.5 - centreX;
   for (long py = py1; py < py2; ++py) {
-    if (py + 1 < py2)
-      PrefetchBox(PixelAt(dst, static_cast<int>(px1), static_cast<int>(py + 1)), dst.store->width,
-                  static_cast<int>(px2 - px1), 1);
-    double ry = py + 0.5 - centreY;
-    double rx = px1 + 0.5 - centreX;
+    const double ry = py + 0.5 - centreY;
     int64_t u = RoundHalfAway((dudx * rx + dudy * ry + g.width / 2.0) * 65536.0);
     int64_t v = RoundHalfAway((dvdx * rx + dvdy * ry + g.height / 2.0) * 65536.0);
     long first = 0, last = px2 - px1;
@@ -1420,12 +1696,10 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
       NarrowSpan(v - lowV, alongV, highV - lowV, &first, &last);
       if (first >= last) continue;
     }
-    u += stepU * first;
-    v += stepV * first;
-    const uint32_t* rowEnd = dst.store->pixels.data() + static_cast<size_t>(dst.top + py + 1) * dst.store->width;
-    span(sampler, u, v, alongU, alongV, last - first, PixelAt(dst, static_cast<int>(px1 + first), static_cast<int>(py)),
-         value, rowEnd);
+    uint32_t* row = pixels + static_cast<size_t>(dst.top + py) * stride + dst.left + px1;
+    spans[rows++] = RowSpan{u + stepU * first, v + stepV * first, last - first, row + first, row - dst.left - px1 + stride};
   }
+  drawRows(sampler, spans.data(), rows, stepU, stepV, value);
 }
 
 void DrawRectangle(int x1, int y1, int x2, int y2, unsigned colour, int filled) {

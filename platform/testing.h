@@ -24,6 +24,10 @@ uint64_t GetDrawnPixelCount();
 // Every draw pixel by pixel through the plain reference code, none of the fast
 // paths, so tests can compare the two; off by default.
 void UseReferenceDrawing(bool on);
+// Whether the drawing uses eight-pixel AVX2 code where the processor has it (on
+// by default), so tests and benchmarks can compare it with the SSE2 code;
+// returns whether the processor has it.
+bool UseWideVectors(bool on);
 bool SavePresentedFramePng(const char* utf8Path);
 // Every PlaySoundHandle since the last clear, oldest first.
 struct PlayedSound {

@@ -253,16 +253,26 @@ class FastPathTest : public DrawEquivalenceTest {
   void SetUp() override {
     DrawEquivalenceTest::SetUp();
     UseReferenceDrawing(false);
+    UseWideVectors(true);
     pictures = {odd, even, MakeSprite(1, 9, 3), MakeSprite(9, 1, 4), MakeSprite(2, 2, 5), MakeSprite(3, 7, 6),
                 MakeRunsPicture(41, 23), MakeRunsPicture(1, 5)};
   }
   void TearDown() override {
     UseReferenceDrawing(false);
+    UseWideVectors(true);
     DrawEquivalenceTest::TearDown();
   }
   // The scene drawn by the plain code and by the fast paths (twice, so that
-  // pictures have settled and their key runs are found) must match exactly.
+  // pictures have settled and their key runs are found) must match exactly,
+  // with the eight-pixel AVX2 code and without it.
   void ExpectSameAsReference(const char* what, void (*scene)(const std::vector<int>&)) {
+    for (int wide = 0; wide < 2; ++wide) {
+      if (!UseWideVectors(wide != 0) && wide != 0) continue;   // no AVX2 on this processor
+      ExpectSameAsReferenceNow(what, scene, wide != 0);
+    }
+    UseWideVectors(true);
+  }
+  void ExpectSameAsReferenceNow(const char* what, void (*scene)(const std::vector<int>&), bool wide) {
     for (int filter = 0; filter < 2; ++filter) {
       SetScalingFilter(filter);
       std::vector<uint32_t> reference(SCREEN_WIDTH * SCREEN_HEIGHT), fast(SCREEN_WIDTH * SCREEN_HEIGHT);
@@ -278,7 +288,8 @@ class FastPathTest : public DrawEquivalenceTest {
       ReadDrawTargetPixels(fast.data());
       size_t differ = 0;
       while (differ < fast.size() && fast[differ] == reference[differ]) ++differ;
-      EXPECT_EQ(differ, fast.size()) << what << (filter ? ", bilinear" : ", nearest") << ": first difference at ("
+      EXPECT_EQ(differ, fast.size()) << what << (filter ? ", bilinear" : ", nearest") << (wide ? ", AVX2" : "")
+                                     << ": first difference at ("
                                      << differ % SCREEN_WIDTH << ", " << differ / SCREEN_WIDTH << ")";
     }
   }

@@ -27,6 +27,7 @@
 #include "play/run_state.h"
 #include "program_folder.h"
 #include "progress/play_clock.h"
+#include "progress/stage_records.h"
 #include "shell/drawing.h"
 
 namespace {
@@ -145,6 +146,55 @@ TEST_F(StageSelectTest, WithATabOpenOnlyTheBackdropAndTheFrameAreDrawn) {
         DrawStageSelect();
         EXPECT_EQ(DrawTargetPixels(), expected) << tab;
         EXPECT_EQ(StageSelectEntries[0].y, 512);
+    }
+}
+
+// A row of numbers shows an empty socket for each award not won: five at a
+// pitch of 24 from x + 138, or six at a pitch of 20 from x + 136 once the
+// nightmare mode has been bought; a won award shows its mark instead.
+TEST_F(StageSelectTest, TheAwardMarksOfARowCloseUpForTheNightmareMark) {
+    SetDrawTarget(DRAW_TARGET_BACK);
+    ClearDrawTarget();
+    DrawGraphicPart(0, 0, 384, 352, 16, 16, GraphicSlots[GRAPHIC_ITF_02], 1, 0);
+    const std::vector<uint32_t> socket = DrawTargetPixels();
+    // Of the socket's inked pixels, the share the frame shows exactly at (x, y).
+    auto socketShare = [&](const std::vector<uint32_t>& frame, int x, int y) {
+        int ink = 0, same = 0;
+        for (int sy = 0; sy < 16; sy++)
+            for (int sx = 0; sx < 16; sx++) {
+                uint32_t p = socket[sy * 640 + sx] & 0xFFFFFF;
+                if (p == 0) continue;
+                ink++;
+                same += (frame[(y + sy) * 640 + x + sx] & 0xFFFFFF) == p;
+            }
+        return static_cast<double>(same) / ink;
+    };
+    const struct {
+        bool nightmare;
+        int left, pitch, count;
+    } cases[] = {{false, 138, 24, 5}, {true, 136, 20, 6}};
+    for (const auto& c : cases) {
+        MakeSelectable(1);
+        StageSelectEntries[0].y = STAGE_LIST_REST_Y;   // at rest, drawn at x 24 from the second frame
+        StageListIndex = 0;
+        std::memset(ListedStageRecords, 0, sizeof(ListedStageRecords));
+        PlayerCount = 1;
+        Difficulty = 0;
+        ListedStageRecords[0].magicAward[0] = 1;   // won: its mark, not a socket
+        ItemStates[CATEGORY_SPECIAL][SPECIAL_NIGHTMARE].owned = c.nightmare ? 1 : 0;
+        DrawStageSelect();
+        ClearDrawTarget();
+        DrawStageSelect();
+        const std::vector<uint32_t> frame = DrawTargetPixels();
+        const int x = 24, y = STAGE_LIST_REST_Y + 12;
+        for (int award = 0; award < 6; award++) {
+            const double share = socketShare(frame, x + c.left + c.pitch * award, y);
+            if (award < c.count && award != AWARD_MAGIC) {
+                EXPECT_EQ(share, 1.0) << "nightmare " << c.nightmare << " award " << award;
+            } else {
+                EXPECT_LT(share, 0.5) << "nightmare " << c.nightmare << " award " << award;
+            }
+        }
     }
 }
 
