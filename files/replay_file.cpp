@@ -59,7 +59,6 @@ constexpr size_t REPLAY_MAX_FILE_BYTES = REPLAY_LOGS_OFFSET + 2 * (INPUT_CAPACIT
 
 // Program-start values of the battle options that have no live state yet.
 constexpr int32_t START_BATTLE_STAGE = 0;
-constexpr uint8_t START_BATTLE_ENEMY_LEVEL = 0;
 constexpr uint8_t START_BATTLE_SPIKE_DAMAGE = 100;
 
 const char AUTOMATIC_REPLAY_NAME[] = "リプレイ自動保存.qxrp";
@@ -344,6 +343,7 @@ void CommitReplay(const ReplayFileRecord& r)
     BattleRule = SettingInRange(r.battleRule, BATTLE_RULE_ESCAPE, BATTLE_RULE_LIFE);
     BattleLifePercent = r.battleLifePercent;
     InfiniteMagic = r.infiniteMagic;
+    BattleEnemyLevel = r.battleEnemyLevel;
     BattleHeartsOn = r.battleHearts;
     std::memcpy(ReplayInputLog, r.input, sizeof ReplayInputLog);
     ReplayRowCount = r.rowCount;
@@ -408,7 +408,7 @@ void SaveReplayFile(const char* path)
     w.U8(BattleRule);
     w.I32(BattleLifePercent);
     w.U8(InfiniteMagic);
-    w.U8(START_BATTLE_ENEMY_LEVEL);
+    w.U8(BattleEnemyLevel);
     w.U8(START_BATTLE_SPIKE_DAMAGE);
     w.U8(BattleHeartsOn);
 

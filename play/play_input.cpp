@@ -406,6 +406,8 @@ void EndReplay()
     BattleLifePercent = 100;
     BattleHeartsOn = 1;
     InfiniteMagic = 0;
+    // Not its program-start 0: after a replay, battles place the level-1 enemies too.
+    BattleEnemyLevel = 1;
 }
 
 void RunPlaySubStep()

@@ -113,6 +113,8 @@ namespace {
     X(QuestFlowActive) X(QuestDamageTaken) X(QuestMedalsCollected) X(BattleActive)                \
     X(BattleRoundOver) X(BattleRule) X(BattleLifePercent) X(InfiniteMagic) X(BattleHeartsOn)      \
     X(BattleEscapeTime)                                                                           \
+    /* play/run_state: the battle enemy level (combat enemies) */                                \
+    X(BattleEnemyLevel)                                                                           \
     /* play/stage_flow, play/status_strip */                                                     \
     X(PlayFrozen) X(StageIntroState) X(StageIntroCounter) X(StageEndState) X(StageEndCounter)     \
     X(StageEnded) X(PlayersShown) X(ReplayStartLives) X(ReplayStartMagic) X(ReplayStartHp)        \
