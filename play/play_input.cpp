@@ -399,6 +399,8 @@ void EndReplay()
     GameSpeed = PlaybackGameSpeedBackup;
     Difficulty = PlaybackDifficultyBackup;
     NightmareMode = PlaybackNightmareBackup;
+    PlayerEquipment[0] = PlaybackEquipmentBackup[0];
+    PlayerEquipment[1] = PlaybackEquipmentBackup[1];
     BattleActive = 0;
     QuestFlowActive = 0;
     // The battle options a battle replay may have loaded go back to their

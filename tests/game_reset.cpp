@@ -103,6 +103,8 @@ namespace {
     X(PlayerInputBytes) X(IdleTicks) X(PauseOpen) X(PauseCursor) X(PauseConfirmOpen)              \
     X(PauseConfirmChoice) X(PlaybackPlayerCountBackup) X(PlaybackGameSpeedBackup)                 \
     X(PlaybackDifficultyBackup) X(PlaybackNightmareBackup)                                        \
+    /* play/play_input_state: the playback's equipment backup (skills) */                        \
+    X(PlaybackEquipmentBackup)                                                                    \
     /* play/player */                                                                            \
     X(Players) X(StageEndRequest) X(KoAutosavePending) X(KoAutosaveTicks) X(PlayerHp)             \
     X(PlayerHpLimit)                                                                              \
