@@ -610,6 +610,7 @@ TEST_F(CombatStage, ABattlePlacesByTheBattleEnemyLevel) {
         int placed;
     };
     const std::string map = CombatRoom(OPEN) + "enemy 3 5 12 1 0\nenemy 5 5 12 1 1\nenemy 7 5 12 1 2\n";
+    EnsurePlayKit();
     for (const Case c : {Case{1, 0, 2, 1}, Case{1, 1, 0, 2}, Case{1, 2, 0, 3}, Case{0, 2, 1, 2}}) {
         SCOPED_TRACE(testing::Message() << int(c.battle) << " level " << int(c.level));
         BattleActive = c.battle;
@@ -681,6 +682,8 @@ TEST_F(CombatReplay, ARunWithEveryCombatKindPlaysBackTheSameAtOneAndThirtyTwoSub
         PlaybackGameSpeedBackup = GameSpeed = 1;
         PlaybackDifficultyBackup = Difficulty;
         PlaybackNightmareBackup = NightmareMode;
+        PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+        PlaybackEquipmentBackup[1] = PlayerEquipment[1];
         GameType = GAME_REPLAY;
         ResetPlayersForStage();
         StartStage();
