@@ -29,6 +29,7 @@
 #include "shell/sound.h"
 #include "progress/play_clock.h"
 #include "progress/saved_state.h"
+#include "progress/shop_unlocks.h"
 
 int32_t ScreenMode;
 int32_t TargetTicksPerSecond = 100;
@@ -104,6 +105,7 @@ void InitGame() {
     if (WindowedMode == 0) ChangeWindowMode(0);
     LoadAllGraphics();
     LoadCharacterGraphics();
+    CheckShopUnlocks();
     StartNewQuestNotice();
 
     KeyRepeatDelay = 12;
