@@ -165,8 +165,9 @@ const SkillCase SKILL_CASES[] = {
     {"search shows the hidden pickup", SKILL_SEARCH, 3, 31, "item 12 5 1 1\n", 0, 0,
      [](Origin) {
          ASSERT_EQ(CountActivePickups(), 1);
-         for (const PickupSlot& p : Pickups)
+         for (const PickupSlot& p : Pickups) {
              if (p.active) EXPECT_EQ(p.hidden, 0);
+         }
      }},
     {"heal gives a heart", SKILL_HEAL, 3, 41, "", 0, 0, [](Origin) { EXPECT_EQ(Players[0].lives, 2); }},
 };
@@ -472,7 +473,7 @@ TEST_F(Skills, ResurrectionRevivesOnLandingOncePerStage)
 {
     for (bool equipped : {true, false}) {
         SCOPED_TRACE(equipped);
-        StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, equipped ? SKILL_RESURRECTION : SKILL_NONE},
+        StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, equipped ? int(SKILL_RESURRECTION) : int(SKILL_NONE)},
                         "cell 9 12 4\ncell 10 12 4\ncell 11 12 4\n");
         Players[0].lives = 1;
         for (int t = 0; t < 40 && Players[0].lives == 1; t++) PlayTick(INPUT_RIGHT);
@@ -577,7 +578,7 @@ TEST_F(Skills, SightMarksTheCellBlockMagicWouldUse)
     std::vector<uint32_t> seen[2][2];   // [with sight][facing left]
     for (int sight = 0; sight < 2; sight++)
         for (int left = 0; left < 2; left++) {
-            StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, sight ? SKILL_SIGHT : SKILL_NONE});
+            StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, sight ? int(SKILL_SIGHT) : int(SKILL_NONE)});
             if (left) PlayTick(INPUT_LEFT);
             Players[0].x = START_X;
             PlayTick();
@@ -634,4 +635,83 @@ TEST_F(Skills, TheEscapeKeyTakesTheButtonSlotsAndGivesThemBack)
     EXPECT_EQ(std::memcmp(PlayerEquipment[0].skills, BattleSkillBackup[0], 4), 0);
     EXPECT_EQ(PlayerEquipment[1].skills[0], SKILL_NONE);
     BattleActive = 0;
+}
+
+namespace {
+
+// The wing seal shots spawned on this tick (a new one still has its whole life).
+int CountNewSealShots()
+{
+    int n = 0;
+    for (const ShotSlot& s : Shots)
+        if (s.Active && s.Kind == 21 && s.LifeLeft == ShotKinds[21].Life) n++;
+    return n;
+}
+
+int CountSealShotsOfSkill(int skill, int gameType, int replayVersion)
+{
+    EnsurePlayKit();
+    Equip(0, {skill});
+    ReplayStartLives[0] = 3;
+    ReplayStartMagic[0] = 3;
+    for (int t = 0; t < 40; t++) ReplayInputLog[0][t] = t == 2 ? INPUT_SKILL : 0;
+    ReplayLength = 40;
+    StartMapStage(ReadSkillStage("skills"), 1, gameType);
+    SkipToLivePlay();
+    ReplayVersion = static_cast<uint8_t>(replayVersion);
+    int shots = 0;
+    for (int t = 0; t < 30; t++) {
+        PlayTick(t == 2 ? INPUT_SKILL : 0);
+        shots += CountNewSealShots();
+    }
+    EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
+    return shots;
+}
+
+}  // namespace
+
+// The rising wing seals once; in the playback of a replay of the releases 0 and
+// 100-102 on each of its seven rising ticks. The dive on the ground seals once.
+TEST_F(Skills, WingSealsOnceLiveAndOnEveryRisingTickInOldReplays)
+{
+    struct Case {
+        int skill, gameType, version, shots;
+    };
+    const Case cases[] = {
+        {SKILL_ANGEL_WING_UP, GAME_SIMPLE, 104, 1}, {SKILL_ANGEL_WING_UP, GAME_SIMPLE, 101, 1},
+        {SKILL_ANGEL_WING_UP, GAME_REPLAY, 104, 1}, {SKILL_ANGEL_WING_UP, GAME_REPLAY, 103, 1},
+        {SKILL_ANGEL_WING_UP, GAME_REPLAY, 0, 7},   {SKILL_ANGEL_WING_UP, GAME_REPLAY, 100, 7},
+        {SKILL_ANGEL_WING_UP, GAME_REPLAY, 102, 7}, {SKILL_ANGEL_WING_DOWN, GAME_SIMPLE, 104, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.skill << " " << c.gameType << " " << c.version);
+        EXPECT_EQ(CountSealShotsOfSkill(c.skill, c.gameType, c.version), c.shots);
+    }
+    ReplayVersion = 0;
+}
+
+// The table agrees with what the skills are said to be: 17-26 passive and free
+// for the fourth slot, the once-per-airtime set, and the texts in Shift-JIS.
+TEST_F(Skills, TheTableMarksPassivesAirtimeSkillsAndHoldsShiftJisTexts)
+{
+    const int airOnce[] = {0, 1, 2, 5, 11, 12, 13, 14};
+    for (int s = 0; s < SKILL_COUNT; s++) {
+        SCOPED_TRACE(s);
+        const SkillEntry& e = SkillParams[s];
+        EXPECT_EQ(e.passive, s >= SKILL_MAGIC_SHIELD ? 1 : 0);
+        EXPECT_EQ(e.notForFourthSlot, e.passive ? 0 : 1);
+        bool once = false;
+        for (int a : airOnce) once = once || a == s;
+        EXPECT_EQ(e.oncePerAirtime, once ? 1 : 0);
+        EXPECT_EQ(e.useCondition, s == SKILL_ANGEL_STEP ? 1 : 0);
+        const size_t length = strnlen(e.description, sizeof e.description);
+        EXPECT_GT(length, 0u);
+        EXPECT_LT(length, sizeof e.description);
+    }
+    // "↓" breaks the line: 0x81 0xAB in code page 932.
+    const char* first = SkillParams[SKILL_ANGEL_WING].description;
+    const char* mark = strstr(first, "\x81\xab");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(static_cast<uint8_t>(first[0]), 0x8cu);   // 向
+    EXPECT_STREQ(SkillParams[SKILL_HEAL].description, "\x83\x89\x83\x43\x83\x74\x82\xf0\x82\x50\x89\xf1\x95\x9c\x82\xb7\x82\xe9\x81\x42");
 }
