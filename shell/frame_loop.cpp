@@ -10,6 +10,7 @@
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -165,6 +166,11 @@ static void RunScreen(int32_t screen) {
         DrawSurvivalSelect();
         if (IsScreenIdle()) HandleSurvivalSelectInput();
         if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
+    case SCREEN_ITEM_SHOP:
+        DrawShopScreen();
+        if (IsScreenIdle()) HandleShopInput();
         RunNotices();
         break;
     case SCREEN_EVENT_SCRIPT:

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -93,4 +94,20 @@ void WriteFrontEndDump(JsonOut& out) {
     for (uint8_t focus : OverlayFocus) JsonInt(out, nullptr, focus);
     JsonEndArray(out);
     JsonInt(out, "SurvivalStage", SurvivalStage);
+    JsonInt(out, "ShopCategory", ShopCategory);
+    JsonBeginArray(out, "ShopListEntries");
+    for (const ShopListEntry& entry : ShopListEntries) {
+        JsonBeginObject(out, nullptr);
+        JsonInt(out, "listed", entry.listed);
+        JsonInt(out, "item", entry.item);
+        JsonInt(out, "hinted", entry.hinted);
+        JsonInt(out, "x", entry.x);
+        JsonInt(out, "y", entry.y);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+    JsonInt(out, "ShopCursor", ShopCursor);
+    JsonInt(out, "ShopListEmpty", ShopListEmpty);
+    JsonInt(out, "ShopState", ShopState);
+    JsonInt(out, "ShopChoice", ShopChoice);
 }
