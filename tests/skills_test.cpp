@@ -90,7 +90,7 @@ struct SkillCase {
     int cost;
     int endTick;
     const char* extra;
-    int walkRight;   // ticks walked right before the press
+    int walk;        // ticks walked before the press: right, or left when negative
     int settle;
     void (*check)(Origin);
 };
@@ -131,10 +131,23 @@ const SkillCase SKILL_CASES[] = {
          EXPECT_EQ(Tile(9, 11), TILE_MAGIC_BLOCK);
          EXPECT_EQ(Tile(7, 11), TILE_MAGIC_BLOCK);
      }},
+    {"double facing left works on both sides too", SKILL_DOUBLE, 0, 11, "", -1, 0,
+     [](Origin) {
+         EXPECT_EQ(Players[0].facing, 1);
+         EXPECT_EQ(Tile(9, 11), TILE_MAGIC_BLOCK);
+         EXPECT_EQ(Tile(7, 11), TILE_MAGIC_BLOCK);
+     }},
     {"triple makes three blocks in a row", SKILL_TRIPLE, 0, 21, "", 0, 0,
      [](Origin) {
          for (int c = 9; c <= 11; c++) EXPECT_EQ(Tile(c, 11), TILE_MAGIC_BLOCK) << c;
          EXPECT_EQ(Tile(12, 11), TILE_EMPTY);
+     }},
+    // Each cell on its own: a block in the row is broken, the cells either side made.
+    {"triple breaks a block in its row", SKILL_TRIPLE, 0, 21, "cell 10 11 2\n", 0, 0,
+     [](Origin) {
+         EXPECT_EQ(Tile(9, 11), TILE_MAGIC_BLOCK);
+         EXPECT_EQ(Tile(10, 11), TILE_EMPTY);
+         EXPECT_EQ(Tile(11, 11), TILE_MAGIC_BLOCK);
      }},
     {"wall makes three blocks in a column", SKILL_WALL, 0, 21, "cell 9 12 0\n", 0, 0,
      [](Origin) {
@@ -166,7 +179,9 @@ const SkillCase SKILL_CASES[] = {
      [](Origin) {
          ASSERT_EQ(CountActivePickups(), 1);
          for (const PickupSlot& p : Pickups) {
-             if (p.active) EXPECT_EQ(p.hidden, 0);
+             if (p.active) {
+                 EXPECT_EQ(p.hidden, 0);
+             }
          }
      }},
     {"heal gives a heart", SKILL_HEAL, 3, 41, "", 0, 0, [](Origin) { EXPECT_EQ(Players[0].lives, 2); }},
@@ -181,7 +196,7 @@ TEST_F(Skills, EachSkillPaysStartsAndEndsOnItsTickWithItsEffect)
     for (const SkillCase& c : SKILL_CASES) {
         SCOPED_TRACE(c.name);
         StartSkillStage({c.skill}, c.extra);
-        PlayTicks(c.walkRight, INPUT_RIGHT);
+        PlayTicks(c.walk < 0 ? -c.walk : c.walk, c.walk < 0 ? INPUT_LEFT : INPUT_RIGHT);
         PlayTicks(2);
         // A block made in the start cell behind the player, for the warp to break.
         if (c.skill == SKILL_TELEPORT) SetCellTile(8, 11, TILE_MAGIC_BLOCK);
@@ -648,6 +663,8 @@ int CountNewSealShots()
     return n;
 }
 
+int LandingPoseTicks = 0;
+
 int CountSealShotsOfSkill(int skill, int gameType, int replayVersion)
 {
     EnsurePlayKit();
@@ -660,9 +677,11 @@ int CountSealShotsOfSkill(int skill, int gameType, int replayVersion)
     SkipToLivePlay();
     ReplayVersion = static_cast<uint8_t>(replayVersion);
     int shots = 0;
+    LandingPoseTicks = 0;
     for (int t = 0; t < 30; t++) {
         PlayTick(t == 2 ? INPUT_SKILL : 0);
         shots += CountNewSealShots();
+        if (Players[0].activeSkill != SKILL_NONE && Players[0].action == ACT_SKILL_C) LandingPoseTicks++;
     }
     EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
     return shots;
@@ -687,6 +706,8 @@ TEST_F(Skills, WingSealsOnceLiveAndOnEveryRisingTickInOldReplays)
         SCOPED_TRACE(testing::Message() << c.skill << " " << c.gameType << " " << c.version);
         EXPECT_EQ(CountSealShotsOfSkill(c.skill, c.gameType, c.version), c.shots);
     }
+    // The dive from the ground shows its landing pose for five ticks.
+    EXPECT_EQ(LandingPoseTicks, 5);
     ReplayVersion = 0;
 }
 
@@ -714,4 +735,21 @@ TEST_F(Skills, TheTableMarksPassivesAirtimeSkillsAndHoldsShiftJisTexts)
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(static_cast<uint8_t>(first[0]), 0x8cu);   // 向
     EXPECT_STREQ(SkillParams[SKILL_HEAL].description, "\x83\x89\x83\x43\x83\x74\x82\xf0\x82\x50\x89\xf1\x95\x9c\x82\xb7\x82\xe9\x81\x42");
+}
+
+// Break works each ring of cells on three ticks, so a block player 2 makes in
+// the ring meanwhile is broken again.
+TEST_F(Skills, BreakRepeatsItsRingsOnThreeTicks)
+{
+    for (int madeAt : {5, 6, 7}) {
+        SCOPED_TRACE(madeAt);
+        StartSkillStage({SKILL_BREAK}, "start2 10 11\n", 2);
+        PlayTick(0, INPUT_LEFT);   // player 2 turns to face player 1
+        PlayTicks(2);
+        for (int t = 0; t <= 13; t++) PlayTick(t == 0 ? INPUT_SKILL : 0, t == madeAt ? INPUT_BLOCK : 0);
+        EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
+        // The first ring is worked on ticks 4-6, before the input of the tick: a
+        // block made on tick 5 goes again on tick 6, one made on tick 6 stays.
+        EXPECT_EQ(Tile(9, 11), madeAt <= 5 ? TILE_EMPTY : TILE_MAGIC_BLOCK);
+    }
 }
