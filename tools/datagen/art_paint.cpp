@@ -13,6 +13,7 @@
 #include "play/pickups.h"
 #include "shell/graphics.h"
 #include "tools/datagen/art_figures.h"
+#include "tools/datagen/item_icons.h"
 
 namespace {
 
@@ -652,11 +653,17 @@ void PaintCell(SDL_Surface* c, const ArtRect& r) {
             SDL_FreeSurface(figure);
         }
     } else if (std::strcmp(r.what, "item icons") == 0) {
-        // Shop and skill icons: the column is the category (its colour), the
-        // row the slot: its symbol, and a shade that steps every eight rows.
+        // Shop and skill icons: the column is the category, the row the slot;
+        // the catalogue's items are drawn as what they are, the unused cells
+        // get a symbol in the column's colour.
+        constexpr int CATEGORY_SIZES[6] = {6, 11, 27, 18, 14, 11};
         for (int row = 0; row < r.h / 32; ++row)
             for (int column = 0; column < r.w / 32; ++column) {
                 int x = r.x + 32 * column, y = r.y + 32 * row;
+                if (column < 6 && row < CATEGORY_SIZES[column]) {
+                    PaintItemIcon(c, x, y, column, row);
+                    continue;
+                }
                 Rgb colour = MakeHueColour(column * 36 + 15 + (row / 8) * 24, 65 - (row / 8) * 10, 92);
                 float cx = x + 16.0f, cy = y + 16.0f;
                 FillBox(c, x, y, 32, 32, KEY_MAGENTA);
