@@ -37,20 +37,22 @@ int SideStep(const EnemySlot& e) {
     return e.Direction == DIR_RIGHT ? 1 : e.Direction == DIR_LEFT ? -1 : 0;
 }
 
-void TurnAroundHorizontally(EnemySlot& e) {
+}  // namespace
+
+void TurnEnemyAroundHorizontally(EnemySlot& e) {
     if (e.Direction == DIR_RIGHT) e.Direction = DIR_LEFT;
     else if (e.Direction == DIR_LEFT) e.Direction = DIR_RIGHT;
 }
 
-void TurnAroundVertically(EnemySlot& e) {
+void TurnEnemyAroundVertically(EnemySlot& e) {
     if (e.Direction == DIR_UP) e.Direction = DIR_DOWN;
     else if (e.Direction == DIR_DOWN) e.Direction = DIR_UP;
 }
 
-bool IsBlockTile(int tile) { return tile == TILE_MAGIC_BLOCK || tile == TILE_BOMB_BLOCK; }
+bool IsEnemyBlockTile(int tile) { return tile == TILE_MAGIC_BLOCK || tile == TILE_BOMB_BLOCK; }
 
 // Breaks whatever block stands in the cell ahead of the enemy's facing.
-void BreakCellAhead(const EnemySlot& e) {
+void BreakBlockAheadOfEnemy(const EnemySlot& e) {
     switch (e.Direction) {
     case DIR_RIGHT: DestroyBlockAt((e.X + 32) >> 5, e.Y >> 5); break;
     case DIR_LEFT: DestroyBlockAt((e.X - 32) >> 5, e.Y >> 5); break;
@@ -61,10 +63,10 @@ void BreakCellAhead(const EnemySlot& e) {
 }
 
 // Cancels this tick's animation step.
-void HoldAnimation(EnemySlot& e) { --e.FrameTimer; }
+void HoldEnemyAnimation(EnemySlot& e) { --e.FrameTimer; }
 
 // Falls FallSpeed pixels; true when it met the ground (speed and counter then 0).
-bool FallBySpeed(int slot) {
+bool FallEnemyBySpeed(int slot) {
     EnemySlot& e = SlotOf(slot);
     for (int i = 0; i < e.FallSpeed; ++i) {
         if (Free(slot, 0, 1)) {
@@ -78,7 +80,7 @@ bool FallBySpeed(int slot) {
     return false;
 }
 
-void Sparkle(EnemySlot& e) {
+void SparkleRareEnemy(EnemySlot& e) {
     if (e.Rare != 1) return;
     if (e.AiCounter < 2) {
         ++e.AiCounter;
@@ -89,6 +91,8 @@ void Sparkle(EnemySlot& e) {
     const int r2 = GetRandom(24);
     SpawnEffects(28, 6, e.X + r2 - 12, e.Y + r1 - 28, 1);
 }
+
+namespace {
 
 // One application of the wall rule for direction d, with the wall on side
 // (d + sideTurn) mod 4.
@@ -144,13 +148,15 @@ void StepDrifter(int slot) {
     e.Direction = reverse;
 }
 
+}  // namespace
+
 // The walk shared by warpers and trackers: a block ahead -> 1, a wall -> 3.
-void WalkWarperLike(int slot) {
+void WalkEnemyLikeWarper(int slot) {
     EnemySlot& e = SlotOf(slot);
     const int s = SideStep(e);
     if (s == 0) return;
     for (int i = 0; i < KindOf(slot).Speed; ++i) {
-        if (IsBlockTile(Probe(slot, s, 0))) {
+        if (IsEnemyBlockTile(Probe(slot, s, 0))) {
             e.AiState = 1;
             return;
         }
@@ -164,7 +170,7 @@ void WalkWarperLike(int slot) {
 
 // Counts a wait state up to limit, then runs the end of the wait; true at the end.
 // A state entered in a tick starts counting on the next, so a wait to 20 lasts 21 ticks.
-bool WaitUntil(EnemySlot& e, int limit) {
+bool CountEnemyWaitTo(EnemySlot& e, int limit) {
     if (e.StateTimer < limit) {
         ++e.StateTimer;
         return false;
@@ -174,17 +180,19 @@ bool WaitUntil(EnemySlot& e, int limit) {
 
 // Warpers and trackers: the turn at a wall (17 ticks), and the start of a fall
 // when the ground goes.
-void TurnAfterPause(EnemySlot& e) {
-    HoldAnimation(e);
-    if (WaitUntil(e, 16)) {
-        TurnAroundHorizontally(e);
+void TurnEnemyAfterPause(EnemySlot& e) {
+    HoldEnemyAnimation(e);
+    if (CountEnemyWaitTo(e, 16)) {
+        TurnEnemyAroundHorizontally(e);
         e.AiState = 0;
         e.StateTimer = 0;
     }
 }
 
+namespace {
+
 void StartFalling(EnemySlot& e) {
-    HoldAnimation(e);
+    HoldEnemyAnimation(e);
     e.AiState = 2;
     e.StateTimer = 0;
 }
@@ -217,7 +225,7 @@ void RunPatrol(int slot, bool vertical) {
         const int dx = vertical ? 0 : s, dy = vertical ? s : 0;
         for (int i = 0; i < KindOf(slot).Speed && s != 0; ++i) {
             const int ahead = Probe(slot, dx, dy);
-            if (IsBlockTile(ahead)) {
+            if (IsEnemyBlockTile(ahead)) {
                 e.AiState = 2;
                 break;
             }
@@ -228,10 +236,10 @@ void RunPatrol(int slot, bool vertical) {
             Move(slot, dx, dy);
         }
     } else if (e.AiState == 1 || e.AiState == 2) {
-        if (WaitUntil(e, 10)) {
-            if (e.AiState == 2) BreakCellAhead(e);
-            if (vertical) TurnAroundVertically(e);
-            else TurnAroundHorizontally(e);
+        if (CountEnemyWaitTo(e, 10)) {
+            if (e.AiState == 2) BreakBlockAheadOfEnemy(e);
+            if (vertical) TurnEnemyAroundVertically(e);
+            else TurnEnemyAroundHorizontally(e);
             e.AiState = 0;
             e.StateTimer = 0;
         }
@@ -263,11 +271,13 @@ bool IsPlayerInVerticalRange(int slot, int range) {
     return e.Y - range <= p.y && p.y <= e.Y + range;
 }
 
-void CrawlEnemyAlongWalls(int slot) {
+void CrawlEnemyAlongWalls(int slot) { CrawlEnemySteps(slot, KindOf(slot).Speed); }
+
+void CrawlEnemySteps(int slot, int steps) {
     EnemySlot& e = SlotOf(slot);
     // Variant 0 keeps the wall on the right hand, 1 on the left.
     const int sideTurn = KindOf(slot).Variant == 1 ? 3 : 1;
-    for (int i = 0; i < KindOf(slot).Speed && e.Active == 1; ++i) {
+    for (int i = 0; i < steps && e.Active == 1; ++i) {
         const int d = FacingOf(e);
         if (d != DIR_LEFT) ApplyCrawlRule(slot, d, sideTurn);
         // A step that ends facing left moves once more.
@@ -278,9 +288,9 @@ void CrawlEnemyAlongWalls(int slot) {
 void ApplyEnemyGravity(int slot) {
     EnemySlot& e = SlotOf(slot);
     if (Free(slot, 0, 1)) {
-        HoldAnimation(e);
+        HoldEnemyAnimation(e);
         StepEnemyGravity(slot);
-        FallBySpeed(slot);
+        FallEnemyBySpeed(slot);
     } else {
         e.FallSpeed = 0;
         e.FallCounter = 0;
@@ -310,7 +320,7 @@ void RunWalkerAiClassic(int slot) {
         const int s = SideStep(e);
         for (int i = 0; i < steps && s != 0; ++i) {
             const int ahead = Probe(slot, s, 0);
-            if (IsBlockTile(ahead)) {
+            if (IsEnemyBlockTile(ahead)) {
                 e.AiState = 3;
                 break;
             }
@@ -323,8 +333,8 @@ void RunWalkerAiClassic(int slot) {
         }
     } else if (e.AiState == 2) {
         SetEnemyAction(slot, 2);
-        if (WaitUntil(e, 20)) {
-            TurnAroundHorizontally(e);
+        if (CountEnemyWaitTo(e, 20)) {
+            TurnEnemyAroundHorizontally(e);
             e.AiState = 0;
             e.StateTimer = 0;
         }
@@ -332,7 +342,7 @@ void RunWalkerAiClassic(int slot) {
         ++e.StateTimer;
         SetEnemyAction(slot, 3);
         if (e.StateTimer == 16) {
-            BreakCellAhead(e);
+            BreakBlockAheadOfEnemy(e);
             if (e.Rare == 1) {
                 const int x = e.Direction == DIR_RIGHT ? e.X + 32 : e.X - 32;
                 SpawnEffects(20, 18, x, e.Y - 16, 1);
@@ -349,7 +359,7 @@ void RunWalkerAiClassic(int slot) {
             ++e.StateTimer;
         } else {
             StepEnemyGravity(slot);
-            if (FallBySpeed(slot)) {
+            if (FallEnemyBySpeed(slot)) {
                 if (e.Invincible != 1) {
                     KillEnemy(slot);
                     return;
@@ -390,24 +400,24 @@ void RunGunnerAiClassic(int slot) {
 
 void RunWarperAiClassic(int slot) {
     EnemySlot& e = SlotOf(slot);
-    Sparkle(e);
+    SparkleRareEnemy(e);
     if (e.AiState == 0) {
         e.Animation = e.Direction == DIR_RIGHT ? 29 : 30;
-        WalkWarperLike(slot);
+        WalkEnemyLikeWarper(slot);
     } else if (e.AiState == 1) {
-        HoldAnimation(e);
-        if (WaitUntil(e, 20)) {
-            BreakCellAhead(e);
-            TurnAroundHorizontally(e);
+        HoldEnemyAnimation(e);
+        if (CountEnemyWaitTo(e, 20)) {
+            BreakBlockAheadOfEnemy(e);
+            TurnEnemyAroundHorizontally(e);
             e.AiState = 0;
             e.StateTimer = 0;
         }
     } else if (e.AiState == 2) {
-        HoldAnimation(e);
+        HoldEnemyAnimation(e);
         StepEnemyGravity(slot);
-        if (FallBySpeed(slot)) e.AiState = 0;
+        if (FallEnemyBySpeed(slot)) e.AiState = 0;
     } else if (e.AiState == 3) {
-        TurnAfterPause(e);
+        TurnEnemyAfterPause(e);
     }
     if (Probe(slot, 0, 1) == 0 && (e.AiState == 0 || e.AiState == 1 || e.AiState == 3)) StartFalling(e);
 }
@@ -415,27 +425,27 @@ void RunWarperAiClassic(int slot) {
 void RunTrackerAiClassic(int slot) {
     EnemySlot& e = SlotOf(slot);
     e.Animation = e.Direction == DIR_RIGHT ? 33 : 34;
-    Sparkle(e);
+    SparkleRareEnemy(e);
     if (e.AiState == 0) {
-        WalkWarperLike(slot);
+        WalkEnemyLikeWarper(slot);
     } else if (e.AiState == 1) {
-        HoldAnimation(e);
-        if (WaitUntil(e, 20)) {
-            BreakCellAhead(e);   // and walks on the same way
+        HoldEnemyAnimation(e);
+        if (CountEnemyWaitTo(e, 20)) {
+            BreakBlockAheadOfEnemy(e);   // and walks on the same way
             e.AiState = 0;
             e.StateTimer = 0;
         }
     } else if (e.AiState == 2) {
-        HoldAnimation(e);
+        HoldEnemyAnimation(e);
         StepEnemyGravity(slot);
-        if (FallBySpeed(slot)) {
+        if (FallEnemyBySpeed(slot)) {
             // Landed: it turns toward the player it goes for.
             e.AiState = 0;
             const PlayerState& p = Players[IsSecondPlayerTarget(e.X, e.Y + 16) ? 1 : 0];
             e.Direction = p.x <= e.X ? DIR_LEFT : DIR_RIGHT;
         }
     } else if (e.AiState == 3) {
-        TurnAfterPause(e);
+        TurnEnemyAfterPause(e);
     }
     if (Probe(slot, 0, 1) == 0 && e.AiState != 2) StartFalling(e);
 }
@@ -452,7 +462,7 @@ void RunJumperAiClassic(int slot) {
                 SetEnemyAction(slot, 39);
                 break;
             }
-            if (!Free(slot, s, 0)) TurnAroundHorizontally(e);
+            if (!Free(slot, s, 0)) TurnEnemyAroundHorizontally(e);
             else Move(slot, s, 0);
         }
     } else if (e.AiState == 1) {
@@ -469,7 +479,7 @@ void RunJumperAiClassic(int slot) {
             }
         } else {
             StepEnemyGravity(slot);
-            if (FallBySpeed(slot)) {
+            if (FallEnemyBySpeed(slot)) {
                 e.AiState = 0;
                 SetEnemyAction(slot, 38);
             }

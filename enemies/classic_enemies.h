@@ -2,6 +2,8 @@
 // (crawl, fall, diagonal bounce) that both rule sets use. Each takes the slot.
 #pragma once
 
+struct EnemySlot;
+
 void CrawlEnemyAlongWalls(int slot);
 void ApplyEnemyGravity(int slot);
 void BounceEnemyDiagonally(int slot);
@@ -19,3 +21,25 @@ void StepEnemyGravity(int slot);
 // Range tests on the player the enemy goes for (the combat behaviours use them).
 bool IsPlayerInHorizontalRange(int slot, int range);
 bool IsPlayerInVerticalRange(int slot, int range);
+
+// Pieces of the classic movement that the combat behaviours share.
+// The wall rule of CrawlEnemyAlongWalls, a given number of steps.
+void CrawlEnemySteps(int slot, int steps);
+// Falls FallSpeed pixels; true when it met the ground (speed and counter then 0).
+bool FallEnemyBySpeed(int slot);
+// Warpers and trackers: Speed steps toward the facing; a block ahead -> state 1,
+// a wall -> state 3.
+void WalkEnemyLikeWarper(int slot);
+// The rare form's sparkle every third tick (two random draws for the picture).
+void SparkleRareEnemy(EnemySlot& e);
+// Counts StateTimer up to limit; true once it is there.
+bool CountEnemyWaitTo(EnemySlot& e, int limit);
+// Warpers and trackers at a wall: hold the pose, turn after 17 ticks.
+void TurnEnemyAfterPause(EnemySlot& e);
+void TurnEnemyAroundHorizontally(EnemySlot& e);
+void TurnEnemyAroundVertically(EnemySlot& e);
+void BreakBlockAheadOfEnemy(const EnemySlot& e);
+// Cancels this tick's animation step.
+void HoldEnemyAnimation(EnemySlot& e);
+// A magic or bomb block.
+bool IsEnemyBlockTile(int tile);

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "enemies/combat_enemies.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/sound.h"
@@ -156,7 +158,9 @@ void ClearEnemies() {
 
 void SpawnStageEnemies() {
     for (const EnemyPlacement& p : StageEnemies) {
-        if (p.used != 1 || static_cast<int8_t>(p.minDifficulty) > static_cast<int8_t>(Difficulty)) continue;
+        // A battle places by its own enemy level instead of the difficulty.
+        const uint8_t level = BattleActive == 1 ? BattleEnemyLevel : Difficulty;
+        if (p.used != 1 || static_cast<int8_t>(p.minDifficulty) > static_cast<int8_t>(level)) continue;
         // Placements outside the field are skipped, not clipped.
         if (p.column >= FIELD_COLUMNS || p.row >= FIELD_ROWS) continue;
         SpawnEnemy(p.kind, p.direction, p.column * CELL_SIZE, p.row * CELL_SIZE, 0, p.invincible, p.target, -1, 0);
@@ -212,7 +216,10 @@ void DamageEnemy(int slot, int amount) {
         e.FallSpeed = -4;
         SetEnemyAction(slot, 39);
     }
-    if (e.Hp <= 0) KillEnemy(slot);
+    if (e.Hp <= 0) {
+        KillEnemy(slot);
+        BurstDrifterEnemy(slot);   // where it died
+    }
 }
 
 void FreezeEnemy(int slot, int ticks) {

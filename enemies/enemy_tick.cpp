@@ -2,6 +2,7 @@
 // behaviours, contact, the freeze countdown, the lifetime fade and the gauge
 // list.
 #include "enemies/classic_enemies.h"
+#include "enemies/combat_enemies.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
 #include "play/damage.h"
@@ -66,8 +67,21 @@ void RunBehaviour(int slot) {
     case ENEMY_CAT_DRIFTER: BounceEnemyDiagonally(slot); return;
     default: break;
     }
-    // The combat rules' behaviours come with the combat enemies.
-    if (CombatRules == 1) return;
+    if (CombatRules == 1) {
+        switch (k.Category) {
+        case ENEMY_CAT_CRAWLER: RunCrawlerAiCombat(slot); break;
+        case ENEMY_CAT_WALKER: RunWalkerAiCombat(slot); break;
+        case ENEMY_CAT_PATROL_HORIZONTAL: RunPatrolHorizontalAiCombat(slot); break;
+        case ENEMY_CAT_PATROL_VERTICAL: RunPatrolVerticalAiCombat(slot); break;
+        case ENEMY_CAT_TURRET: RunTurretAiCombat(slot); break;
+        case ENEMY_CAT_WARPER: RunWarperAiCombat(slot); break;
+        case ENEMY_CAT_TRACKER: RunTrackerAiCombat(slot); break;
+        case ENEMY_CAT_JUMPER: RunJumperAiCombat(slot); break;
+        case ENEMY_CAT_GUNNER: RunGunnerAiCombat(slot); break;
+        default: break;   // bosses run in the boss step
+        }
+        return;
+    }
     switch (k.Category) {
     case ENEMY_CAT_CRAWLER: CrawlEnemyAlongWalls(slot); break;
     case ENEMY_CAT_WALKER: RunWalkerAiClassic(slot); break;
@@ -96,6 +110,7 @@ void ApplyContact(int slot) {
             if (k.ContactHurts != 1 || !DoesEnemyTouchPlayer(p, slot)) continue;
             if (k.Category == ENEMY_CAT_DRIFTER) {
                 // It bursts on touch, even against a knocked-back player.
+                BurstDrifterEnemy(slot);
                 KillEnemy(slot);
                 continue;
             }

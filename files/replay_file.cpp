@@ -7,19 +7,21 @@
 // and the endless row (K + 1 of 8 bytes) and item (J + 1 of 2 bytes) logs.
 // Untagged files of the first release have no tag and no endless part.
 //
-// Survival, endless play, the equipment, the battle stage choice, the battle
+// The equipment is saved and loaded like the other settings: playback runs
+// with the skills the recording had (a byte outside its table takes its
+// new-game value). Survival, endless play, the battle stage choice, the battle
 // enemy level and spike damage have no live state in the game yet: a saved
 // replay carries their program-start values (survival and endless off, empty
-// logs, equipment as for a new game, stage 0, level 0, spike damage 100), and a
-// loaded one keeps what the file holds only in the replay copies
-// (ReplayEquipment, the counts) or not at all (the logs, the survival and
-// endless flags, the endless variant, the three battle options).
+// logs, stage 0, level 0, spike damage 100), and a loaded one keeps what the
+// file holds only in the replay copies (the counts) or not at all (the logs,
+// the survival and endless flags, the endless variant, the three battle options).
 #include "files/replay_file.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "files/dialogs.h"
+#include "files/save_file.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/replay_log.h"
@@ -59,7 +61,6 @@ constexpr size_t REPLAY_MAX_FILE_BYTES = REPLAY_LOGS_OFFSET + 2 * (INPUT_CAPACIT
 
 // Program-start values of the battle options that have no live state yet.
 constexpr int32_t START_BATTLE_STAGE = 0;
-constexpr uint8_t START_BATTLE_ENEMY_LEVEL = 0;
 constexpr uint8_t START_BATTLE_SPIKE_DAMAGE = 100;
 
 const char AUTOMATIC_REPLAY_NAME[] = "リプレイ自動保存.qxrp";
@@ -167,6 +168,8 @@ void CopyLiveStateIntoReplayCopies()
     ReplayGameSpeed = GameSpeed;
     ReplayNightmare = NightmareMode;
     ReplayPlayerCount = PlayerCount;
+    static_assert(sizeof ReplayEquipment == sizeof PlayerEquipment);
+    std::memcpy(ReplayEquipment, PlayerEquipment, sizeof ReplayEquipment);
     ReplayLength = ReplayTick;
     // The survival and endless logs stay empty until those modes record into them.
     ReplaySpawnCount = 0;
@@ -344,6 +347,7 @@ void CommitReplay(const ReplayFileRecord& r)
     BattleRule = SettingInRange(r.battleRule, BATTLE_RULE_ESCAPE, BATTLE_RULE_LIFE);
     BattleLifePercent = r.battleLifePercent;
     InfiniteMagic = r.infiniteMagic;
+    BattleEnemyLevel = r.battleEnemyLevel;
     BattleHeartsOn = r.battleHearts;
     std::memcpy(ReplayInputLog, r.input, sizeof ReplayInputLog);
     ReplayRowCount = r.rowCount;
@@ -354,6 +358,8 @@ void CommitReplay(const ReplayFileRecord& r)
     GameSpeed = SettingInRange(r.gameSpeed, 3, 1);
     NightmareMode = SettingInRange(r.nightmare, 1, 0);
     PlayerCount = r.playerCount == 2 ? 2 : 1;
+    std::memcpy(PlayerEquipment, ReplayEquipment, sizeof PlayerEquipment);
+    for (EquipmentSet& e : PlayerEquipment) KeepEquipmentInRange(e);
 }
 
 // ---- The prompt ----------------------------------------------------------------------
@@ -408,7 +414,7 @@ void SaveReplayFile(const char* path)
     w.U8(BattleRule);
     w.I32(BattleLifePercent);
     w.U8(InfiniteMagic);
-    w.U8(START_BATTLE_ENEMY_LEVEL);
+    w.U8(BattleEnemyLevel);
     w.U8(START_BATTLE_SPIKE_DAMAGE);
     w.U8(BattleHeartsOn);
 

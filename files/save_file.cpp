@@ -285,6 +285,8 @@ void KeepLoadedValuesInRange() {
 
 }  // namespace
 
+void KeepEquipmentInRange(EquipmentSet& set) { KeepEquipment(set); }
+
 void SaveGameData() {
     char path[PROGRAM_DIRECTORY_SIZE + 32];
     if (!BuildProgramPath(path, sizeof path, SAVE_FILE_NAME)) return;

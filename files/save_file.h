@@ -31,5 +31,9 @@ SaveLayout ReadSaveImage(const uint8_t* image, size_t size);
 void SaveControlData();
 // Reads the control file over the bindings: each 72-byte block only when whole.
 void ReadControlFile();
+// Each equipment byte outside its table takes its new-game value (replays carry
+// equipment too).
+struct EquipmentSet;
+void KeepEquipmentInRange(EquipmentSet& set);
 // New-game values of every saved value and of the runtime state that goes with them.
 void ResetProgressDefaults();

@@ -1130,28 +1130,28 @@ struct RunBounds {
   const uint32_t* targetEnd;
 };
 
-// A run of pixels with none of the key among them, under the blend. The last one
-// to three pixels go as a group of four too when the stores reach that far: the
-// pixels past the run are put back as they were.
-template <PixelOp OP, int STEP>
-inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value, const RunBounds& bounds) {
-  if (OP == OP_COPY && STEP == 1) {
+// A run of pixels under the blend, keyed or with none of the key among them.
+// The last one to three pixels go as a group of four too when the stores reach
+// that far: the pixels past the run are put back as they were.
+template <PixelOp OP, bool KEYED, int STEP>
+inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key, const RunBounds& bounds) {
+  if (OP == OP_COPY && !KEYED && STEP == 1) {
     std::memmove(d, s, sizeof(uint32_t) * count);
     return;
   }
   int i = 0;
 #if defined(__SSE2__)
 #if defined(GAME_WIDE_VECTORS)
-  if (WideVectors && count >= 8) i = BlitRowWide8<OP, false, STEP>(s, d, count, value, 0);
+  if (WideVectors && count >= 8) i = BlitRowWide8<OP, KEYED, STEP>(s, d, count, value, key);
 #endif
-  i = BlitRowWide<OP, false, STEP>(s, d, count, value, 0, i);
+  i = BlitRowWide<OP, KEYED, STEP>(s, d, count, value, key, i);
   const int rest = count - i;
   const bool sourceReaches = STEP == 1 ? s + i + 4 <= bounds.sourceEnd : s - i - 3 >= bounds.sourceBegin;
   if (rest > 0 && sourceReaches && d + i + 4 <= bounds.targetEnd) {
     alignas(16) uint32_t before[4];
     std::memcpy(before, d + i, sizeof before);
-    BlitRowWide<OP, false, STEP>(s + i * STEP, d + i, 4, value, 0);
-    for (int k = rest; k < 4; ++k) d[i + k] = before[k];
+    BlitRowWide<OP, KEYED, STEP>(s + i * STEP, d + i, 4, value, key);
+    std::memcpy(d + i + rest, before + rest, sizeof(uint32_t) * (4 - rest));
     return;
   }
 #else
@@ -1159,30 +1159,43 @@ inline void BlendRun(const uint32_t* s, uint32_t* d, int count, uint32_t value, 
 #endif
   for (; i < count; ++i) {
     uint32_t c = s[i * STEP] & 0xFFFFFF;
-    d[i] = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, d[i], value) : MixAdd(c, d[i], value);
+    uint32_t mixed = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, d[i], value) : MixAdd(c, d[i], value);
+    d[i] = KEYED && c == key ? d[i] : mixed;
   }
 }
 
-// Keyed rows through the picture's key runs: runs of the key are stepped over,
-// the others drawn whole. Turned rows read the runs to the left.
+// Keyed rows through the picture's key runs: the key at the start of a row is
+// stepped over; a narrow rest is drawn whole with the key masked (no branch on
+// each run), a wide one run by run, the runs of the key stepped over. Turned
+// rows read the runs to the left.
 template <PixelOp OP, int STEP>
 void BlitRowsByRuns(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count, int rows,
                     uint32_t value) {
-  const std::vector<int16_t>& runs = STEP == 1 ? src.store->runsRight : src.store->runsLeft;
-  const RunBounds bounds{src.store->pixels.data(), src.store->pixels.data() + src.store->pixels.size(),
+  const int16_t* const runs = (STEP == 1 ? src.store->runsRight : src.store->runsLeft).data();
+  const uint32_t* const sourcePixels = src.store->pixels.data();
+  const RunBounds bounds{sourcePixels, sourcePixels + src.store->pixels.size(),
                          dst.store->pixels.data() + dst.store->pixels.size()};
-  for (int j = 0; j < rows; ++j) {
-    const uint32_t* s = PixelAt(src, srcX, srcY + j);
-    const int16_t* r = runs.data() + (s - src.store->pixels.data());
-    uint32_t* d = PixelAt(dst, dstX, dstY + j);
-    for (int i = 0; i < count;) {
+  // Pointers and strides held here: the stores written below cannot move them.
+  const uint32_t* s = PixelAt(src, srcX, srcY);
+  uint32_t* d = PixelAt(dst, dstX, dstY);
+  const size_t sourceStride = static_cast<size_t>(src.store->width), targetStride = static_cast<size_t>(dst.store->width);
+  const uint32_t key = src.key;
+  for (int j = 0; j < rows; ++j, s += sourceStride, d += targetStride) {
+    const int16_t* r = runs + (s - sourcePixels);
+    const int lead = r[0] < 0 ? -r[0] : 0;
+    if (lead >= count) continue;
+    if (count - lead <= 64) {
+      BlendRun<OP, true, STEP>(s + lead * STEP, d + lead, count - lead, value, key, bounds);
+      continue;
+    }
+    for (int i = lead; i < count;) {
       int run = r[i * STEP];
       if (run < 0) {
         i -= run;
         continue;
       }
       int length = std::min(run, count - i);
-      BlendRun<OP, STEP>(s + i * STEP, d + i, length, value, bounds);
+      BlendRun<OP, false, STEP>(s + i * STEP, d + i, length, value, 0, bounds);
       i += length;
     }
   }

@@ -399,6 +399,8 @@ void EndReplay()
     GameSpeed = PlaybackGameSpeedBackup;
     Difficulty = PlaybackDifficultyBackup;
     NightmareMode = PlaybackNightmareBackup;
+    PlayerEquipment[0] = PlaybackEquipmentBackup[0];
+    PlayerEquipment[1] = PlaybackEquipmentBackup[1];
     BattleActive = 0;
     QuestFlowActive = 0;
     // The battle options a battle replay may have loaded go back to their
@@ -406,6 +408,8 @@ void EndReplay()
     BattleLifePercent = 100;
     BattleHeartsOn = 1;
     InfiniteMagic = 0;
+    // Not its program-start 0: after a replay, battles place the level-1 enemies too.
+    BattleEnemyLevel = 1;
 }
 
 void RunPlaySubStep()

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "progress/saved_state.h"
+
 enum InputBit : uint8_t {
     INPUT_JUMP = 0x01,    // held
     INPUT_DOWN = 0x02,    // held
@@ -27,6 +29,7 @@ extern uint8_t PlaybackPlayerCountBackup;
 extern uint8_t PlaybackGameSpeedBackup;
 extern uint8_t PlaybackDifficultyBackup;
 extern uint8_t PlaybackNightmareBackup;
+extern EquipmentSet PlaybackEquipmentBackup[2];   // a replay plays with its own equipment
 
 void ReadPlayInput();
 void ApplyPlayerInput();

@@ -14,3 +14,8 @@ uint8_t PlaybackPlayerCountBackup = 1;
 uint8_t PlaybackGameSpeedBackup = 1;   // the start value of GameSpeed
 uint8_t PlaybackDifficultyBackup = 0;
 uint8_t PlaybackNightmareBackup = 0;
+// The start value of PlayerEquipment: nothing equipped.
+EquipmentSet PlaybackEquipmentBackup[2] = {
+    {EQUIPMENT_NONE, {EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE}, EQUIPMENT_NONE, 0},
+    {EQUIPMENT_NONE, {EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE, EQUIPMENT_NONE}, EQUIPMENT_NONE, 0},
+};

@@ -4,6 +4,7 @@
 
 #include "files/replay_file.h"
 #include "play/damage.h"
+#include "play/effects.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/replay_log.h"
@@ -15,7 +16,6 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/sound.h"
-#include "play/effects.h"
 
 namespace {
 

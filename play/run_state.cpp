@@ -18,6 +18,7 @@ uint8_t BattleRoundOver = 0;
 uint8_t BattleRule = BATTLE_RULE_LIFE;
 int32_t BattleLifePercent = 100;
 uint8_t InfiniteMagic = 0;
+uint8_t BattleEnemyLevel = 0;
 uint8_t BattleHeartsOn = 1;
 uint8_t BattleEscapeTime = 30;
 

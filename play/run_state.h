@@ -31,6 +31,7 @@ extern uint8_t BattleRoundOver;         // the current round has a winner
 extern uint8_t BattleRule;              // BattleRuleKind, starts BATTLE_RULE_LIFE
 extern int32_t BattleLifePercent;       // starts 100
 extern uint8_t InfiniteMagic;           // starts 0: magic held at 99, skills free
+extern uint8_t BattleEnemyLevel;        // starts 0: stands in for the difficulty when a battle places enemies
 extern uint8_t BattleHeartsOn;          // starts 1: 0 keeps hearts from being dropped
 extern uint8_t BattleEscapeTime;        // starts 30: seconds of the escape countdown
 

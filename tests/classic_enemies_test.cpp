@@ -453,6 +453,8 @@ TEST_F(ClassicReplay, ARunWithEveryFamilyPlaysBackTheSameAtOneAndThirtyTwoSubSte
         ReplayLength = ticks;
         // The settings the end of the previous playback put back.
         PlaybackPlayerCountBackup = 1;
+        PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+        PlaybackEquipmentBackup[1] = PlayerEquipment[1];
         PlaybackGameSpeedBackup = GameSpeed = 1;
         PlaybackDifficultyBackup = Difficulty;
         PlaybackNightmareBackup = NightmareMode;

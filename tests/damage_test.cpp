@@ -547,6 +547,8 @@ TEST_F(DamageTest, AReplayLeavesNoBattleOptionBehind)
     BattleHeartsOn = 0;
     PlaybackGameSpeedBackup = GameSpeed;
     PlaybackPlayerCountBackup = 1;
+    PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+    PlaybackEquipmentBackup[1] = PlayerEquipment[1];
     EndReplay();
     EXPECT_EQ(BattleActive, 0);
     EXPECT_EQ(InfiniteMagic, 0);
@@ -619,6 +621,8 @@ std::vector<uint64_t> RunToGameOver(int subSteps, uint32_t seed, bool live, int*
     } else {
         ReplayLength = ReplayTick;
         PlaybackPlayerCountBackup = 2;
+        PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+        PlaybackEquipmentBackup[1] = PlayerEquipment[1];
         PlaybackGameSpeedBackup = GameSpeed;
         GameType = GAME_REPLAY;
         PlayerCount = 2;

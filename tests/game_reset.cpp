@@ -104,6 +104,8 @@ namespace {
     X(PlayerInputBytes) X(IdleTicks) X(PauseOpen) X(PauseCursor) X(PauseConfirmOpen)              \
     X(PauseConfirmChoice) X(PlaybackPlayerCountBackup) X(PlaybackGameSpeedBackup)                 \
     X(PlaybackDifficultyBackup) X(PlaybackNightmareBackup)                                        \
+    /* play/play_input_state: the playback's equipment backup (skills) */                        \
+    X(PlaybackEquipmentBackup)                                                                    \
     /* play/player */                                                                            \
     X(Players) X(StageEndRequest) X(KoAutosavePending) X(KoAutosaveTicks) X(PlayerHp)             \
     X(PlayerHpLimit)                                                                              \
@@ -114,6 +116,8 @@ namespace {
     X(QuestFlowActive) X(QuestDamageTaken) X(QuestMedalsCollected) X(BattleActive)                \
     X(BattleRoundOver) X(BattleRule) X(BattleLifePercent) X(InfiniteMagic) X(BattleHeartsOn)      \
     X(BattleEscapeTime)                                                                           \
+    /* play/run_state: the battle enemy level (combat enemies) */                                \
+    X(BattleEnemyLevel)                                                                           \
     /* play/stage_flow, play/status_strip */                                                     \
     X(PlayFrozen) X(StageIntroState) X(StageIntroCounter) X(StageEndState) X(StageEndCounter)     \
     X(StageEnded) X(PlayersShown) X(ReplayStartLives) X(ReplayStartMagic) X(ReplayStartHp)        \

@@ -12,6 +12,7 @@
 #include "files/replay_file.h"
 #include "harness_run.h"
 #include "play_support.h"
+#include "progress/saved_state.h"
 #include "shell/screen_wipe.h"
 
 namespace {
@@ -172,6 +173,8 @@ TEST_F(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayRepr
     GameType = GAME_REPLAY;
     PlayerCount = 1;
     PlaybackPlayerCountBackup = 1;
+    PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+    PlaybackEquipmentBackup[1] = PlayerEquipment[1];
     ResetPlayersForStage();
     StartStage();
     TransitionState = TRANSITION_NONE;

@@ -283,6 +283,8 @@ TEST_F(ReplayKeys, PlaybackFeedsTheLogAndEndsAtItsEndOrByThePauseKey)
     ReplayStartLives[0] = ReplayStartLives[1] = 3;
     StartLive(1, GAME_REPLAY);
     PlaybackPlayerCountBackup = 2;
+    PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+    PlaybackEquipmentBackup[1] = PlayerEquipment[1];
     PlaybackGameSpeedBackup = 3;
     ReplayInputLog[0][0] = INPUT_RIGHT;
     ReplayInputLog[0][1] = INPUT_RIGHT;
@@ -306,6 +308,8 @@ TEST_F(ReplayKeys, PlaybackFeedsTheLogAndEndsAtItsEndOrByThePauseKey)
 
     TransitionState = TRANSITION_NONE;
     PlaybackPlayerCountBackup = 1;
+    PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+    PlaybackEquipmentBackup[1] = PlayerEquipment[1];
     StartLive(1, GAME_REPLAY);
     ReplayLength = 100;
     SetInjectedKey(KEY_SPACE, true);

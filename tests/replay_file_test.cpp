@@ -406,6 +406,8 @@ TEST_F(ReplayPrompt, YesSavesThroughTheDialogAndTheFilePlaysBackToTheSameState)
     SeedRandom(999);
     GameType = GAME_REPLAY;
     PlaybackPlayerCountBackup = 1;
+    PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+    PlaybackEquipmentBackup[1] = PlayerEquipment[1];
     ResetPlayersForStage();
     StartStage();
     EXPECT_EQ(ReplayPromptChoice, 1);   // the next prompt opens on the last answer
@@ -463,3 +465,43 @@ TEST_F(ReplayPrompt, ALostRunIsSavedAutomaticallyInTheProgramFolder)
 }
 
 }  // namespace
+
+// A replay carries both players' equipment: playback runs with the skills of
+// the recording, and a byte outside its table takes its new-game value.
+TEST_F(ReplayFile, TheEquipmentTravelsWithTheReplay)
+{
+    const std::string path = TestPath("equipped.qxrp");
+    EnsurePlayKit();   // the start-up reads the equipment: before it is set here
+    PlayerEquipment[0] = {3, {1, 2, 26, 19}, 4, 1};
+    PlayerEquipment[1] = {255, {11, 255, 17, 255}, 255, 2};
+    SaveSampleReplay(path);
+    Bytes b = ReadBytes(path);
+    const Bytes stored(b.begin() + 3181, b.begin() + 3195);
+    EXPECT_EQ(stored, (Bytes{3, 1, 2, 26, 19, 4, 1, 255, 11, 255, 17, 255, 255, 2}));
+
+    PlayerEquipment[0] = PlayerEquipment[1] = NEW_GAME_EQUIPMENT;
+    ASSERT_TRUE(LoadReplayFile(path.c_str()));
+    EXPECT_EQ(PlayerEquipment[0].skills[2], 26);
+    EXPECT_EQ(PlayerEquipment[0].character, 1);
+    EXPECT_EQ(PlayerEquipment[1].skills[0], 11);
+    EXPECT_EQ(PlayerEquipment[1].skills[2], 17);
+
+    b[3181] = 11;    // colour
+    b[3183] = 27;    // player 1's second skill slot
+    b[3185] = 200;   // player 1's fourth skill slot
+    b[3187] = 3;     // character
+    WriteBytes(path, b);
+    ASSERT_TRUE(LoadReplayFile(path.c_str()));
+    EXPECT_EQ(PlayerEquipment[0].colour, NEW_GAME_EQUIPMENT.colour);
+    EXPECT_EQ(PlayerEquipment[0].skills[1], NEW_GAME_EQUIPMENT.skills[1]);
+    EXPECT_EQ(PlayerEquipment[0].skills[3], NEW_GAME_EQUIPMENT.skills[3]);
+    EXPECT_EQ(PlayerEquipment[0].character, NEW_GAME_EQUIPMENT.character);
+    EXPECT_EQ(PlayerEquipment[0].skills[0], 1);
+    EXPECT_EQ(ReplayEquipment[0][2], 27);   // the replay's own copy stays as read
+
+    // The end of playback gives the players their own equipment back.
+    PlaybackEquipmentBackup[0] = PlaybackEquipmentBackup[1] = NEW_GAME_EQUIPMENT;
+    EndReplay();
+    EXPECT_EQ(std::memcmp(&PlayerEquipment[0], &NEW_GAME_EQUIPMENT, sizeof(EquipmentSet)), 0);
+    EXPECT_EQ(std::memcmp(&PlayerEquipment[1], &NEW_GAME_EQUIPMENT, sizeof(EquipmentSet)), 0);
+}

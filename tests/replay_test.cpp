@@ -120,6 +120,8 @@ TickHashes PlayBack(int subSteps, uint32_t seed)
     SeedRandom(seed);
     ReplayLength = ReplayTick;
     PlaybackPlayerCountBackup = 2;
+    PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+    PlaybackEquipmentBackup[1] = PlayerEquipment[1];
     PlaybackGameSpeedBackup = GameSpeed;   // ending a playback puts the speed back
     GameType = GAME_REPLAY;
     PlayerCount = 2;

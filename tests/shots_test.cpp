@@ -304,6 +304,8 @@ std::vector<uint64_t> RunShootingStage(const std::vector<uint8_t>* script1, cons
         ReplayLength = ReplayTick;
         // The settings playback puts back when it ends, as a replay of this run keeps them.
         PlaybackPlayerCountBackup = 2;
+        PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+        PlaybackEquipmentBackup[1] = PlayerEquipment[1];
         PlaybackGameSpeedBackup = GameSpeed;
         PlaybackDifficultyBackup = Difficulty;
         PlaybackNightmareBackup = NightmareMode;

@@ -90,7 +90,7 @@ struct SkillCase {
     int cost;
     int endTick;
     const char* extra;
-    int walkRight;   // ticks walked right before the press
+    int walk;        // ticks walked before the press: right, or left when negative
     int settle;
     void (*check)(Origin);
 };
@@ -131,10 +131,23 @@ const SkillCase SKILL_CASES[] = {
          EXPECT_EQ(Tile(9, 11), TILE_MAGIC_BLOCK);
          EXPECT_EQ(Tile(7, 11), TILE_MAGIC_BLOCK);
      }},
+    {"double facing left works on both sides too", SKILL_DOUBLE, 0, 11, "", -1, 0,
+     [](Origin) {
+         EXPECT_EQ(Players[0].facing, 1);
+         EXPECT_EQ(Tile(9, 11), TILE_MAGIC_BLOCK);
+         EXPECT_EQ(Tile(7, 11), TILE_MAGIC_BLOCK);
+     }},
     {"triple makes three blocks in a row", SKILL_TRIPLE, 0, 21, "", 0, 0,
      [](Origin) {
          for (int c = 9; c <= 11; c++) EXPECT_EQ(Tile(c, 11), TILE_MAGIC_BLOCK) << c;
          EXPECT_EQ(Tile(12, 11), TILE_EMPTY);
+     }},
+    // Each cell on its own: a block in the row is broken, the cells either side made.
+    {"triple breaks a block in its row", SKILL_TRIPLE, 0, 21, "cell 10 11 2\n", 0, 0,
+     [](Origin) {
+         EXPECT_EQ(Tile(9, 11), TILE_MAGIC_BLOCK);
+         EXPECT_EQ(Tile(10, 11), TILE_EMPTY);
+         EXPECT_EQ(Tile(11, 11), TILE_MAGIC_BLOCK);
      }},
     {"wall makes three blocks in a column", SKILL_WALL, 0, 21, "cell 9 12 0\n", 0, 0,
      [](Origin) {
@@ -165,8 +178,11 @@ const SkillCase SKILL_CASES[] = {
     {"search shows the hidden pickup", SKILL_SEARCH, 3, 31, "item 12 5 1 1\n", 0, 0,
      [](Origin) {
          ASSERT_EQ(CountActivePickups(), 1);
-         for (const PickupSlot& p : Pickups)
-             if (p.active) EXPECT_EQ(p.hidden, 0);
+         for (const PickupSlot& p : Pickups) {
+             if (p.active) {
+                 EXPECT_EQ(p.hidden, 0);
+             }
+         }
      }},
     {"heal gives a heart", SKILL_HEAL, 3, 41, "", 0, 0, [](Origin) { EXPECT_EQ(Players[0].lives, 2); }},
 };
@@ -180,7 +196,7 @@ TEST_F(Skills, EachSkillPaysStartsAndEndsOnItsTickWithItsEffect)
     for (const SkillCase& c : SKILL_CASES) {
         SCOPED_TRACE(c.name);
         StartSkillStage({c.skill}, c.extra);
-        PlayTicks(c.walkRight, INPUT_RIGHT);
+        PlayTicks(c.walk < 0 ? -c.walk : c.walk, c.walk < 0 ? INPUT_LEFT : INPUT_RIGHT);
         PlayTicks(2);
         // A block made in the start cell behind the player, for the warp to break.
         if (c.skill == SKILL_TELEPORT) SetCellTile(8, 11, TILE_MAGIC_BLOCK);
@@ -472,7 +488,7 @@ TEST_F(Skills, ResurrectionRevivesOnLandingOncePerStage)
 {
     for (bool equipped : {true, false}) {
         SCOPED_TRACE(equipped);
-        StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, equipped ? SKILL_RESURRECTION : SKILL_NONE},
+        StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, equipped ? int(SKILL_RESURRECTION) : int(SKILL_NONE)},
                         "cell 9 12 4\ncell 10 12 4\ncell 11 12 4\n");
         Players[0].lives = 1;
         for (int t = 0; t < 40 && Players[0].lives == 1; t++) PlayTick(INPUT_RIGHT);
@@ -577,7 +593,7 @@ TEST_F(Skills, SightMarksTheCellBlockMagicWouldUse)
     std::vector<uint32_t> seen[2][2];   // [with sight][facing left]
     for (int sight = 0; sight < 2; sight++)
         for (int left = 0; left < 2; left++) {
-            StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, sight ? SKILL_SIGHT : SKILL_NONE});
+            StartSkillStage({SKILL_NONE, SKILL_NONE, SKILL_NONE, sight ? int(SKILL_SIGHT) : int(SKILL_NONE)});
             if (left) PlayTick(INPUT_LEFT);
             Players[0].x = START_X;
             PlayTick();
@@ -634,4 +650,106 @@ TEST_F(Skills, TheEscapeKeyTakesTheButtonSlotsAndGivesThemBack)
     EXPECT_EQ(std::memcmp(PlayerEquipment[0].skills, BattleSkillBackup[0], 4), 0);
     EXPECT_EQ(PlayerEquipment[1].skills[0], SKILL_NONE);
     BattleActive = 0;
+}
+
+namespace {
+
+// The wing seal shots spawned on this tick (a new one still has its whole life).
+int CountNewSealShots()
+{
+    int n = 0;
+    for (const ShotSlot& s : Shots)
+        if (s.Active && s.Kind == 21 && s.LifeLeft == ShotKinds[21].Life) n++;
+    return n;
+}
+
+int LandingPoseTicks = 0;
+
+int CountSealShotsOfSkill(int skill, int gameType, int replayVersion)
+{
+    EnsurePlayKit();
+    Equip(0, {skill});
+    ReplayStartLives[0] = 3;
+    ReplayStartMagic[0] = 3;
+    for (int t = 0; t < 40; t++) ReplayInputLog[0][t] = t == 2 ? INPUT_SKILL : 0;
+    ReplayLength = 40;
+    StartMapStage(ReadSkillStage("skills"), 1, gameType);
+    SkipToLivePlay();
+    ReplayVersion = static_cast<uint8_t>(replayVersion);
+    int shots = 0;
+    LandingPoseTicks = 0;
+    for (int t = 0; t < 30; t++) {
+        PlayTick(t == 2 ? INPUT_SKILL : 0);
+        shots += CountNewSealShots();
+        if (Players[0].activeSkill != SKILL_NONE && Players[0].action == ACT_SKILL_C) LandingPoseTicks++;
+    }
+    EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
+    return shots;
+}
+
+}  // namespace
+
+// The rising wing seals once; in the playback of a replay of the releases 0 and
+// 100-102 on each of its seven rising ticks. The dive on the ground seals once.
+TEST_F(Skills, WingSealsOnceLiveAndOnEveryRisingTickInOldReplays)
+{
+    struct Case {
+        int skill, gameType, version, shots;
+    };
+    const Case cases[] = {
+        {SKILL_ANGEL_WING_UP, GAME_SIMPLE, 104, 1}, {SKILL_ANGEL_WING_UP, GAME_SIMPLE, 101, 1},
+        {SKILL_ANGEL_WING_UP, GAME_REPLAY, 104, 1}, {SKILL_ANGEL_WING_UP, GAME_REPLAY, 103, 1},
+        {SKILL_ANGEL_WING_UP, GAME_REPLAY, 0, 7},   {SKILL_ANGEL_WING_UP, GAME_REPLAY, 100, 7},
+        {SKILL_ANGEL_WING_UP, GAME_REPLAY, 102, 7}, {SKILL_ANGEL_WING_DOWN, GAME_SIMPLE, 104, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.skill << " " << c.gameType << " " << c.version);
+        EXPECT_EQ(CountSealShotsOfSkill(c.skill, c.gameType, c.version), c.shots);
+    }
+    // The dive from the ground shows its landing pose for five ticks.
+    EXPECT_EQ(LandingPoseTicks, 5);
+    ReplayVersion = 0;
+}
+
+// The table agrees with what the skills are said to be: 17-26 passive and free
+// for the fourth slot, the once-per-airtime set, and the texts in Shift-JIS.
+TEST_F(Skills, TheTableMarksPassivesAirtimeSkillsAndHoldsShiftJisTexts)
+{
+    const int airOnce[] = {0, 1, 2, 5, 11, 12, 13, 14};
+    for (int s = 0; s < SKILL_COUNT; s++) {
+        SCOPED_TRACE(s);
+        const SkillEntry& e = SkillParams[s];
+        EXPECT_EQ(e.passive, s >= SKILL_MAGIC_SHIELD ? 1 : 0);
+        EXPECT_EQ(e.notForFourthSlot, e.passive ? 0 : 1);
+        bool once = false;
+        for (int a : airOnce) once = once || a == s;
+        EXPECT_EQ(e.oncePerAirtime, once ? 1 : 0);
+        EXPECT_EQ(e.useCondition, s == SKILL_ANGEL_STEP ? 1 : 0);
+        const size_t length = strnlen(e.description, sizeof e.description);
+        EXPECT_GT(length, 0u);
+        EXPECT_LT(length, sizeof e.description);
+    }
+    // "↓" breaks the line: 0x81 0xAB in code page 932.
+    const char* first = SkillParams[SKILL_ANGEL_WING].description;
+    const char* mark = strstr(first, "\x81\xab");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(static_cast<uint8_t>(first[0]), 0x8cu);   // 向
+    EXPECT_STREQ(SkillParams[SKILL_HEAL].description, "\x83\x89\x83\x43\x83\x74\x82\xf0\x82\x50\x89\xf1\x95\x9c\x82\xb7\x82\xe9\x81\x42");
+}
+
+// Break works each ring of cells on three ticks, so a block player 2 makes in
+// the ring meanwhile is broken again.
+TEST_F(Skills, BreakRepeatsItsRingsOnThreeTicks)
+{
+    for (int madeAt : {5, 6, 7}) {
+        SCOPED_TRACE(madeAt);
+        StartSkillStage({SKILL_BREAK}, "start2 10 11\n", 2);
+        PlayTick(0, INPUT_LEFT);   // player 2 turns to face player 1
+        PlayTicks(2);
+        for (int t = 0; t <= 13; t++) PlayTick(t == 0 ? INPUT_SKILL : 0, t == madeAt ? INPUT_BLOCK : 0);
+        EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
+        // The first ring is worked on ticks 4-6, before the input of the tick: a
+        // block made on tick 5 goes again on tick 6, one made on tick 6 stays.
+        EXPECT_EQ(Tile(9, 11), madeAt <= 5 ? TILE_EMPTY : TILE_MAGIC_BLOCK);
+    }
 }

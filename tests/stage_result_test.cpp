@@ -239,6 +239,11 @@ TEST_F(StageResult, ACustomClearShowsOnePageAndBanksNothing)
     GameType = GAME_CUSTOM;
     Gold = 500;
     Sand = 3;
+    CurrentListEntry = 2;
+    const std::string stagePath = TestProgramPath("result_custom.qxsd");
+    const std::string recordPath = TestProgramPath("result_custom.csav");
+    std::snprintf(CurrentStagePath, sizeof CurrentStagePath, "%s", stagePath.c_str());
+    std::remove(recordPath.c_str());
     StartScreen();
     EXPECT_EQ(Sand, 3);
     for (CountUpValue* row : {&ResultLifeGold, &ResultMagicGold, &ResultMedalGold, &ResultStreak, &ResultStreakBonus,
@@ -256,6 +261,13 @@ TEST_F(StageResult, ACustomClearShowsOnePageAndBanksNothing)
     EXPECT_EQ(ResultPage2, 0);
     EXPECT_EQ(Gold, 500);
     EXPECT_EQ(Sand, 3);
+    // The clear is still recorded, in the stage's own record file.
+    EXPECT_EQ(ListedStageRecords[2].cleared[CurrentRecordSlot()], 1);
+    EXPECT_EQ(StageRecords[2].cleared[CurrentRecordSlot()], 0);
+    FILE* record = std::fopen(recordPath.c_str(), "rb");
+    EXPECT_NE(record, nullptr);
+    if (record) std::fclose(record);
+    std::remove(recordPath.c_str());
 }
 
 TEST_F(StageResult, TheBlockKeyHurriesOnlyRowsThatAreDone)

@@ -111,6 +111,8 @@ void CheckPlayback(const HarnessRun& live, const std::string& dump, const std::s
     GameType = GAME_REPLAY;
     PlayerCount = 1;
     PlaybackPlayerCountBackup = 1;
+    PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
+    PlaybackEquipmentBackup[1] = PlayerEquipment[1];
     PlaybackGameSpeedBackup = GameSpeed;
     ResetPlayersForStage();
     StartStage();

@@ -105,6 +105,7 @@ void WriteStageCounters(JsonOut& out)
     JsonInt(out, "CandlesLit", CandlesLit);
     JsonInt(out, "MarkedEnemyTotal", MarkedEnemyTotal);
     JsonInt(out, "MarkedEnemiesDefeated", MarkedEnemiesDefeated);
+    JsonInt(out, "BattleEnemyLevel", BattleEnemyLevel);
     JsonInt(out, "StageSeconds", StageSeconds);
     JsonInt(out, "QuestSeconds", QuestSeconds);
     JsonInt(out, "Sand", Sand);

@@ -4,6 +4,7 @@
 #include "files/progress_counters.h"
 #include "files/stage_list.h"
 #include "play/field.h"
+#include "play/play_input.h"
 #include "progress/carry_over.h"
 #include "progress/play_clock.h"
 #include "progress/rewards.h"
@@ -170,6 +171,7 @@ void WriteProgressRules(JsonOut& out) {
     JsonInt(out, "CustomPlaySeconds", CustomPlaySeconds);
     JsonInt(out, "BattlePlaySeconds", BattlePlaySeconds);
     WriteEquipmentPair(out, "PlayerEquipmentBackup", PlayerEquipmentBackup);
+    WriteEquipmentPair(out, "PlaybackEquipmentBackup", PlaybackEquipmentBackup);
     WriteVitals(out);
     JsonInt(out, "AdventurerRank", AdventurerRank);
     JsonInt(out, "AwardCount", AwardCount);
