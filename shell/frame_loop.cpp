@@ -10,6 +10,7 @@
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -30,6 +31,7 @@
 #include "shell/sound.h"
 #include "progress/play_clock.h"
 #include "progress/saved_state.h"
+#include "progress/shop_unlocks.h"
 
 int32_t ScreenMode;
 int32_t TargetTicksPerSecond = 100;
@@ -105,6 +107,7 @@ void InitGame() {
     if (WindowedMode == 0) ChangeWindowMode(0);
     LoadAllGraphics();
     LoadCharacterGraphics();
+    CheckShopUnlocks();
     StartNewQuestNotice();
 
     KeyRepeatDelay = 12;
@@ -164,6 +167,11 @@ static void RunScreen(int32_t screen) {
         DrawSurvivalSelect();
         if (IsScreenIdle()) HandleSurvivalSelectInput();
         if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
+    case SCREEN_ITEM_SHOP:
+        DrawShopScreen();
+        if (IsScreenIdle()) HandleShopInput();
         RunNotices();
         break;
     case SCREEN_EVENT_SCRIPT:

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -103,4 +104,20 @@ void WriteFrontEndDump(JsonOut& out) {
     for (int8_t cell : SkillGridCursor) JsonInt(out, nullptr, cell);
     JsonEndArray(out);
     JsonInt(out, "SurvivalStage", SurvivalStage);
+    JsonInt(out, "ShopCategory", ShopCategory);
+    JsonBeginArray(out, "ShopListEntries");
+    for (const ShopListEntry& entry : ShopListEntries) {
+        JsonBeginObject(out, nullptr);
+        JsonInt(out, "listed", entry.listed);
+        JsonInt(out, "item", entry.item);
+        JsonInt(out, "hinted", entry.hinted);
+        JsonInt(out, "x", entry.x);
+        JsonInt(out, "y", entry.y);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+    JsonInt(out, "ShopCursor", ShopCursor);
+    JsonInt(out, "ShopListEmpty", ShopListEmpty);
+    JsonInt(out, "ShopState", ShopState);
+    JsonInt(out, "ShopChoice", ShopChoice);
 }
