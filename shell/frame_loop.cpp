@@ -15,6 +15,7 @@
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
+#include "frontend/player_setup.h"
 #include "frontend/stage_result.h"
 #include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
@@ -198,6 +199,7 @@ void RunFrame() {
     StepScreenTransition();
     TickCharacterSprites();
     DrawGameSettingsOverlay();
+    DrawPlayerSetupOverlay();
     UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {

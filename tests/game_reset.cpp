@@ -18,6 +18,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/player_setup.h"
 #include "frontend/stage_result.h"
 #include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
@@ -149,6 +150,8 @@ namespace {
     X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                           \
     /* frontend/game_settings */                                                                 \
     X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
+    /* frontend/player_setup */                                                                  \
+    X(SkillSlotCursor) X(SkillPickerOpen) X(SkillGridCursor)                                      \
     /* frontend/stage_select */                                                                  \
     X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
     X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)                                     \

@@ -8,6 +8,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/player_setup.h"
 #include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
@@ -92,6 +93,15 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonEndArray(out);
     JsonBeginArray(out, "OverlayFocus");
     for (uint8_t focus : OverlayFocus) JsonInt(out, nullptr, focus);
+    JsonEndArray(out);
+    JsonBeginArray(out, "SkillSlotCursor");
+    for (int8_t slot : SkillSlotCursor) JsonInt(out, nullptr, slot);
+    JsonEndArray(out);
+    JsonBeginArray(out, "SkillPickerOpen");
+    for (uint8_t open : SkillPickerOpen) JsonInt(out, nullptr, open);
+    JsonEndArray(out);
+    JsonBeginArray(out, "SkillGridCursor");
+    for (int8_t cell : SkillGridCursor) JsonInt(out, nullptr, cell);
     JsonEndArray(out);
     JsonInt(out, "SurvivalStage", SurvivalStage);
     JsonInt(out, "ShopCategory", ShopCategory);
