@@ -4,6 +4,7 @@
 #include "frontend/game_settings.h"
 
 #include "files/stage_list.h"
+#include "frontend/player_setup.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
 #include "progress/saved_state.h"
@@ -165,7 +166,7 @@ void HandleOverlayInput() {
     if (GameSettingsOpen == 1) {
         HandleGameSettingsInput();
     } else if (PlayerSetupOpen == 1) {
-        // The player-setup overlay's input goes here.
+        HandlePlayerSetupInput();
     }
 }
 

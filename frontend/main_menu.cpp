@@ -4,6 +4,7 @@
 
 #include "files/save_file.h"
 #include "files/stage_list.h"
+#include "frontend/item_shop.h"
 #include "frontend/message_box.h"
 #include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
@@ -165,6 +166,17 @@ void ActivateMainMenuItem() {
         SurvivalActive = 1;
         EnterSurvivalSelect();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SURVIVAL_SELECT);
+        QueueSound(SOUND_SE_DECIDE, 100);
+        break;
+    case MENU_SHOP:
+        ClearModeFlags();
+        ShopState = SHOP_BROWSE;
+        ShopChoice = 0;
+        ShopCategory = CATEGORY_COLOUR;
+        ShopCursor = 0;
+        ShopListEmpty = 0;
+        BuildShopList();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_ITEM_SHOP);
         QueueSound(SOUND_SE_DECIDE, 100);
         break;
     case MENU_QUIT:

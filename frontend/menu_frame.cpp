@@ -4,6 +4,7 @@
 #include "frontend/menu_frame.h"
 
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
 #include "frontend/stage_select.h"
 #include "platform/kit.h"
 #include "shell/drawing.h"
@@ -74,7 +75,7 @@ bool BuildTabRow(int32_t kind, TabRow* row) {
                       {84, 180, 276, 372, 468},
                       63,
                       561,
-                      -1};
+                      ShopCategory >= 1 && ShopCategory <= 5 ? ShopCategory - 1 : -1};
         return true;
     }
     if (kind == FRAME_STAGE_SELECT && GameType == GAME_CUSTOM) {

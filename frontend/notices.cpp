@@ -5,6 +5,8 @@
 
 #include "frontend/talk_stories.h"
 #include "platform/kit.h"
+#include "progress/item_catalogue.h"
+#include "progress/shop_unlocks.h"
 #include "shell/drawing.h"
 #include "shell/input.h"
 #include "shell/sound.h"
@@ -98,15 +100,18 @@ void UpdateShopArrivalNotice() {
     if (!ShopArrivalNotice.active || NewQuestNotice.active) return;
     const int32_t category = ShopArrivalNotice.index;
     const int32_t item = ShopArrivalNotice.item;
-    const bool known = category >= 0 && category < ITEM_CATEGORY_COUNT && item >= 0 && item < ITEM_SLOT_COUNT;
+    const bool knownCategory = category >= 0 && category < ITEM_CATEGORY_COUNT;
+    const bool knownItem = IsCatalogueSlot(category, item);
     bool confirmed = RunNotice(ShopArrivalNotice, [&] {
         DrawShadowText("アイテムショップに新しいアイテムが入荷されました！", 320, 200, White(), NoShadow(),
                        ALIGN_CENTRE);
-        if (known) DrawShadowText(ShopCategoryLabels[category], 320, 232, White(), NoShadow(), ALIGN_CENTRE);
+        if (knownCategory) DrawShadowText(ShopCategoryLabels[category], 320, 232, White(), NoShadow(), ALIGN_CENTRE);
+        if (knownItem) DrawShadowText(ItemCatalogue[category][item].name, 320, 264, White(), NoShadow(), ALIGN_CENTRE);
     });
     if (!confirmed) return;
-    if (known) ItemStates[category][item].available = 1;
+    if (knownItem) ItemStates[category][item].available = 1;
     ClearNotice(ShopArrivalNotice);
+    CheckShopUnlocks();
 }
 
 void UpdateTalkStoryNotice() {

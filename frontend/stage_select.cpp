@@ -8,6 +8,7 @@
 #include "files/stage_list.h"
 #include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
+#include "frontend/player_setup.h"
 #include "play/stage_loaders.h"
 #include "progress/play_clock.h"
 #include "progress/saved_state.h"
@@ -42,6 +43,7 @@ bool CancelPressed() { return ReadActionInput(0, CONTROL_SKILL, -1, KeyRepeatDel
 
 // Only one tab is open at a time; none open is the list itself.
 void OpenTab(uint8_t* tab) {
+    if (!ReleasePlayerSetupFocus()) return;
     GameSettingsOpen = 0;
     PlayerSetupOpen = 0;
     CustomQuestPanelOpen = 0;
@@ -54,6 +56,7 @@ uint8_t* TabRightOfList() { return IsCustomPlay() ? &CustomQuestPanelOpen : &Gam
 
 void CloseTabsOnCancel() {
     if (!CancelPressed()) return;
+    if (!ReleasePlayerSetupFocus()) return;   // a player still editing an invalid loadout
     CustomQuestPanelOpen = 0;
     GameSettingsOpen = 0;
     PlayerSetupOpen = 0;

@@ -8,6 +8,7 @@
 #include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_frame.h"
+#include "frontend/player_setup.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
 #include "play/stage_loaders.h"
@@ -65,6 +66,7 @@ bool ReadTabRight() {
 // Cancel with a tab open closes every tab.
 void ReadTabCancel() {
     if (ReadActionInput(0, CONTROL_SKILL, -1, KeyRepeatDelay)) {
+        if (!ReleasePlayerSetupFocus()) return;   // a player still editing an invalid loadout
         CloseTabs();
         QueueSound(SOUND_SE_CANCEL, 100);
     }
@@ -87,10 +89,12 @@ void HandlePlayerSetupTab() {
     if (OverlayFocus[0] == 1) return;
     if (OverlayFocus[1] == 0) {
         if (ReadTabLeft()) {
+            if (!ReleasePlayerSetupFocus()) return;
             PlayerSetupOpen = 0;
             GameSettingsOpen = 1;
             QueueSound(SOUND_SE_SELECT, 100);
         } else if (ReadTabRight()) {
+            if (!ReleasePlayerSetupFocus()) return;
             PlayerSetupOpen = 0;   // back to the list
             QueueSound(SOUND_SE_SELECT, 100);
         }

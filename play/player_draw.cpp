@@ -11,6 +11,8 @@
 #include "play/skills.h"
 #include "play/stage_flow.h"
 #include "platform/kit.h"
+#include "progress/collection.h"
+#include "progress/saved_state.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
@@ -110,18 +112,36 @@ int CharacterPicture(int p)
     return GraphicSlots[p == 0 ? GRAPHIC_CHR_P1 : GRAPHIC_CHR_P2];
 }
 
+int AccessorySheet(int p)
+{
+    return GraphicSlots[p == 0 ? GRAPHIC_ACS_P1 : GRAPHIC_ACS_P2];
+}
+
 void DrawPlayer(int p)
 {
     const PlayerState& pl = Players[p];
     if (pl.action >= PLAYER_ACTION_ROWS || pl.animFrame >= PLAYER_ANIM_FRAMES) return;
     const PlayerAnimFrame& f = PlayerAnimFrames[pl.action][pl.animFrame];
+    const EquipmentSet& e = PlayerEquipment[p];
     int ox = pl.facing == 1 ? -f.offsetX : f.offsetX;
     int turn = pl.facing == 1 ? 1 : 0;
     int dx = pl.x - (f.width >> 1) + ox;
     int dy = pl.y + f.offsetY - f.height + 1;
-    DrawGraphicPart(dx, dy, f.srcX, f.srcY, f.width, f.height, CharacterPicture(p), 1, turn);
-    // The costume overlay lies at the same rectangles.
-    DrawGraphicPart(dx, dy, f.srcX, f.srcY, f.width, f.height, GraphicSlots[GRAPHIC_STF], 1, turn);
+    if (e.character == 2) {
+        // The third character's sheet has 40-pixel rows and wears no accessory.
+        DrawGraphicPart(dx, dy - 8, f.srcX, (f.srcY / 32) * 40, f.width, f.height + 8, GraphicSlots[GRAPHIC_MEL], 1,
+                        turn);
+    } else {
+        DrawGraphicPart(dx, dy, f.srcX, f.srcY, f.width, f.height, CharacterPicture(p), 1, turn);
+        if (e.accessory < ACCESSORY_COUNT) {
+            const AccessoryPicture& a = AccessoryPictures[e.accessory];
+            DrawGraphicPart(dx + a.xOffset, dy + a.yOffset, f.srcX, f.srcY, f.width, f.height, AccessorySheet(p), 1,
+                            turn);
+        }
+    }
+    // The costume overlay lies at the same rectangles, for every character.
+    if (CostumeOverlayOff[p] == 0)
+        DrawGraphicPart(dx, dy, f.srcX, f.srcY, f.width, f.height, GraphicSlots[GRAPHIC_STF], 1, turn);
 }
 
 void ClearReactionFlags(PlayerState& pl)
@@ -325,4 +345,27 @@ void AnimateAndDrawPlayers()
         if (drawingTick) DrawSightMarker(p);
         ApplyQuickPoses(p);
     }
+}
+
+void SwitchCharacter(int player)
+{
+    if (player < 0 || player > 1) return;
+    uint8_t& character = PlayerEquipment[player].character;
+    if (character == 0 && IsSpecialItemOwned(SPECIAL_QUEEN)) {
+        character = 1;
+        QueueSound(SOUND_VO_QUEEN_START, 100);
+        QueueSound(SOUND_SE_PAUSE, 100);
+        return;
+    }
+    if (character == 0) return;   // the second character not bought yet
+    if (character == 1 && GetCollectionPercent() == 100) {
+        character = 2;
+        QueueSound(SOUND_VO_BOSS_WARAI, 100);
+        return;
+    }
+    // Back to the heroine; the stage-start voices may have left another file in her slot.
+    character = 0;
+    ReloadVoiceSlot(SOUND_VO_ZERIN_START, "Data\\Voice\\VO_ZERIN_START01.wav");
+    QueueSound(SOUND_VO_ZERIN_START, 100);
+    QueueSound(SOUND_SE_PAUSE, 100);
 }

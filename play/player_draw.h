@@ -26,3 +26,7 @@ constexpr int CHARACTER_SHEET_WIDTH = 656;
 constexpr int CHARACTER_SHEET_HEIGHT = 448;
 
 void AnimateAndDrawPlayers();
+// The player-setup overlay's character key: heroine -> second character (when
+// bought) -> third character (with the whole collection) -> heroine. The caller
+// reloads the character pictures.
+void SwitchCharacter(int player);

@@ -11,6 +11,7 @@
 #include "play/stage_flow.h"
 #include "progress/play_clock.h"
 #include "progress/saved_state.h"
+#include "progress/shop_unlocks.h"
 #include "progress/stage_records.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -117,4 +118,7 @@ void ResetProgressDefaults() {
     BackgroundSetsSeen[0] = 1;
 
     for (SoundRequest& request : SoundRequests) request = {0, 100};
+
+    // A new game starts with five of the shop's locked items hinted.
+    for (int i = 0; i < 5; i++) HintRandomShopItem();
 }

@@ -2,6 +2,7 @@
 
 #include "play/stage_flow.h"
 #include "progress/saved_state.h"
+#include "progress/shop_unlocks.h"
 #include "shell/frame_loop.h"
 
 int32_t PlayClockFrames = 0;
@@ -49,6 +50,9 @@ void AdvancePlayClock(int32_t n) {
         AddClockSecond();
         if (StoryUnlockSeconds < STORY_UNLOCK_SECONDS_MAX) StoryUnlockSeconds++;
         // A value from outside at or past the period restarts it too.
-        if (++ShopHintSeconds >= SHOP_HINT_PERIOD) ShopHintSeconds = 0;
+        if (++ShopHintSeconds >= SHOP_HINT_PERIOD) {
+            ShopHintSeconds = 0;
+            HintRandomShopItem();
+        }
     }
 }

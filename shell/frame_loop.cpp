@@ -10,10 +10,12 @@
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
+#include "frontend/player_setup.h"
 #include "frontend/stage_result.h"
 #include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
@@ -29,6 +31,7 @@
 #include "shell/sound.h"
 #include "progress/play_clock.h"
 #include "progress/saved_state.h"
+#include "progress/shop_unlocks.h"
 
 int32_t ScreenMode;
 int32_t TargetTicksPerSecond = 100;
@@ -104,6 +107,7 @@ void InitGame() {
     if (WindowedMode == 0) ChangeWindowMode(0);
     LoadAllGraphics();
     LoadCharacterGraphics();
+    CheckShopUnlocks();
     StartNewQuestNotice();
 
     KeyRepeatDelay = 12;
@@ -165,6 +169,11 @@ static void RunScreen(int32_t screen) {
         if (IsScreenIdle()) HandleOverlayInput();
         RunNotices();
         break;
+    case SCREEN_ITEM_SHOP:
+        DrawShopScreen();
+        if (IsScreenIdle()) HandleShopInput();
+        RunNotices();
+        break;
     case SCREEN_EVENT_SCRIPT:
         RunEventScript();
         break;
@@ -190,6 +199,7 @@ void RunFrame() {
     StepScreenTransition();
     TickCharacterSprites();
     DrawGameSettingsOverlay();
+    DrawPlayerSetupOverlay();
     UpdateMessageBox();   // last, so the box and its answer sit over everything
 
     if (TextRevealTick < TextRevealDelay) {

@@ -7,6 +7,7 @@
 #include "frontend/notices.h"
 #include "frontend/talk_stories.h"
 #include "platform/kit.h"
+#include "progress/shop_unlocks.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
@@ -202,6 +203,7 @@ void StepScreenTransition() {
             ScreenMode = TransitionTargetScreen;
             PlayScreenBgm(ScreenMode);
             SetFrameRate(40);
+            CheckShopUnlocks();
             StartNewQuestNotice();
             ScanTalkStoryUnlocks();
             LoadCharacterGraphics();

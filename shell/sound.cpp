@@ -209,6 +209,11 @@ void PlaySoundRequests() {
     }
 }
 
+void ReloadVoiceSlot(int32_t slot, const char* path) {
+    if (slot < 0 || slot >= SOUND_SLOT_COUNT) return;
+    LoadSoundQuietly(slot, path);
+}
+
 void LoadSoundSlot(int32_t slot, const char* path) {
     if (slot < 0 || slot >= SOUND_SLOT_COUNT) return;
     DeleteSound(SoundSlots[slot]);

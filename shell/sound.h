@@ -119,6 +119,9 @@ void PlaySoundRequests();                              // once per frame: each p
 // after one line on stderr naming the file.
 void LoadSoundTable();
 void LoadSoundSlot(int32_t slot, const char* path);
+// A voice put into its slot during play or in a menu: a file that does not load
+// leaves the slot silent.
+void ReloadVoiceSlot(int32_t slot, const char* path);
 
 void LoadBgmTrack(int32_t track);    // into SOUND_BGM, loop point 1 ms; does not start it
 void StartBgmLoop();

@@ -14,9 +14,11 @@
 #include "files/stage_list.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/player_setup.h"
 #include "frontend/stage_result.h"
 #include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
@@ -148,9 +150,13 @@ namespace {
     X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                           \
     /* frontend/game_settings */                                                                 \
     X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
+    /* frontend/player_setup */                                                                  \
+    X(SkillSlotCursor) X(SkillPickerOpen) X(SkillGridCursor)                                      \
     /* frontend/stage_select */                                                                  \
     X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
-    X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)
+    X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)                                     \
+    /* frontend/item_shop */                                                                     \
+    X(ShopCategory) X(ShopListEntries) X(ShopCursor) X(ShopListEmpty) X(ShopState) X(ShopChoice)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.

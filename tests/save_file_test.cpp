@@ -267,10 +267,11 @@ TEST_F(SaveFileTest, NewGameValues) {
             available += s.available;
             owned += s.owned;
             hinted += s.hinted;
+            if (s.hinted) EXPECT_EQ(s.available, 0);   // hints fall on locked items only
         }
     EXPECT_EQ(available, 3);
     EXPECT_EQ(owned, 6);
-    EXPECT_EQ(hinted, 0);
+    EXPECT_EQ(hinted, 5);   // five shop hints for a new game
     EXPECT_EQ(ItemStates[CATEGORY_HELPER][0].owned, 3);
     EXPECT_EQ(ItemStates[CATEGORY_HELPER][1].owned, 2);
     EXPECT_EQ(ItemStates[CATEGORY_SKILL][19].owned, 1);

@@ -55,5 +55,8 @@ void PaintMenuArt(SDL_Surface* canvas, const char* name);
 // The pictures seen whole (gallery_scenes.cpp): fades, gallery and its
 // thumbnails, endings, mode and talk pictures; false for another name.
 bool PaintGalleryScene(SDL_Surface* canvas, const char* name);
+// The player-setup pieces below the colour pictures of ITF_04 (setup_art.cpp);
+// nothing for another name.
+void PaintSetupPieces(SDL_Surface* canvas, const char* name);
 // The stage editor's marks on the cursor sheet (editor_art.cpp).
 void PaintEditorMarks(SDL_Surface* canvas);

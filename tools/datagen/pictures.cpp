@@ -65,7 +65,7 @@ constexpr PictureFamily PICTURE_FAMILIES[] = {
     {"ENV_01", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"SWITCH", 0, 0, 640, 192, 32, 32, 1, PICTURE_SHEET},
     {"ITF_I", 0, 0, 320, 896, 32, 32, 1, PICTURE_SHEET},
-    {"ITF_04", 0, 0, 1632, 264, 136, 264, 1, PICTURE_SHEET},  // one colour picture a column
+    {"ITF_04", 0, 0, 1632, 480, 136, 264, 1, PICTURE_SHEET},  // a colour picture a column, the setup pieces below
     {"ITF_S", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"ITF_M", 0, 0, 640, 480, 32, 32, 1, PICTURE_SHEET},
     {"NUM_01", 0, 0, 320, 96, 24, 24, 1, PICTURE_SHEET},
@@ -190,6 +190,7 @@ bool WritePicture(const char* graphicFolder, const PictureFamily& family, const 
   // real drawings; any other cell keeps its label.
   if (HasFittedArt(name) && !PaintFittedScene(canvas, name)) PaintFittedArt(canvas, name, key, ArtRects, ArtRectCount);
   if (HasMenuArt(name)) PaintMenuArt(canvas, name);
+  PaintSetupPieces(canvas, name);
   DrawPlayArt(canvas, name);
   PaintSceneArt(canvas, name);
   if (std::strcmp(name, "ITF_02") == 0) {

@@ -4,9 +4,11 @@
 #include <initializer_list>
 
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
+#include "frontend/player_setup.h"
 #include "frontend/stage_select.h"
 #include "frontend/talk_stories.h"
 #include "frontend/title.h"
@@ -92,5 +94,30 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonBeginArray(out, "OverlayFocus");
     for (uint8_t focus : OverlayFocus) JsonInt(out, nullptr, focus);
     JsonEndArray(out);
+    JsonBeginArray(out, "SkillSlotCursor");
+    for (int8_t slot : SkillSlotCursor) JsonInt(out, nullptr, slot);
+    JsonEndArray(out);
+    JsonBeginArray(out, "SkillPickerOpen");
+    for (uint8_t open : SkillPickerOpen) JsonInt(out, nullptr, open);
+    JsonEndArray(out);
+    JsonBeginArray(out, "SkillGridCursor");
+    for (int8_t cell : SkillGridCursor) JsonInt(out, nullptr, cell);
+    JsonEndArray(out);
     JsonInt(out, "SurvivalStage", SurvivalStage);
+    JsonInt(out, "ShopCategory", ShopCategory);
+    JsonBeginArray(out, "ShopListEntries");
+    for (const ShopListEntry& entry : ShopListEntries) {
+        JsonBeginObject(out, nullptr);
+        JsonInt(out, "listed", entry.listed);
+        JsonInt(out, "item", entry.item);
+        JsonInt(out, "hinted", entry.hinted);
+        JsonInt(out, "x", entry.x);
+        JsonInt(out, "y", entry.y);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+    JsonInt(out, "ShopCursor", ShopCursor);
+    JsonInt(out, "ShopListEmpty", ShopListEmpty);
+    JsonInt(out, "ShopState", ShopState);
+    JsonInt(out, "ShopChoice", ShopChoice);
 }
