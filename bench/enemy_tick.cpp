@@ -1,7 +1,7 @@
 // CPU time of the enemy walk with a full pool of 128 enemies of every classic
 // family on a field of walls and blocks, alone and with 512 enemy bullets
-// flying: ticks per second with and without drawing, on the headless software
-// renderer. (bench_shot_tick measures the shots of every mover.)
+// flying, and with a full pool of combat enemies and their shots: ticks per
+// second with and without drawing, on the headless software renderer. (bench_shot_tick measures the shots of every mover.)
 // Usage: bench_enemy_tick [PROGRAM_FOLDER] [TICKS]   (the folder holding Data\)
 #include <algorithm>
 #include <cstdio>
@@ -42,13 +42,22 @@ void BuildBenchStage() {
 // the faller, drifters, trackers (walkers die of falls, so they are invincible).
 constexpr int KINDS[] = {0, 5, 9, 13, 17, 21, 25, 29, 33, 37, 40, 42, 43, 46};
 
-void FillPool() {
+// Under combat rules: every behaviour, the flying crawlers and the shooters included.
+constexpr int COMBAT_KINDS[] = {1, 3, 7, 9, 13, 15, 17, 19, 22, 25, 29, 31, 34, 38, 40, 42, 46};
+
+template <int N>
+void FillPoolWith(const int (&kinds)[N]) {
     for (int i = 0; EnemyCount < ENEMY_SLOTS && i < 100000; ++i) {
-        const int kind = KINDS[i % (sizeof KINDS / sizeof KINDS[0])];
+        const int kind = kinds[i % N];
         const int column = 1 + (i * 5) % 18, row = 1 + (i * 3) % 12;
         if (row % 3 == 0) continue;
         SpawnEnemy(kind, (i % 2) ? DIR_RIGHT : DIR_LEFT, column * 32, row * 32, 0, kind == 9 ? 1 : 0, 0, -1, 0);
     }
+}
+
+void FillPool() {
+    if (CombatRules == 1) FillPoolWith(COMBAT_KINDS);
+    else FillPoolWith(KINDS);
 }
 
 // Turret bullets from all over the field, in the four directions.
@@ -115,6 +124,29 @@ int main(int argc, char** argv) {
     std::printf("enemy and shot ticks: %d enemies and %d shots alive\n", EnemyCount, ShotCount);
     Report("without drawing", results[2]);
     Report("with drawing", results[3]);
+
+    // A full pool of combat enemies; their shots fly (and are spent) as in play.
+    ClearEnemies();
+    ClearShots();
+    CombatRules = 1;
+    std::vector<double> combat[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool drawing = pass == 1;
+        SubStepsPerFrame = drawing ? 1 : 32;
+        SubStepIndex = 0;
+        for (int t = 0; t < ticks; ++t) {
+            FillPool();
+            const double start = ReadCpuMilliseconds();
+            UpdateEnemies();
+            UpdateShots();
+            combat[pass].push_back(ReadCpuMilliseconds() - start);
+        }
+    }
+    std::printf("combat enemy and shot ticks: %d enemies and %d shots alive, combat rules\n", EnemyCount, ShotCount);
+    Report("without drawing", combat[0]);
+    Report("with drawing", combat[1]);
+    CombatRules = 0;
+
     const double median = results[3][results[3].size() / 2];
     std::printf("goal: a drawn full-pool tick under 1 ms -> %s\n", median < 1.0 ? "met (median)" : "NOT met");
     return EndProgram();

@@ -8,6 +8,7 @@
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/skills.h"
+#include "progress/item_catalogue.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -131,7 +132,9 @@ void DrawSkillSlots(int32_t p, int32_t ox) {
             continue;
         }
         const uint8_t skill = PlayerEquipment[p].skills[k];
-        if (IsSkillId(skill)) DrawSkillIcon(skill, x + 8, y + 4);
+        if (!IsSkillId(skill)) continue;
+        DrawSkillIcon(skill, x + 8, y + 4);
+        DrawShadowText(ItemCatalogue[CATEGORY_SKILL][skill].name, x + 52, y + 12, White(), TextShadow(), ALIGN_LEFT);
     }
 }
 
@@ -190,8 +193,7 @@ void DrawPreview(int32_t p, int32_t action, int32_t frame, int32_t x, int32_t y)
 void DrawAccessoryPage(int32_t p, int32_t ox) {
     DrawWindowFrame(ox + 24, 24, 31, 3, WINDOW_BROWN);
     const uint8_t accessory = PlayerEquipment[p].accessory;
-    const char* name = accessory < EQUIPMENT_ACCESSORY_COUNT ? "" : "なし";
-    // The accessory names come with the item catalogue.
+    const char* name = accessory < EQUIPMENT_ACCESSORY_COUNT ? ItemCatalogue[CATEGORY_ACCESSORY][accessory].name : "なし";
     DrawShadowText(name, ox + 160, 36, White(), TextShadow(), ALIGN_CENTRE);
     DrawWindowFrame(ox + 24, 108, 31, 13, WINDOW_BROWN);
     DrawPreview(p, ACT_STAND, 0, ox + 40, 140);
@@ -242,8 +244,8 @@ void DrawSkillPicker(int32_t p, int32_t x, int32_t y, int32_t slot) {
     }
     const bool known = cursor != SKILL_GRID_EMPTY && IsOwned(CATEGORY_SKILL, cursor);
     DrawWindowFrame(x - 8, y + 176, 35, 3, WINDOW_BROWN);
-    // The skill names come with the item catalogue.
-    if (!known) DrawShadowText("？？？？？？", x + 144, y + 188, White(), TextShadow(), ALIGN_CENTRE);
+    const char* name = known ? ItemCatalogue[CATEGORY_SKILL][cursor].name : "？？？？？？";
+    DrawShadowText(name, x + 144, y + 188, White(), TextShadow(), ALIGN_CENTRE);
     DrawWindowFrame(x - 8, y + 224, 35, 3, WINDOW_BROWN);
     DrawSkillCosts(cursor, x - 8, y + 224);
     DrawWindowFrame(x - 8, y + 272, 35, 14, WINDOW_BROWN);

@@ -4,6 +4,8 @@
 
 #include "play/player_draw.h"
 #include "play_support.h"
+#include "progress/saved_state.h"
+#include "shell/graphics.h"
 
 namespace {
 
@@ -468,6 +470,36 @@ TEST_F(PlayerAnimation, InvinciblePlayersBlinkAndHeldPosesStayPut)
             ASSERT_EQ(Players[0].animFrame, 9) << "tick " << i;
         }
     }
+}
+
+// The equipment dresses the drawn player: the accessory picture over the body,
+// the costume overlay unless switched off, and the third character's own sheet.
+TEST_F(PlayerAnimation, TheAccessoryTheOverlayAndTheThirdCharacterShowOnThePlayer)
+{
+    StartMapStage(Map(FLOOR_ROWS));
+    SkipToLivePlay();
+    TickUntilLanded();
+    auto look = [](uint8_t accessory, uint8_t overlayOff, uint8_t character) {
+        PlayerEquipment[0].accessory = accessory;
+        PlayerEquipment[0].character = character;
+        CostumeOverlayOff[0] = overlayOff;
+        LoadCharacterGraphics();
+        Players[0].action = ACT_STAND;
+        Players[0].animFrame = 0;
+        Players[0].animTimer = 0;
+        PlayTick();
+        std::vector<uint32_t> all(640 * 480), box;
+        ReadDrawTargetPixels(all.data());
+        for (int y = Players[0].y - 47; y <= Players[0].y; y++)
+            for (int x = Players[0].x - 24; x < Players[0].x + 24; x++) box.push_back(all[y * 640 + x] & 0xffffff);
+        return box;
+    };
+    const std::vector<uint32_t> plain = look(EQUIPMENT_NONE, 0, 0);
+    EXPECT_NE(look(15, 0, 0), plain);
+    EXPECT_EQ(look(EQUIPMENT_NONE, 0, 0), plain);   // the last accessory picture stays loaded, undrawn
+    EXPECT_NE(look(EQUIPMENT_NONE, 1, 0), plain);
+    EXPECT_NE(look(EQUIPMENT_NONE, 0, 2), plain);
+    EXPECT_EQ(look(15, 0, 2), look(EQUIPMENT_NONE, 0, 2));   // she wears none
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "play/pickups.h"
 #include "shell/graphics.h"
 #include "tools/datagen/art_figures.h"
+#include "tools/datagen/item_icons.h"
 
 namespace {
 
@@ -492,6 +493,42 @@ void PaintMark(SDL_Surface* c, const ArtRect& r) {
             FillBox(c, r.x + 15, r.y + 2, 2, 28, Rgb{255, 80, 80});
             FillBox(c, r.x + 2, r.y + 15, 28, 2, Rgb{255, 80, 80});
             break;
+        case 19: {  // the shop's badge of an item held at its most
+            FillBox(c, r.x + 1, r.y + 1, r.w - 2, r.h - 2, Rgb{200, 40, 60});
+            FillBox(c, r.x + 2, r.y + 2, r.w - 4, (r.h - 4) / 2, Rgb{235, 80, 90});
+            LetterStyle s{WHITE, Rgb{255, 230, 160}, Rgb{120, 10, 30}, Rgb{120, 10, 30}, Rgb{0, 0, 1}, 0, 1, 0, 1};
+            PaintLettering(c, r.x + 3, r.y + 1, r.w - 6, r.h - 2, "MAX", s);
+            break;
+        }
+        case 20: {  // a gold coin with its G
+            float cx = r.x + r.w / 2.0f, cy = r.y + r.h / 2.0f, rad = r.w / 2.0f - 0.5f;
+            FillDisc(c, cx, cy, rad, Rgb{200, 140, 30});
+            FillDisc(c, cx - rad * 0.12f, cy - rad * 0.12f, rad * 0.8f, gold);
+            if (r.w >= 16) {
+                LetterStyle s{Rgb{160, 100, 20}, Rgb{130, 80, 10}, Rgb{255, 240, 170}, Rgb{255, 240, 170}, Rgb{0, 0, 1},
+                              0, 0, 0, 1};
+                PaintLettering(c, r.x + r.w / 4, r.y + r.h / 5, r.w / 2, r.h * 3 / 5, "G", s);
+            } else {
+                FillRing(c, cx, cy, rad * 0.45f, 1.2f, Rgb{150, 95, 20});
+                FillBox(c, static_cast<int>(cx), static_cast<int>(cy), 2, 1, Rgb{150, 95, 20});
+            }
+            break;
+        }
+        case 21:  // plus
+            FillBox(c, r.x + 2, r.y + 6, 12, 4, Rgb{120, 255, 140});
+            FillBox(c, r.x + 6, r.y + 2, 4, 12, Rgb{120, 255, 140});
+            break;
+        case 22:  // minus
+            FillBox(c, r.x + 2, r.y + 6, 12, 4, Rgb{255, 130, 130});
+            break;
+        case 23:  // times
+            DrawThickLine(c, r.x + 3.0f, r.y + 3.0f, r.x + 13.0f, r.y + 13.0f, 3, WHITE);
+            DrawThickLine(c, r.x + 13.0f, r.y + 3.0f, r.x + 3.0f, r.y + 13.0f, 3, WHITE);
+            break;
+        case 24:  // a colon between small digits
+            FillBox(c, r.x + 3, r.y + 4, 3, 3, WHITE);
+            FillBox(c, r.x + 3, r.y + 10, 3, 3, WHITE);
+            break;
         default: DrawStar(c, r.x + r.w / 2.0f, r.y + r.h / 2.0f, r.h / 2.0f - 1, gold); break;
     }
     OutlineInk(c, r.x, r.y, r.w, r.h, KEY_MAGENTA, OUTLINE);
@@ -616,11 +653,17 @@ void PaintCell(SDL_Surface* c, const ArtRect& r) {
             SDL_FreeSurface(figure);
         }
     } else if (std::strcmp(r.what, "item icons") == 0) {
-        // Shop and skill icons: the column is the category (its colour), the
-        // row the slot: its symbol, and a shade that steps every eight rows.
+        // Shop and skill icons: the column is the category, the row the slot;
+        // the catalogue's items are drawn as what they are, the unused cells
+        // get a symbol in the column's colour.
+        constexpr int CATEGORY_SIZES[6] = {6, 11, 27, 18, 14, 11};
         for (int row = 0; row < r.h / 32; ++row)
             for (int column = 0; column < r.w / 32; ++column) {
                 int x = r.x + 32 * column, y = r.y + 32 * row;
+                if (column < 6 && row < CATEGORY_SIZES[column]) {
+                    PaintItemIcon(c, x, y, column, row);
+                    continue;
+                }
                 Rgb colour = MakeHueColour(column * 36 + 15 + (row / 8) * 24, 65 - (row / 8) * 10, 92);
                 float cx = x + 16.0f, cy = y + 16.0f;
                 FillBox(c, x, y, 32, 32, KEY_MAGENTA);

@@ -49,6 +49,13 @@ const ArtRect STATED_ART_RECTS[] = {
     R(ITF_02, 456, 48, 16, 24, MARK, 7, "arrow right"),  // also the replay fast-forward mark, drawn twice
     R(ITF_02, 0, 0, 288, 40, PLATE, 0, "stage plate"),
     R(ITF_02, 0, 352, 288, 48, PLATE, 1, "shop plate"),
+    R(ITF_02, 288, 0, 40, 16, MARK, 19, "shop max badge"),
+    R(ITF_02, 336, 0, 12, 12, MARK, 20, "gold mark small"),
+    R(ITF_02, 352, 0, 24, 24, MARK, 20, "gold mark big"),
+    R(ITF_02, 384, 0, 16, 16, MARK, 21, "plus sign"),
+    R(ITF_02, 400, 0, 16, 16, MARK, 22, "minus sign"),
+    R(ITF_02, 416, 0, 16, 16, MARK, 23, "times sign"),
+    R(ITF_02, 432, 0, 8, 16, MARK, 24, "small colon"),
     R(ITF_02, 192, 96, 48, 64, PLATE, 2, "random stage"),
     R(ITF_02, 288, 128, 24, 24, MARK, 8, "quest dash"),
     R(ITF_02, 320, 128, 64, 24, PLATE, 7, "stage label"),  // our place for the stage list's label
