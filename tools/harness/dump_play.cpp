@@ -184,9 +184,7 @@ void WriteEnemies(JsonOut& out)
     JsonInt(out, "CandleTotal", CandleTotal);
     JsonInt(out, "MarkedEnemiesDefeated", MarkedEnemiesDefeated);
     JsonInt(out, "MarkedEnemyTotal", MarkedEnemyTotal);
-    JsonBeginArray(out, "BossGaugeList");
-    for (int32_t slot : BossGaugeList) JsonInt(out, nullptr, slot);
-    JsonEndArray(out);
+    JsonInts(out, "BossGaugeList", BossGaugeList);
 }
 
 }  // namespace
