@@ -31,6 +31,7 @@ if command -v clang++ >/dev/null 2>&1; then
   run_fuzz stage_reader_fuzz stage 30
   run_fuzz stage_record_reader_fuzz stage_record 15
   run_fuzz save_reader_fuzz save 20
+  run_fuzz replay_reader_fuzz replay 15
   run_fuzz picture_reader_fuzz picture 15
   run_fuzz sound_reader_fuzz sound 15
 else

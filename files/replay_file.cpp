@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "files/dialogs.h"
+#include "files/replay_parse.h"
 #include "files/save_file.h"
 #include "platform/kit.h"
 #include "play/field.h"
@@ -45,63 +46,11 @@ int32_t ReplayItemCount = 0;
 
 namespace {
 
-const char TAG_CURRENT[11] = "QXRP_V0100";
-const char TAG_PREVIOUS[11] = "QXRPLY0107";
-constexpr size_t TAG_BYTES = 11;
-constexpr int SPAWN_ENTRY_BYTES = 4;
-constexpr int ROW_ENTRY_BYTES = 8;
-constexpr int ITEM_ENTRY_BYTES = 2;
-constexpr uint32_t INPUT_CAPACITY = REPLAY_LOG_TICKS;
-constexpr uint32_t DRAW_CAPACITY = REPLAY_DRAW_LOG_ENTRIES;
-// The largest file the layout allows: full logs everywhere.
-constexpr size_t REPLAY_MAX_FILE_BYTES = REPLAY_LOGS_OFFSET + 2 * (INPUT_CAPACITY + 1) +
-                                         SPAWN_ENTRY_BYTES * (DRAW_CAPACITY + 1) + 13 +
-                                         ROW_ENTRY_BYTES * (DRAW_CAPACITY + 1) +
-                                         ITEM_ENTRY_BYTES * (DRAW_CAPACITY + 1);
-
 // Program-start values of the battle options that have no live state yet.
 constexpr int32_t START_BATTLE_STAGE = 0;
 constexpr uint8_t START_BATTLE_SPIKE_DAMAGE = 100;
 
 const char AUTOMATIC_REPLAY_NAME[] = "リプレイ自動保存.qxrp";
-
-// Everything one replay file holds, parsed before any of it is taken.
-struct ReplayFileRecord {
-    uint8_t oldFormat;
-    uint8_t version;
-    StageData stage;
-    uint8_t difficulty;
-    uint8_t gameSpeed;
-    uint8_t equipment[2][EQUIPMENT_SET_BYTES];
-    uint8_t nightmare;
-    uint8_t playerCount;
-    int32_t startLives[2];
-    int32_t startMagic[2];
-    uint8_t survivalActive;
-    uint8_t questFlowActive;
-    uint8_t battleActive;
-    uint8_t combatRules;
-    int32_t startHp[2];
-    int32_t length;
-    int32_t spawnCount;
-    uint8_t rareEnemyFlags[128];
-    uint8_t rareGeneratorFlags[16];
-    int32_t battleStage;
-    uint8_t battleRule;
-    int32_t battleLifePercent;
-    uint8_t infiniteMagic;
-    uint8_t battleEnemyLevel;
-    uint8_t battleSpikeDamage;
-    uint8_t battleHearts;
-    uint8_t input[2][REPLAY_LOG_TICKS];
-    uint8_t spawnLog[REPLAY_DRAW_LOG_ENTRIES][SPAWN_ENTRY_BYTES];
-    uint8_t endlessActive;
-    int32_t endlessVariant;
-    int32_t rowCount;
-    int32_t itemCount;
-    uint8_t rowLog[REPLAY_DRAW_LOG_ENTRIES][ROW_ENTRY_BYTES];
-    uint8_t itemLog[REPLAY_DRAW_LOG_ENTRIES][ITEM_ENTRY_BYTES];
-};
 
 // Kept off the stack: a whole input log is 288 KB.
 ReplayFileRecord Parsed;
@@ -179,48 +128,6 @@ void CopyLiveStateIntoReplayCopies()
 
 // ---- Reading -----------------------------------------------------------------------
 
-struct ReplayReader {
-    const uint8_t* data;
-    size_t size;
-    size_t at;
-    bool ok;
-
-    const uint8_t* Take(size_t n)
-    {
-        if (!ok || size - at < n) {
-            ok = false;
-            return nullptr;
-        }
-        const uint8_t* p = data + at;
-        at += n;
-        return p;
-    }
-    void Bytes(void* out, size_t n)
-    {
-        if (const uint8_t* p = Take(n)) std::memcpy(out, p, n);
-    }
-    uint8_t U8()
-    {
-        const uint8_t* p = Take(1);
-        return p ? p[0] : 0;
-    }
-    int32_t I32()
-    {
-        const uint8_t* p = Take(4);
-        if (!p) return 0;
-        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-    }
-    // Entries 0 .. count of a log; the one at the capacity has no place and is dropped.
-    void Log(uint8_t* out, uint32_t count, uint32_t capacity, size_t entryBytes)
-    {
-        for (uint32_t i = 0; i <= count && ok; ++i) {
-            const uint8_t* p = Take(entryBytes);
-            if (p && i < capacity) std::memcpy(out + static_cast<size_t>(i) * entryBytes, p, entryBytes);
-        }
-    }
-};
-
 size_t ReadWholeFile(const char* path, uint8_t* out, size_t capacity, bool* opened)
 {
     *opened = false;
@@ -235,85 +142,6 @@ size_t ReadWholeFile(const char* path, uint8_t* out, size_t capacity, bool* open
     }
     CloseDataFile(handle);
     return total;
-}
-
-// True when the file is a whole replay whose counts fit the logs.
-bool ParseReplayImage(const uint8_t* data, size_t size, ReplayFileRecord* r)
-{
-    ReplayReader in{data, size, 0, true};
-    if (size < SIGNATURE_BYTES) return false;
-    if (std::memcmp(data, REPLAY_SIGNATURE, std::strlen(REPLAY_SIGNATURE) + 1) != 0) return false;
-    in.at = SIGNATURE_BYTES;
-    const uint8_t* tag = in.Take(TAG_BYTES);
-    if (!tag) return false;
-    r->oldFormat = 0;
-    r->version = ReplayVersion;
-    if (std::memcmp(tag, TAG_CURRENT, TAG_BYTES) == 0) {
-        r->version = 104;
-    } else if (std::memcmp(tag, TAG_PREVIOUS, TAG_BYTES) == 0) {
-        r->version = 0;
-    } else {
-        in.at = SIGNATURE_BYTES;   // no tag: the stage follows the signature
-        r->oldFormat = 1;
-    }
-    const uint8_t* stage = in.Take(STAGE_DATA_BYTES);
-    if (!stage) return false;
-    DecodeStageData(stage, &r->stage);
-    r->difficulty = in.U8();
-    r->gameSpeed = in.U8();
-    in.Bytes(r->equipment, sizeof r->equipment);
-    r->nightmare = in.U8();
-    r->playerCount = in.U8();
-    for (int32_t& v : r->startLives) v = in.I32();
-    for (int32_t& v : r->startMagic) v = in.I32();
-    r->survivalActive = in.U8();
-    r->questFlowActive = in.U8();
-    r->battleActive = in.U8();
-    r->combatRules = in.U8();
-    for (int32_t& v : r->startHp) v = in.I32();
-    r->length = in.I32();
-    r->spawnCount = in.I32();
-    if (!in.ok) return false;
-    // Counts are compared unsigned, so a negative one is refused too.
-    const uint32_t n = static_cast<uint32_t>(r->length), m = static_cast<uint32_t>(r->spawnCount);
-    if (n > INPUT_CAPACITY || m > DRAW_CAPACITY) return false;
-    in.Bytes(r->rareEnemyFlags, sizeof r->rareEnemyFlags);
-    in.Bytes(r->rareGeneratorFlags, sizeof r->rareGeneratorFlags);
-    r->battleStage = in.I32();
-    r->battleRule = in.U8();
-    r->battleLifePercent = in.I32();
-    r->infiniteMagic = in.U8();
-    r->battleEnemyLevel = in.U8();
-    r->battleSpikeDamage = in.U8();
-    r->battleHearts = in.U8();
-    std::memset(r->input, 0, sizeof r->input);
-    for (uint32_t i = 0; i <= n && in.ok; ++i) {
-        const uint8_t* pair = in.Take(2);
-        if (pair && i < INPUT_CAPACITY) {
-            r->input[0][i] = pair[0];
-            r->input[1][i] = pair[1];
-        }
-    }
-    std::memset(r->spawnLog, 0, sizeof r->spawnLog);
-    in.Log(&r->spawnLog[0][0], m, DRAW_CAPACITY, SPAWN_ENTRY_BYTES);
-    r->endlessActive = 0;
-    r->endlessVariant = 0;
-    r->rowCount = 0;
-    r->itemCount = 0;
-    std::memset(r->rowLog, 0, sizeof r->rowLog);
-    std::memset(r->itemLog, 0, sizeof r->itemLog);
-    if (r->oldFormat == 0) {
-        r->endlessActive = in.U8();
-        r->endlessVariant = in.I32();
-        r->rowCount = in.I32();
-        r->itemCount = in.I32();
-        if (!in.ok) return false;
-        const uint32_t k = static_cast<uint32_t>(r->rowCount), j = static_cast<uint32_t>(r->itemCount);
-        if (k > DRAW_CAPACITY || j > DRAW_CAPACITY) return false;
-        in.Log(&r->rowLog[0][0], k, DRAW_CAPACITY, ROW_ENTRY_BYTES);
-        in.Log(&r->itemLog[0][0], j, DRAW_CAPACITY, ITEM_ENTRY_BYTES);
-    }
-    return in.ok;
 }
 
 // Settings from a file take their start value when they are out of range.
@@ -390,7 +218,7 @@ void SaveReplayFile(const char* path)
 
     PutSignature(REPLAY_SIGNATURE);
     w.Bytes(FileSignature, SIGNATURE_BYTES);
-    w.Bytes(TAG_CURRENT, TAG_BYTES);
+    w.Bytes(REPLAY_TAG_CURRENT, REPLAY_TAG_BYTES);
     uint8_t stage[STAGE_DATA_BYTES];
     EncodeStageData(ReplayStageSnapshot, stage);
     w.Bytes(stage, sizeof stage);
@@ -424,13 +252,13 @@ void SaveReplayFile(const char* path)
         w.U8(held ? ReplayInputLog[0][i] : 0);
         w.U8(held ? ReplayInputLog[1][i] : 0);
     }
-    WriteEmptyDrawLog(w, ReplaySpawnCount, SPAWN_ENTRY_BYTES);
+    WriteEmptyDrawLog(w, ReplaySpawnCount, REPLAY_SPAWN_ENTRY_BYTES);
     w.U8(0);    // endless
     w.I32(0);   // endless variant
     w.I32(ReplayRowCount);
     w.I32(ReplayItemCount);
-    WriteEmptyDrawLog(w, ReplayRowCount, ROW_ENTRY_BYTES);
-    WriteEmptyDrawLog(w, ReplayItemCount, ITEM_ENTRY_BYTES);
+    WriteEmptyDrawLog(w, ReplayRowCount, REPLAY_ROW_ENTRY_BYTES);
+    WriteEmptyDrawLog(w, ReplayItemCount, REPLAY_ITEM_ENTRY_BYTES);
     w.Flush();
     if (!w.ok) {
         AbortFileWrite(w.handle);
@@ -444,7 +272,7 @@ bool LoadReplayFile(const char* path)
     bool opened = false;
     size_t size = ReadWholeFile(path, FileImage, sizeof FileImage, &opened);
     if (!opened) return false;
-    if (!ParseReplayImage(FileImage, size, &Parsed)) return false;
+    if (!ParseReplayImage(FileImage, size, ReplayVersion, &Parsed)) return false;
     std::memcpy(FileSignature, FileImage, SIGNATURE_BYTES);
     CommitReplay(Parsed);
     return true;

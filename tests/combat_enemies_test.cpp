@@ -135,6 +135,23 @@ TEST_F(CombatCrawler, ASwoopEndsWithin16OrAfter120TicksAndBursts18TicksLater) {
     }
 }
 
+TEST_F(CombatCrawler, ASwooperAimingFromItsTargetPointStaysWhereItIs) {
+    StartCombatRoom();
+    const int slot = Spawn(7, DIR_UP, 9, 5);
+    EnemySlot& e = Enemies[slot];
+    // Mid-swoop, about to aim anew, exactly 11 above the player's feet.
+    e.AiState = 3;
+    e.StateTimer = 30;
+    PutPlayer(e.X, e.Y + 11);
+    const int x = e.X, y = e.Y;
+    for (int t = 0; t < 20; ++t) UpdateEnemies();
+    EXPECT_EQ(e.VelocityX, 0.0);
+    EXPECT_EQ(e.VelocityY, 0.0);
+    EXPECT_EQ(e.X, x);
+    EXPECT_EQ(e.Y, y);
+    EXPECT_EQ(e.AiState, 3);
+}
+
 TEST_F(CombatCrawler, ACrawlerDropsOnlyOnALivingPlayerBelowWhileNotHeadingDown) {
     struct Case {
         int dx, dy, hp, direction;   // player feet relative to the crawler's

@@ -11,6 +11,7 @@
 
 #include "dialog_script.h"
 #include "files/replay_file.h"
+#include "files/replay_parse.h"
 #include "play/run_state.h"
 #include "play_support.h"
 #include "shell/input.h"
@@ -504,4 +505,31 @@ TEST_F(ReplayFile, TheEquipmentTravelsWithTheReplay)
     EndReplay();
     EXPECT_EQ(std::memcmp(&PlayerEquipment[0], &NEW_GAME_EQUIPMENT, sizeof(EquipmentSet)), 0);
     EXPECT_EQ(std::memcmp(&PlayerEquipment[1], &NEW_GAME_EQUIPMENT, sizeof(EquipmentSet)), 0);
+}
+
+// The fuzz corpus holds real files of each layout: the reader takes the whole
+// ones and refuses the one cut short.
+TEST_F(ReplayFile, TheFuzzCorpusFilesAreWhatTheyClaim)
+{
+    static ReplayFileRecord record;
+    const struct {
+        const char* name;
+        bool taken;
+        uint8_t oldFormat;
+    } cases[] = {
+        {"current.qxrp", true, 0},
+        {"previous.qxrp", true, 0},
+        {"untagged.qxrp", true, 1},
+        {"cut.qxrp", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::ifstream in(std::string(GAME_SOURCE_DIR) + "/fuzz/corpus/replay/" + c.name, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << c.name;
+        EXPECT_EQ(ParseReplayImage(bytes.data(), bytes.size(), 0, &record), c.taken) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(record.oldFormat, c.oldFormat) << c.name;
+            EXPECT_GT(record.length, 0) << c.name;
+        }
+    }
 }

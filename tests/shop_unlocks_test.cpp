@@ -11,11 +11,13 @@
 #include "front_support.h"
 #include "frontend/notices.h"
 #include "play/field.h"
+#include "play/skills.h"
 #include "progress/collection.h"
 #include "progress/item_catalogue.h"
 #include "progress/play_clock.h"
 #include "progress/saved_state.h"
 #include "progress/shop_unlocks.h"
+#include "shell/screen_wipe.h"
 
 namespace {
 
@@ -271,6 +273,28 @@ TEST_F(ShopUnlocksTest, EveryEighteenHundredPlaySecondsHintsOneItem) {
     EXPECT_EQ(ShopHintSeconds, 0);
     AdvancePlayClock(3600);
     EXPECT_EQ(countHints(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Every screen change scans at the wipe's hold, so an item earned elsewhere is
+// announced on the screen the wipe opens.
+TEST_F(ShopUnlocksTest, TheWipesHoldScansForArrivals) {
+    ScreenMode = SCREEN_NOTHING;
+    QuestClearRecords[1][2].cleared = 1;   // opens the angel step first
+    BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
+    for (int frame = 0; frame < 120 && TransitionState != TRANSITION_UNCOVER; frame++) {
+        EXPECT_EQ(ShopArrivalNotice.active, 0);
+        RunOneFrame();
+    }
+    EXPECT_EQ(ScreenMode, SCREEN_MAIN_MENU);
+    EXPECT_EQ(ShopArrivalNotice.active, 1);
+    EXPECT_EQ(ShopArrivalNotice.index, CATEGORY_SKILL);
+    EXPECT_EQ(ShopArrivalNotice.item, SKILL_ANGEL_STEP);
+    EXPECT_EQ(ItemStates[CATEGORY_COLOUR][0].available, 1);   // and the items always on sale
+    ScreenMode = SCREEN_NOTHING;
 }
 
 }  // namespace
