@@ -7,6 +7,7 @@
 #include "enemies/combat_enemies.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
+#include "modes/survival.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
@@ -142,6 +143,8 @@ void SpawnEnemy(int kind, int direction, int x, int y, uint8_t rare, uint8_t inv
     e.Shown = 1;
     e.Alpha = 255;
     e.Animation = StartAnimationOf(kind, direction);
+    // Survival enemies last twice as long; an unlimited one stays unlimited.
+    if (SurvivalActive == 1 && lifetime != -1) e.LifetimeLeft = 2 * lifetime;
     if (PlayerCount == 2 && CombatRules == 1) e.Hp = k.Boss == 1 ? e.Hp * 3 / 2 : e.Hp * 2;
     // Only enemies met in the game's own stages join the editor's palette.
     if (GameType != GAME_EDITOR_TEST && GameType != GAME_CUSTOM && GameType != GAME_BATTLE) UnlockEnemyKind(kind);
@@ -202,6 +205,7 @@ void KillEnemy(int slot) {
         h = EnemyAnimFrames[e.Animation][e.Frame].Height;
     SpawnEffects(1, 2, e.X, e.Y - h / 2, 1);
     SpawnEffects(2, 3, e.X, e.Y - h / 2, 6);
+    if (SurvivalActive == 1) AddSurvivalKillScore(e.X, e.Y, KindOf(e).Score);
     if (e.Marked == 1) CountMarkedEnemyDefeat();
     --EnemyCount;
 }

@@ -227,7 +227,8 @@ void RunLifetime(int slot) {
 }  // namespace
 
 void UpdateEnemies() {
-    const int steps = (NightmareMode == 1 && CombatRules == 0) ? 2 : 1;
+    // Nightmare doubles the ordinary enemies' steps, but not on combat stages or in survival.
+    const int steps = (NightmareMode == 1 && CombatRules == 0 && SurvivalActive != 1) ? 2 : 1;
     const bool drawing = SubStepIndex >= SubStepsPerFrame - 1;
     int gauges = 0;
     for (int32_t& g : BossGaugeList) g = -1;

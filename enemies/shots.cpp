@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/generators.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -63,6 +64,11 @@ Box PlayerBoxOf(const ShotSlot& s) {
 bool DoesBoxMeetEnemy(const Box& box, const EnemySlot& e) {
     const EnemyKind& k = EnemyKinds[e.Kind];
     return BoxesMeet(box, Box{e.X - k.HalfWidth, e.Y - k.Height, e.X + k.HalfWidth, e.Y});
+}
+
+// The middle of the generator's cell.
+Box GeneratorTargetBox(const GeneratorSlot& g) {
+    return Box{g.X + 8, g.Y + 8, g.X + 24, g.Y + 24};
 }
 
 Box ContactBoxOf(int player) {
@@ -181,6 +187,25 @@ void HitEnemiesWithShot(int shot) {
     }
 }
 
+// Every active generator whose target box meets the hit box is hit.
+void HitGeneratorsWithShot(int shot) {
+    const Box hit = HitBoxOf(Shots[shot]);
+    for (int g = 0; g < GENERATOR_SLOTS; ++g) {
+        if (Generators[g].Active != 1 || !BoxesMeet(hit, GeneratorTargetBox(Generators[g]))) continue;
+        const ShotKind& k = ShotKinds[Shots[shot].Kind];
+        ShowShotHitEffect(shot);
+        if (Generators[g].Invincible == 1 || k.FreezeSeconds >= 1) {
+            QueueSound(SOUND_SE_PRIZE, 100);
+        } else if (!CombatRules) {
+            if (--Generators[g].HitsLeft <= 0) DestroyGenerator(g);
+            else QueueSound(SOUND_SE_DAMAGE, 100);
+        } else {
+            DamageGenerator(g, k.Damage);
+        }
+        FinishHit(shot);
+    }
+}
+
 // HP damage of the HP rules (combat stages and battles).
 void DamagePlayerByShot(int player, int shot) {
     const ShotKind& k = ShotKinds[Shots[shot].Kind];
@@ -256,7 +281,10 @@ void RunShotTick(int shot) {
     AnimateShot(shot);
     MoveShot(shot);
     if (s.CanHit && s.HitCooldown == 0) {
-        if (s.Owner == SHOT_OWNER_PLAYER || s.Owner == SHOT_OWNER_NEUTRAL) HitEnemiesWithShot(shot);
+        if (s.Owner == SHOT_OWNER_PLAYER || s.Owner == SHOT_OWNER_NEUTRAL) {
+            HitEnemiesWithShot(shot);
+            HitGeneratorsWithShot(shot);
+        }
         HitPlayersWithShot(shot);
     } else if (s.HitCooldown >= 1) {
         s.HitCooldown--;
@@ -384,6 +412,11 @@ bool DoesShotHitEnemy(int shot, int slot) {
     const EnemySlot& e = Enemies[slot];
     if (e.Kind < 0 || e.Kind >= ENEMY_KIND_COUNT) return false;
     return DoesBoxMeetEnemy(HitBoxOf(Shots[shot]), e);
+}
+
+bool DoesShotHitGenerator(int shot, int slot) {
+    if (shot < 0 || shot >= SHOT_SLOTS || slot < 0 || slot >= GENERATOR_SLOTS) return false;
+    return BoxesMeet(HitBoxOf(Shots[shot]), GeneratorTargetBox(Generators[slot]));
 }
 
 bool IsCellHeldByShot(int column, int row) {

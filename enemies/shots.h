@@ -130,6 +130,7 @@ void ShowShotHitEffect(int shot);
 bool DoesShotHitPlayer(int player, int shot);
 bool DoesShotHitPlayerAlt(int player, int shot);
 bool DoesShotHitEnemy(int shot, int slot);
+bool DoesShotHitGenerator(int shot, int slot);
 
 // True when an active shot that block magic may not pass has a corner of its
 // wall box in the cell.

@@ -9,12 +9,13 @@
 //
 // The equipment is saved and loaded like the other settings: playback runs
 // with the skills the recording had (a byte outside its table takes its
-// new-game value). Survival, endless play, the battle stage choice, the battle
-// enemy level and spike damage have no live state in the game yet: a saved
-// replay carries their program-start values (survival and endless off, empty
-// logs, stage 0, level 0, spike damage 100), and a loaded one keeps what the
-// file holds only in the replay copies (the counts) or not at all (the logs,
-// the survival and endless flags, the endless variant, the three battle options).
+// new-game value). A survival run stores its flag and its spawn log, which
+// playback reads back. Endless play, the battle stage choice, the battle enemy
+// level and spike damage have no live state in the game yet: a saved replay
+// carries their program-start values (endless off, empty logs, stage 0, level
+// 0, spike damage 100), and a loaded one keeps what the file holds only in the
+// replay copies (the counts) or not at all (the endless logs and flag, the
+// endless variant, the three battle options).
 #include "files/replay_file.h"
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "files/dialogs.h"
 #include "files/replay_parse.h"
 #include "files/save_file.h"
+#include "modes/survival.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/replay_log.h"
@@ -120,8 +122,8 @@ void CopyLiveStateIntoReplayCopies()
     static_assert(sizeof ReplayEquipment == sizeof PlayerEquipment);
     std::memcpy(ReplayEquipment, PlayerEquipment, sizeof ReplayEquipment);
     ReplayLength = ReplayTick;
-    // The survival and endless logs stay empty until those modes record into them.
-    ReplaySpawnCount = 0;
+    ReplaySpawnCount = SpawnLogIndex;
+    // The endless logs stay empty until that mode records into them.
     ReplayRowCount = 0;
     ReplayItemCount = 0;
 }
@@ -165,11 +167,15 @@ void CommitReplay(const ReplayFileRecord& r)
         ReplayStartMagic[p] = r.startMagic[p];
         ReplayStartHp[p] = r.startHp[p];
     }
+    SurvivalActive = r.survivalActive == 1 ? 1 : 0;
     QuestFlowActive = r.questFlowActive;
     BattleActive = r.battleActive;
     CombatRules = r.combatRules;
     ReplayLength = r.length;
     ReplaySpawnCount = r.spawnCount;
+    static_assert(sizeof SpawnLog == sizeof r.spawnLog);
+    std::memcpy(SpawnLog, r.spawnLog, sizeof SpawnLog);
+    SpawnLogIndex = 0;   // playback reads the log from its start
     std::memcpy(RareEnemyFlags, r.rareEnemyFlags, sizeof RareEnemyFlags);
     std::memcpy(RareGeneratorFlags, r.rareGeneratorFlags, sizeof RareGeneratorFlags);
     BattleRule = SettingInRange(r.battleRule, BATTLE_RULE_ESCAPE, BATTLE_RULE_LIFE);
@@ -229,7 +235,7 @@ void SaveReplayFile(const char* path)
     w.U8(ReplayPlayerCount);
     for (int32_t v : ReplayStartLives) w.I32(v);
     for (int32_t v : ReplayStartMagic) w.I32(v);
-    w.U8(0);   // survival
+    w.U8(SurvivalActive);
     w.U8(QuestFlowActive);
     w.U8(BattleActive);
     w.U8(CombatRules);
@@ -252,7 +258,12 @@ void SaveReplayFile(const char* path)
         w.U8(held ? ReplayInputLog[0][i] : 0);
         w.U8(held ? ReplayInputLog[1][i] : 0);
     }
-    WriteEmptyDrawLog(w, ReplaySpawnCount, REPLAY_SPAWN_ENTRY_BYTES);
+    // The spawn log's entries up to its count; the entry at a full log's count has no place in memory.
+    for (int32_t i = 0; i <= ReplaySpawnCount; ++i) {
+        const SpawnRecord s = i < SPAWN_LOG_ENTRIES ? SpawnLog[i] : SpawnRecord{};
+        const uint8_t entry[REPLAY_SPAWN_ENTRY_BYTES] = {s.Column, s.Row, s.Kind, s.Direction};
+        w.Bytes(entry, sizeof entry);
+    }
     w.U8(0);    // endless
     w.I32(0);   // endless variant
     w.I32(ReplayRowCount);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/generators.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
 #include "files/stage_file.h"
@@ -213,8 +214,9 @@ void ApplyForcedSkills() {
 }  // namespace
 
 void StartStage() {
-    // The pools (generators have none yet).
+    // The pools.
     ClearShots();
+    ClearGenerators();
     EffectCount = 0;
     BackdropSpriteCount = 0;
     for (EffectSlot& effect : Effects) effect.active = 0;
@@ -271,7 +273,9 @@ void StartStage() {
     // The placed enemies come after the rules, so that they spawn with the hit
     // points of this stage's rules; then the rare rolls (or a replay's flags).
     SpawnStageEnemies();
+    CreateStageGenerators();
     RollRareEnemies();
+    RollRareGenerators();
     // HP: a full gauge for the most lives a player can have, then lives and
     // HP kept within their bounds; playback keeps the HP its replay recorded.
     StageDamaged = 0;

@@ -5,7 +5,9 @@
 #include "files/progress_counters.h"
 #include "files/save_file.h"
 #include "frontend/stage_select.h"
+#include "enemies/generators.h"
 #include "frontend/survival_select.h"
+#include "modes/survival.h"
 #include "progress/carry_over.h"
 #include "progress/play_clock.h"
 #include "progress/stage_records.h"
@@ -160,6 +162,7 @@ void DecidePauseRow(int row)
     case GAME_SURVIVAL:
     case GAME_ENDLESS:
         if (row == 1) {
+            if (GameType == GAME_SURVIVAL) ResetSurvivalSession();
             RetryStage();
         } else if (ConfirmQuit()) {
             RestoreEquipment();
@@ -403,6 +406,7 @@ void EndReplay()
     PlayerEquipment[1] = PlaybackEquipmentBackup[1];
     BattleActive = 0;
     QuestFlowActive = 0;
+    SurvivalActive = 0;   // a survival replay set it
     // The battle options a battle replay may have loaded go back to their
     // start values, infinite magic included, so no later stage inherits them.
     BattleLifePercent = 100;
@@ -415,6 +419,7 @@ void EndReplay()
 void RunPlaySubStep()
 {
     DrawStageMap();
+    UpdateGenerators();
     UpdatePickups();
     UpdatePlayers();
     UpdateEnemies();
@@ -437,6 +442,7 @@ void RunPlaySubStep()
     DrawBossGauges();
     RunStageIntro();
     RunStageClear();
+    if (SurvivalActive) UpdateSurvivalMode();
     TickStageSeconds();
     UpdateReplaySavePrompt();
 }

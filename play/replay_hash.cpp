@@ -2,8 +2,10 @@
 #include <cstring>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/generators.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
+#include "modes/survival.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -118,6 +120,24 @@ uint64_t HashPlayState()
         if (Enemies[slot].Active == 1) AddEnemy(s, slot, Enemies[slot]);
     s.Add(CandlesLit);
     s.Add(MarkedEnemiesDefeated);
+    for (const GeneratorSlot& g : Generators) {
+        if (g.Active != 1) continue;
+        s.Add(g.X);
+        s.Add(g.Y);
+        s.Add(g.SpawnTimer);
+        s.Add(g.Animation);
+        s.Add(g.Frame);
+        s.Add(g.HitsLeft);
+        s.Add(g.Hp);
+        s.Add(g.SpawnCount);
+    }
+    s.Add(SurvivalLevel);
+    s.Add(SurvivalLevelTimer);
+    s.Add(SurvivalSpawnTimer);
+    s.Add(SurvivalSpawnPending);
+    s.Add(SurvivalSpawnStep);
+    s.Add(SurvivalScore);
+    s.Add(SpawnLogIndex);
 
     // Effects: their life and animation; where they fly may rest on random draws
     // that only change the picture.

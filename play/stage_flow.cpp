@@ -18,6 +18,7 @@
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "progress/carry_over.h"
+#include "progress/survival_result.h"
 #include "progress/stage_records.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -314,6 +315,7 @@ void HandleGameOver() {
         SetFrameRate(PlayTicksPerSecond);
         RestoreEquipment();
         ConsecutiveClears = 0;
+        ComputeSurvivalResult();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
         break;
     case GAME_QUEST:

@@ -1,5 +1,6 @@
 // The loaders that start every stage of play: the listed stages of simple,
 // custom and battle play and the built-in stages of the data folder.
+#include "modes/survival.h"
 #include "play/stage_loaders.h"
 
 #include <cstring>
@@ -98,6 +99,7 @@ void LoadSurvivalStage() {
     }
     GameType = GAME_SURVIVAL;
     SurvivalActive = 1;
+    ResetSurvivalSession();
     StartLoadedStage();
 }
 

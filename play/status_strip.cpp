@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "modes/survival.h"
 #include "enemies/enemy_pool.h"
 #include "files/progress_counters.h"
 #include "platform/kit.h"
@@ -119,6 +120,12 @@ void DrawMedalCounter() {
     DrawCentredNumber(MedalTotal, x + 32, 454, style);
 }
 
+void DrawSurvivalScore() {
+    const int plateX = TwoPlayers() ? 232 : 472;
+    DrawPart(GRAPHIC_ITF_01, plateX, 448, 560, 40, 80, 32, 0);
+    DrawCentredNumber(SurvivalScore, TwoPlayers() ? 276 : 508, 454, NUMBER_SMALL_A);
+}
+
 void DrawTimeCounter() {
     DrawCentredNumber(QuestFlowActive ? QuestSeconds : StageSeconds, TwoPlayers() ? 356 : 588, 454,
                       NUMBER_SMALL_A);
@@ -129,11 +136,13 @@ void DrawHud() {
     DrawStripPanels();
     DrawLifeGauges();
     DrawMagicCounters();
-    DrawMedalCounter();
+    if (SurvivalActive) DrawSurvivalScore();
+    else DrawMedalCounter();
     DrawTimeCounter();
 }
 
 void DrawBossGauges() {
+    if (SurvivalActive) return;
     int count = 0;
     for (int32_t slot : BossGaugeList) count += slot != -1 ? 1 : 0;
     if (count == 0) return;

@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/generators.h"
+#include "modes/survival.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
 #include "files/replay_file.h"
@@ -156,7 +158,11 @@ namespace {
     X(StageListShowNames) X(CustomQuestPanelOpen) X(CustomQuestListCursor)                        \
     X(CustomQuestContinuePrompt) X(CustomQuestContinueChoice)                                     \
     /* frontend/item_shop */                                                                     \
-    X(ShopCategory) X(ShopListEntries) X(ShopCursor) X(ShopListEmpty) X(ShopState) X(ShopChoice)
+    X(ShopCategory) X(ShopListEntries) X(ShopCursor) X(ShopListEmpty) X(ShopState) X(ShopChoice) \
+    /* enemies/generators, modes/survival */                                                     \
+    X(Generators) X(SpawnLog) X(SpawnLogIndex) X(PendingSpawn) X(SurvivalLevel)                   \
+    X(SurvivalLevelTimer) X(SurvivalSpawnTimer) X(SurvivalSpawnPending) X(SurvivalSpawnStep)      \
+    X(SurvivalScore)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
@@ -166,6 +172,7 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "PlayerAnimFrames", "PlayerAnimFrameCounts", "EnemyKinds", "EnemyAnimFrames",
     "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
     "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
+    "GeneratorAnimFrames", "SurvivalSpawnIntervals", "SurvivalSpawnKinds",
 };
 
 struct GlobalBytes {

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/generators.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
+#include "modes/survival.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -189,6 +191,57 @@ void WriteEnemies(JsonOut& out)
     JsonEndArray(out);
 }
 
+// The active generators with every field by name, then the survival state.
+void WriteGenerators(JsonOut& out)
+{
+    JsonBeginArray(out, "Generators");
+    for (int slot = 0; slot < GENERATOR_SLOTS; slot++) {
+        const GeneratorSlot& g = Generators[slot];
+        if (g.Active != 1) continue;
+        JsonBeginObject(out);
+        JsonInt(out, "slot", slot);
+#define GENERATOR_FIELD(name) JsonInt(out, #name, g.name)
+        GENERATOR_FIELD(X);
+        GENERATOR_FIELD(Y);
+        GENERATOR_FIELD(SpawnTimer);
+        GENERATOR_FIELD(Animation);
+        GENERATOR_FIELD(FrameTimer);
+        GENERATOR_FIELD(Frame);
+        GENERATOR_FIELD(HitsLeft);
+        GENERATOR_FIELD(Rare);
+        GENERATOR_FIELD(SpawnCount);
+        GENERATOR_FIELD(IdleAnimation);
+        GENERATOR_FIELD(SpawnAnimation);
+        GENERATOR_FIELD(Invincible);
+        GENERATOR_FIELD(SpawnInterval);
+        GENERATOR_FIELD(EnemyKind);
+        GENERATOR_FIELD(EnemyDirection);
+        GENERATOR_FIELD(EnemyLifetime);
+        GENERATOR_FIELD(EnemyInvincible);
+        GENERATOR_FIELD(Hp);
+#undef GENERATOR_FIELD
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+}
+
+void WriteSurvival(JsonOut& out)
+{
+    JsonInt(out, "SurvivalLevel", SurvivalLevel);
+    JsonInt(out, "SurvivalLevelTimer", SurvivalLevelTimer);
+    JsonInt(out, "SurvivalSpawnTimer", SurvivalSpawnTimer);
+    JsonInt(out, "SurvivalSpawnPending", SurvivalSpawnPending);
+    JsonInt(out, "SurvivalSpawnStep", SurvivalSpawnStep);
+    JsonInt(out, "SurvivalScore", SurvivalScore);
+    JsonInt(out, "SpawnLogIndex", SpawnLogIndex);
+    JsonBeginObject(out, "PendingSpawn");
+    JsonInt(out, "Column", PendingSpawn.Column);
+    JsonInt(out, "Row", PendingSpawn.Row);
+    JsonInt(out, "Kind", PendingSpawn.Kind);
+    JsonInt(out, "Direction", PendingSpawn.Direction);
+    JsonEndObject(out);
+}
+
 }  // namespace
 
 void WritePlayDump(JsonOut& out)
@@ -223,6 +276,8 @@ void WritePlayDump(JsonOut& out)
     }
     JsonEndArray(out);
     WriteEnemies(out);
+    WriteGenerators(out);
+    WriteSurvival(out);
     JsonInt(out, "EffectCount", EffectCount);
     WritePickups(out);
     WriteStageCounters(out);
