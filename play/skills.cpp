@@ -13,6 +13,8 @@
 #include "play/player.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
+#include "play/skill_scripts_hp.h"
+#include "play/skill_steps.h"
 #include "play/stage_flow.h"
 #include "progress/saved_state.h"
 #include "shell/frame_loop.h"
@@ -20,30 +22,11 @@
 
 namespace {
 
+using namespace skill_steps;
+
 bool IsValidPlayer(int player) { return player == 0 || player == 1; }
 
 // ---- The script steps, all at the player's current position -----------------------
-
-int Signed(int player, int d) { return Players[player].facing == 0 ? d : -d; }
-
-void Fx(int player, int animation, int type, int dx, int dy, int count)
-{
-    const PlayerState& p = Players[player];
-    SpawnEffects(animation, type, p.x + dx, p.y + dy, count);
-}
-
-void FireShot(int player, int animation, int kind, int dx, int dy, int direction, uint8_t mirrored = 0)
-{
-    const PlayerState& p = Players[player];
-    SpawnShot(animation, kind, p.x + dx, p.y + dy, direction, SHOT_OWNER_PLAYER, player, mirrored);
-}
-
-void Step(int player, int dx, int dy, int count)
-{
-    for (int s = 0; s < count; s++) MovePlayer(player, dx, dy);
-}
-
-void Forward(int player, int count) { Step(player, Players[player].facing == 0 ? 1 : -1, 0, count); }
 
 void Block(int player, int dx, int dy)
 {
@@ -55,8 +38,6 @@ void BreakCellAt(int px, int py) { DestroyBlockAt(px >> 5, py >> 5); }
 
 // The third character draws its wings itself.
 bool DrawsWingEffects(int player) { return PlayerEquipment[player].character != 2; }
-
-void Sound(int slot) { QueueSound(slot, 100); }
 
 // The seal shots of the rising wing: once, or on every rising tick in the
 // replays of the releases that fired them so.
@@ -372,12 +353,13 @@ void RunClassicScript(int i, int skill, int t)
     }
 }
 
-// Under the HP rules only the scripts every rule set shares run here; the
-// others come with the HP-rule skill scripts.
+// Wind Walk and Heal have one script for every rule set; the others have
+// their own under the HP rules.
 void RunHpRuleScript(int i, int skill, int t)
 {
     if (skill == SKILL_WIND_WALK) RunWindWalk(i, t);
     else if (skill == SKILL_HEAL) RunHeal(i, t);
+    else RunHpSkillScript(i, skill, t);
 }
 
 // ---- Starting a skill -------------------------------------------------------------
