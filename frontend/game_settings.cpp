@@ -67,6 +67,16 @@ void RebuildStageList() {
     KeepStageListIndexSelectable();
 }
 
+// The next level round the ring (the one before with `previous`) that is owned;
+// level 0 always is.
+int32_t NextOwnedLevel(int32_t level, const bool* owned, int32_t count, bool previous) {
+    for (int32_t step = 0; step < count; step++) {
+        level = (level + (previous ? count - 1 : 1)) % count;
+        if (owned[level]) break;
+    }
+    return level;
+}
+
 void EnterSettingsRow() {
     const bool refused = (GameSettingsCursor == SETTINGS_PLAYERS && GameType == GAME_BATTLE) ||
                          (GameSettingsCursor == SETTINGS_NIGHTMARE && !IsSpecialItemOwned(SPECIAL_NIGHTMARE));
@@ -193,24 +203,14 @@ void TogglePlayerCount() {
 
 void CycleDifficulty(bool previous) {
     const bool owned[3] = {true, IsSpecialItemOwned(SPECIAL_HARD), IsSpecialItemOwned(SPECIAL_VERY_HARD)};
-    int32_t level = Difficulty;
-    for (int step = 0; step < 3; step++) {
-        level = (level + (previous ? 2 : 1)) % 3;
-        if (owned[level]) break;
-    }
-    Difficulty = static_cast<uint8_t>(level);
+    Difficulty = static_cast<uint8_t>(NextOwnedLevel(Difficulty, owned, 3, previous));
     PlayChange();
     RebuildStageList();
 }
 
 void CycleGameSpeed(bool previous) {
     const bool owned[4] = {true, true, IsSpecialItemOwned(SPECIAL_SPEED_HIGH), IsSpecialItemOwned(SPECIAL_SPEED_ULTRA)};
-    int32_t level = GameSpeed;
-    for (int step = 0; step < 4; step++) {
-        level = (level + (previous ? 3 : 1)) % 4;
-        if (owned[level]) break;
-    }
-    GameSpeed = static_cast<uint8_t>(level);
+    GameSpeed = static_cast<uint8_t>(NextOwnedLevel(GameSpeed, owned, 4, previous));
     PlayChange();
 }
 

@@ -46,33 +46,12 @@ protected:
         ScreenMode = SCREEN_NOTHING;
     }
 
-    // The sound slots played by the frames since the last call.
-    static std::vector<int> PlayedSlots() {
-        std::vector<int> slots;
-        for (int i = 0; i < GetPlayedSoundCount(); i++) {
-            const PlayedSound* played = GetPlayedSound(i);
-            for (int s = 1; s < SOUND_SLOT_COUNT; s++)
-                if (SoundSlots[s] == played->handle) {
-                    slots.push_back(s);
-                    break;
-                }
-        }
-        ClearPlayedSounds();
-        return slots;
-    }
     static bool MusicStarted(int track) {
         for (int i = 0; i < GetPlayedSoundCount(); i++) {
             const PlayedSound* sound = GetPlayedSound(i);
             if (sound->type == PLAY_LOOP && std::strstr(sound->path, BgmTrackFile(track))) return true;
         }
         return false;
-    }
-    // One frame with the key down, then one with it up.
-    static void Tap(int key) {
-        SetInjectedKey(key, true);
-        RunOneFrame();
-        SetInjectedKey(key, false);
-        RunOneFrame();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; i++) RunOneFrame();
@@ -116,7 +95,7 @@ TEST_F(FrontDoorTest, TheOpeningRunsItsThreeHundredFramesOnTheFirstStart) {
         for (int key : keys) SetInjectedKey(key, f % 2 == 0);
         const int runnerBefore = OpeningRunnerX;
         RunOneFrame();
-        std::vector<int> played = PlayedSlots();
+        std::vector<int> played = PlayedSoundSlots();
         EXPECT_EQ(f == 224, played == std::vector<int>{SOUND_VO_ZERIN_ACTION2});
         EXPECT_EQ(f == 240, played == std::vector<int>{SOUND_SE_CB});
         if (f < 240 && f != 224) { EXPECT_TRUE(played.empty()); }
@@ -161,8 +140,8 @@ TEST_F(FrontDoorTest, FromTheSecondStartEachOfTheSixActionsSkipsTheOpening) {
     ResetMenuInput();
     ScreenMode = SCREEN_OPENING;
     TitleState = 0;
-    Tap(46);   // seal
-    Tap(57);   // pause
+    TapKey(46);   // seal
+    TapKey(57);   // pause
     EXPECT_EQ(ScreenMode, SCREEN_OPENING);
     EXPECT_EQ(TitleState, 4);
 }
@@ -215,7 +194,7 @@ TEST_F(FrontDoorTest, OnTheFirstStartDeclinedTheQuestionScrollsInTheFrameAfterTh
     EXPECT_EQ(MessageBox.y, 238);
     EXPECT_EQ(MessageBox.width, 54);
     EXPECT_EQ(MessageBox.height, 20);
-    Tap(KEY_P1_RIGHT);   // しない
+    TapKey(KEY_P1_RIGHT);   // しない
     SetInjectedKey(KEY_P1_DECIDE, true);
     RunOneFrame();       // the box closes in this frame's tail
     SetInjectedKey(KEY_P1_DECIDE, false);
@@ -226,7 +205,7 @@ TEST_F(FrontDoorTest, OnTheFirstStartDeclinedTheQuestionScrollsInTheFrameAfterTh
     RunOneFrame();       // the title reads the answer and scrolls at once
     EXPECT_EQ(TitleState, TITLE_SCROLL);
     EXPECT_EQ(MenuSlideOffset, 10);
-    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_CANCEL});
+    EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_CANCEL});
     Frames(28);
     EXPECT_EQ(ScreenMode, SCREEN_TITLE);
     MainMenuCursor = 5;
@@ -272,9 +251,9 @@ TEST_F(FrontDoorTest, TheMenuCursorWrapsAndEachMoveRestartsTheDescription) {
         TextRevealTick = 0;
         TextRevealDelay = 3;
         ClearPlayedSounds();
-        Tap(m.key);
+        TapKey(m.key);
         EXPECT_EQ(MainMenuCursor, m.cursor);
-        EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_SELECT2});
+        EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_SELECT2});
         EXPECT_EQ(TextRevealForced, 0);
         EXPECT_EQ(TextRevealDelay, 0);
         EXPECT_EQ(TextRevealCount, 2);   // restarted, then two frames of reveal
@@ -308,8 +287,8 @@ TEST_F(FrontDoorTest, ALockedItemReadsAsQuestionMarksAndOnlyRefuses) {
         std::vector<uint32_t> locked = MenuPicture();
         ScreenMode = SCREEN_MAIN_MENU;
         ClearPlayedSounds();
-        Tap(KEY_P1_DECIDE);
-        EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_CANCEL});
+        TapKey(KEY_P1_DECIDE);
+        EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_CANCEL});
         EXPECT_EQ(ScreenMode, SCREEN_MAIN_MENU);
         EXPECT_EQ(TransitionState, TRANSITION_NONE);
         EXPECT_EQ(QuitRequest, 0);
@@ -365,14 +344,14 @@ TEST_F(FrontDoorTest, MenuInputWaitsForNoticesAndTheNoticesComeAfterIt) {
     ScreenMode = SCREEN_MAIN_MENU;
     QuestUnlocks[4] = QUEST_STATE_NEW;
     StartNewQuestNotice();
-    Tap(KEY_P1_DOWN);
+    TapKey(KEY_P1_DOWN);
     EXPECT_EQ(MainMenuCursor, 0);   // the notice covers the menu
     EXPECT_EQ(NewQuestNotice.framesShown, 2);
     Frames(19);
-    Tap(KEY_P1_DECIDE);
+    TapKey(KEY_P1_DECIDE);
     EXPECT_EQ(NewQuestNotice.active, 0);
     EXPECT_EQ(QuestUnlocks[4], QUEST_STATE_ANNOUNCED);
-    Tap(KEY_P1_DOWN);
+    TapKey(KEY_P1_DOWN);
     EXPECT_EQ(MainMenuCursor, 1);
 }
 
@@ -384,14 +363,14 @@ TEST_F(FrontDoorTest, QuitSavesTheGameThenEndsTheLoop) {
     std::snprintf(ProgramDirectory, sizeof(ProgramDirectory), "%s", folder);
     ScreenMode = SCREEN_MAIN_MENU;
     Gold = 4321;
-    Tap(KEY_P1_UP);   // 0 wraps to the last entry
+    TapKey(KEY_P1_UP);   // 0 wraps to the last entry
     ASSERT_EQ(MainMenuCursor, MENU_QUIT);
     ClearPlayedSounds();
     SetInjectedKey(KEY_P1_DECIDE, true);
     RunOneFrame();
     SetInjectedKey(KEY_P1_DECIDE, false);
     EXPECT_EQ(QuitRequest, 1);
-    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_CANCEL});
+    EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_CANCEL});
     Gold = 0;
     LoadGameData();   // the file just written holds the gold
     std::memcpy(ProgramDirectory, savedDirectory, sizeof(savedDirectory));

@@ -82,6 +82,31 @@ inline void RunOneFrame()
     FlipScreen();
 }
 
+// One frame with the key down, then one with it up.
+inline void TapKey(int key)
+{
+    SetInjectedKey(key, true);
+    RunOneFrame();
+    SetInjectedKey(key, false);
+    RunOneFrame();
+}
+
+// The sound slots played by the frames since the last call.
+inline std::vector<int> PlayedSoundSlots()
+{
+    std::vector<int> slots;
+    for (int i = 0; i < GetPlayedSoundCount(); i++) {
+        const PlayedSound* played = GetPlayedSound(i);
+        for (int s = 1; s < SOUND_SLOT_COUNT; s++)
+            if (SoundSlots[s] == played->handle) {
+                slots.push_back(s);
+                break;
+            }
+    }
+    ClearPlayedSounds();
+    return slots;
+}
+
 // The slots requested since the requests were last cleared, in slot order.
 inline std::vector<int> PendingSounds()
 {

@@ -11,15 +11,6 @@ namespace {
 constexpr int KEY_UP = 200, KEY_DOWN = 208, KEY_LEFT = 203, KEY_RIGHT = 205;
 constexpr int KEY_Z = 44, KEY_X = 45, KEY_C = 46, KEY_SPACE = 57, KEY_P2_RIGHT = 38, KEY_P2_BLOCK = 16;
 
-const char* FLOOR_MAP =
-    "map\n"
-    "....................\n....................\n....................\n....................\n"
-    "....................\n....................\n....................\n....................\n"
-    "....................\n"
-    "..1.......2.........\n"
-    "####################\n"
-    "....................\n....................\n....................\n";
-
 void ReleaseAllKeys()
 {
     ClearInjectedInput();
@@ -34,7 +25,7 @@ void ReleaseAllKeys()
 // Starts live play on the floor map, standing.
 void StartLive(int players = 1, int gameType = GAME_SIMPLE)
 {
-    StartMapStage(FLOOR_MAP, players, gameType);
+    StartMapStage(TWO_START_FLOOR_MAP, players, gameType);
     SkipToLivePlay();
     ReleaseAllKeys();
 }
@@ -114,7 +105,7 @@ TEST_F(PlayInput, EveryRunningTickIsLoggedAsReceived)
 
 TEST_F(PlayInput, ABlockPressTakesTheTickEvenWhereBlocksAreForbidden)
 {
-    StartMapStage(std::string("restrict block\n") + FLOOR_MAP);
+    StartMapStage(std::string("restrict block\n") + TWO_START_FLOOR_MAP);
     SkipToLivePlay();
     PlayTicks(2);
     int x = Players[0].x;
@@ -127,7 +118,7 @@ TEST_F(PlayInput, ABlockPressTakesTheTickEvenWhereBlocksAreForbidden)
 
 TEST_F(PlayInput, PauseKeySkipsTheIntroOrOpensAndClosesTheMenu)
 {
-    StartMapStage(FLOOR_MAP);
+    StartMapStage(TWO_START_FLOOR_MAP);
     ASSERT_EQ(StageIntroState, INTRO_DARKEN);
     Players[0].lives = 2;
     TogglePause();

@@ -19,6 +19,16 @@
 #include "shell/frame_loop.h"
 #include "tools/stagemap/stagemap.h"
 
+// Both players on a flat floor with open air above, no door.
+inline const char* const TWO_START_FLOOR_MAP =
+    "map\n"
+    "....................\n....................\n....................\n....................\n"
+    "....................\n....................\n....................\n....................\n"
+    "....................\n"
+    "..1.......2.........\n"
+    "####################\n"
+    "....................\n....................\n....................\n";
+
 // Makes the text map the current stage and builds it, as a stage loader does.
 inline void StartMapStage(const std::string& map, int players = 1, int gameType = GAME_SIMPLE)
 {

@@ -267,7 +267,9 @@ TEST_F(SaveFileTest, NewGameValues) {
             available += s.available;
             owned += s.owned;
             hinted += s.hinted;
-            if (s.hinted) EXPECT_EQ(s.available, 0);   // hints fall on locked items only
+            if (s.hinted) {
+                EXPECT_EQ(s.available, 0);   // hints fall on locked items only
+            }
         }
     EXPECT_EQ(available, 3);
     EXPECT_EQ(owned, 6);

@@ -21,22 +21,13 @@ constexpr int KEY_UP = 200, KEY_DOWN = 208, KEY_LEFT = 203, KEY_Z = 44, KEY_SPAC
 constexpr int ENTRY = 7;
 constexpr uint8_t STAGE_SKILL = 9;   // what the stage put into slot 0 for its length
 
-const char* FLOOR_MAP =
-    "map\n"
-    "....................\n....................\n....................\n....................\n"
-    "....................\n....................\n....................\n....................\n"
-    "....................\n"
-    "..1.......2.........\n"
-    "####################\n"
-    "....................\n....................\n....................\n";
-
 class StageExits : public GameGlobalsTest {
 protected:
     void SetUp() override
     {
         GameGlobalsTest::SetUp();
         std::remove(SavePath().c_str());
-        StartMapStage(FLOOR_MAP, 1, GAME_SIMPLE);
+        StartMapStage(TWO_START_FLOOR_MAP, 1, GAME_SIMPLE);
         SkipToLivePlay();
         ReleaseAllKeys();
         ownSkill = PlayerEquipmentBackup[0].skills[0];
@@ -162,7 +153,7 @@ TEST_F(StageExits, OtherGameTypesGiveTheEquipmentBackOnTheirWayOut)
     };
     for (const Case& c : cases) {
         PlayerEquipment[0].skills[0] = ownSkill;
-        StartMapStage(FLOOR_MAP, 1, c.gameType);
+        StartMapStage(TWO_START_FLOOR_MAP, 1, c.gameType);
         SkipToLivePlay();
         ReleaseAllKeys();
         PlayerEquipment[0].skills[0] = STAGE_SKILL;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,21 @@ protected:
         return n;
     }
 
+    // Frames up to the menu (step 15, at most 2000 frames): the steps in the
+    // order they were reached; `eachFrame` checks after every frame.
+    static std::vector<int> RunToMenu(const std::function<void()>& eachFrame = [] {})
+    {
+        std::vector<int> steps{ResultStep};
+        int frames = 0;
+        while (ResultStep != 15 && frames < 2000) {
+            RunOneFrame();
+            ++frames;
+            if (steps.back() != ResultStep) steps.push_back(ResultStep);
+            eachFrame();
+        }
+        return steps;
+    }
+
     static void StartScreen()
     {
         ComputeSimpleClearResults();
@@ -73,13 +89,6 @@ protected:
         TransitionState = TRANSITION_NONE;
     }
 
-    static void Press(int key)
-    {
-        SetInjectedKey(key, true);
-        RunOneFrame();
-        SetInjectedKey(key, false);
-        RunOneFrame();
-    }
 };
 
 TEST_F(StageResult, TheWorkedClearEarnsFortySixGoldAndTwelveSand)
@@ -213,14 +222,11 @@ TEST_F(StageResult, ASimpleClearCountsBothPagesThenBanksAndSaves)
     const std::string savePath = TestProgramPath("QX_SaveData.sav");
     std::remove(savePath.c_str());
     StartScreen();
-    std::vector<int> steps{ResultStep};
-    int frames = 0;
-    while (ResultStep != 15 && frames < 2000) {
-        RunOneFrame();
-        ++frames;
-        if (steps.back() != ResultStep) steps.push_back(ResultStep);
-        if (ResultStep < 14) EXPECT_EQ(Gold, 100);
-    }
+    const std::vector<int> steps = RunToMenu([] {
+        if (ResultStep < 14) {
+            EXPECT_EQ(Gold, 100);
+        }
+    });
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15}));
     EXPECT_EQ(ResultPage2, 1);
     EXPECT_EQ(Gold, 146);
@@ -250,13 +256,7 @@ TEST_F(StageResult, ACustomClearShowsOnePageAndBanksNothing)
                               &ResultScore, &ResultBest, &ResultGoldGained, &ResultGoldTotal})
         EXPECT_EQ(row->target, 0);
     EXPECT_EQ(PrizeFlags[AWARD_LIFE], 1);   // the prizes still stamp
-    std::vector<int> steps{ResultStep};
-    int frames = 0;
-    while (ResultStep != 15 && frames < 2000) {
-        RunOneFrame();
-        ++frames;
-        if (steps.back() != ResultStep) steps.push_back(ResultStep);
-    }
+    const std::vector<int> steps = RunToMenu();
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 13, 14, 15}));
     EXPECT_EQ(ResultPage2, 0);
     EXPECT_EQ(Gold, 500);
@@ -277,7 +277,7 @@ TEST_F(StageResult, TheBlockKeyHurriesOnlyRowsThatAreDone)
     RunUntilStep(2);
     RunOneFrame();
     ASSERT_LT(ResultLife.shown, ResultLife.target);
-    Press(KEY_P1_DECIDE);
+    TapKey(KEY_P1_DECIDE);
     EXPECT_EQ(ResultStep, 2);
     EXPECT_LT(ResultLife.shown, ResultLife.target);   // still counting
     RunUntilStep(3);
@@ -366,19 +366,6 @@ TEST_F(StageResult, TheEndVoiceIsTheFirstPlayersCharacters)
     }
 }
 
-}  // namespace
-
-namespace {
-
-const char* FLOOR_MAP =
-    "map\n"
-    "....................\n....................\n....................\n....................\n"
-    "....................\n....................\n....................\n....................\n"
-    "....................\n"
-    "..1.......2.........\n"
-    "####################\n"
-    "....................\n....................\n....................\n";
-
 class StageResultMenu : public StageResult {
 protected:
     void SetUp() override
@@ -388,7 +375,7 @@ protected:
         ASSERT_TRUE(LoadSimpleStageList());
         StageRecords[0].cleared[CurrentRecordSlot()] = 1;   // stage 2 is open
         BuildStageSelectList();
-        StartMapStage(FLOOR_MAP);
+        StartMapStage(TWO_START_FLOOR_MAP);
         CurrentListEntry = 0;
         StageListIndex = 0;
         StartScreen();
@@ -398,7 +385,7 @@ protected:
     // Moves the cursor to the entry and takes it.
     static void Take(int entry)
     {
-        for (int i = 0; i < entry; ++i) Press(KEY_P1_DOWN);
+        for (int i = 0; i < entry; ++i) TapKey(KEY_P1_DOWN);
         EXPECT_EQ(ResultMenuCursor, entry);
         ClearSoundRequests();
         SetInjectedKey(KEY_P1_DECIDE, true);
@@ -409,9 +396,9 @@ protected:
 
 TEST_F(StageResultMenu, TheCursorWrapsOverTheThreeEntries)
 {
-    Press(KEY_P1_UP);
+    TapKey(KEY_P1_UP);
     EXPECT_EQ(ResultMenuCursor, 2);
-    Press(KEY_P1_DOWN);
+    TapKey(KEY_P1_DOWN);
     EXPECT_EQ(ResultMenuCursor, 0);
     EXPECT_EQ(TransitionState, TRANSITION_NONE);
 }

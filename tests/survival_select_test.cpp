@@ -42,27 +42,6 @@ protected:
         OverlayFocus[0] = 0;
     }
 
-    // The sound slots played by the frames since the last call.
-    static std::vector<int> PlayedSlots() {
-        std::vector<int> slots;
-        for (int i = 0; i < GetPlayedSoundCount(); i++) {
-            const PlayedSound* played = GetPlayedSound(i);
-            for (int s = 1; s < SOUND_SLOT_COUNT; s++)
-                if (SoundSlots[s] == played->handle) {
-                    slots.push_back(s);
-                    break;
-                }
-        }
-        ClearPlayedSounds();
-        return slots;
-    }
-
-    static void Tap(int key) {
-        SetInjectedKey(key, true);
-        RunOneFrame();
-        SetInjectedKey(key, false);
-        RunOneFrame();
-    }
 
     // The tab open: 0 player setup, 1 the list, 2 game settings.
     static int OpenTab() {
@@ -147,7 +126,7 @@ TEST_F(SurvivalSelectTest, CursorWrapsOverTheFourStages) {
         SetInjectedKey(key, true);
         RunOneFrame();
         SetInjectedKey(key, false);
-        EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_SELECT2});
+        EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_SELECT2});
         RunOneFrame();
         seen.push_back(SurvivalStage);
     }
@@ -159,33 +138,33 @@ TEST_F(SurvivalSelectTest, CursorWrapsOverTheFourStages) {
 TEST_F(SurvivalSelectTest, TabsWrapAndWaitWhileARowIsEdited) {
     std::vector<int> tabs;
     for (int key : {KEY_P1_RIGHT, KEY_P1_RIGHT, KEY_P1_RIGHT, KEY_P1_LEFT, KEY_P1_LEFT, KEY_P1_LEFT}) {
-        Tap(key);
+        TapKey(key);
         tabs.push_back(OpenTab());
     }
     EXPECT_EQ(tabs, (std::vector<int>{2, 0, 1, 0, 2, 1}));
     EXPECT_EQ(SurvivalStage, 0);
 
-    Tap(KEY_P1_RIGHT);
+    TapKey(KEY_P1_RIGHT);
     ASSERT_EQ(GameSettingsOpen, 1);
-    Tap(KEY_P1_DOWN);   // the overlay's cursor, not the stage's
+    TapKey(KEY_P1_DOWN);   // the overlay's cursor, not the stage's
     EXPECT_EQ(GameSettingsCursor, SETTINGS_DIFFICULTY);
     EXPECT_EQ(SurvivalStage, 0);
-    Tap(KEY_P1_DECIDE);
+    TapKey(KEY_P1_DECIDE);
     ASSERT_EQ(OverlayFocus[0], 1);
-    Tap(KEY_P1_RIGHT);
-    Tap(KEY_P1_LEFT);
+    TapKey(KEY_P1_RIGHT);
+    TapKey(KEY_P1_LEFT);
     EXPECT_EQ(GameSettingsOpen, 1);   // editing: left and right change the value only
-    Tap(KEY_P1_CANCEL);
+    TapKey(KEY_P1_CANCEL);
     EXPECT_EQ(OverlayFocus[0], 0);
     EXPECT_EQ(GameSettingsOpen, 1);   // the cancel left the row, not the tab
     ClearPlayedSounds();
-    Tap(KEY_P1_CANCEL);
+    TapKey(KEY_P1_CANCEL);
     EXPECT_EQ(GameSettingsOpen, 0);
     EXPECT_EQ(ScreenMode, SCREEN_SURVIVAL_SELECT);
     EXPECT_EQ(TransitionState, TRANSITION_NONE);
-    Tap(KEY_P1_LEFT);
+    TapKey(KEY_P1_LEFT);
     ASSERT_EQ(PlayerSetupOpen, 1);
-    Tap(KEY_P1_CANCEL);
+    TapKey(KEY_P1_CANCEL);
     EXPECT_EQ(PlayerSetupOpen, 0);
     EXPECT_EQ(TransitionState, TRANSITION_NONE);
 }
@@ -195,7 +174,7 @@ TEST_F(SurvivalSelectTest, DecideOnALockedStageIsRefused) {
     ClearPlayedSounds();
     SetInjectedKey(KEY_P1_DECIDE, true);
     RunOneFrame();
-    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_CANCEL});
+    EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_CANCEL});
     EXPECT_EQ(TransitionState, TRANSITION_NONE);
     EXPECT_EQ(ScreenMode, SCREEN_SURVIVAL_SELECT);
 }
@@ -206,7 +185,7 @@ TEST_F(SurvivalSelectTest, DecideOnAnOpenStagePlaysIt) {
     SetInjectedKey(KEY_P1_DECIDE, true);
     RunOneFrame();
     SetInjectedKey(KEY_P1_DECIDE, false);
-    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_PRIZE});
+    EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_PRIZE});
     EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
     EXPECT_NE(std::strstr(CurrentStagePath, "survival2.qxsd"), nullptr) << CurrentStagePath;
 }
@@ -269,7 +248,7 @@ TEST_F(SurvivalSelectTest, TheMainMenuEntryLeadsHere) {
     SetInjectedKey(KEY_P1_DECIDE, true);
     RunOneFrame();
     SetInjectedKey(KEY_P1_DECIDE, false);
-    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_CANCEL});   // not yet bought
+    EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_CANCEL});   // not yet bought
     EXPECT_EQ(TransitionState, TRANSITION_NONE);
 
     ItemStates[CATEGORY_SPECIAL][SPECIAL_SURVIVAL].owned = 1;
@@ -281,7 +260,7 @@ TEST_F(SurvivalSelectTest, TheMainMenuEntryLeadsHere) {
     SetInjectedKey(KEY_P1_DECIDE, true);
     RunOneFrame();
     SetInjectedKey(KEY_P1_DECIDE, false);
-    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_DECIDE});
+    EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_DECIDE});
     EXPECT_EQ(GameType, GAME_SURVIVAL);
     EXPECT_EQ(SurvivalActive, 1);
     EXPECT_EQ(QuestFlowActive + BattleActive + EndlessActive + EndlessVersus, 0);

@@ -186,9 +186,7 @@ void WriteEnemies(JsonOut& out)
     JsonInt(out, "CandleTotal", CandleTotal);
     JsonInt(out, "MarkedEnemiesDefeated", MarkedEnemiesDefeated);
     JsonInt(out, "MarkedEnemyTotal", MarkedEnemyTotal);
-    JsonBeginArray(out, "BossGaugeList");
-    for (int32_t slot : BossGaugeList) JsonInt(out, nullptr, slot);
-    JsonEndArray(out);
+    JsonInts(out, "BossGaugeList", BossGaugeList);
 }
 
 // The active generators with every field by name, then the survival state.

@@ -14,17 +14,10 @@
 
 namespace {
 
-template <typename T>
-void WriteInts(JsonOut& out, const char* key, const T* values, int count) {
-    JsonBeginArray(out, key);
-    for (int i = 0; i < count; i++) JsonInt(out, nullptr, values[i]);
-    JsonEndArray(out);
-}
-
 void WriteEquipment(JsonOut& out, const EquipmentSet& e) {
     JsonBeginObject(out);
     JsonInt(out, "colour", e.colour);
-    WriteInts(out, "skills", e.skills, SKILL_SLOT_COUNT);
+    JsonInts(out, "skills", e.skills, SKILL_SLOT_COUNT);
     JsonInt(out, "accessory", e.accessory);
     JsonInt(out, "character", e.character);
     JsonEndObject(out);
@@ -42,7 +35,7 @@ void WriteBestScores(JsonOut& out, const char* key, const int32_t (&scores)[2][2
     JsonBeginArray(out, key);
     for (const auto& players : scores) {
         JsonBeginArray(out);
-        for (const auto& row : players) WriteInts(out, nullptr, row, 4);
+        for (const auto& row : players) JsonInts(out, nullptr, row, 4);
         JsonEndArray(out);
     }
     JsonEndArray(out);
@@ -90,8 +83,8 @@ void WriteSnapshot(JsonOut& out, const char* key, const ContinueSnapshot& s) {
     WriteEquipmentPair(out, "equipment", s.equipment);
     JsonInt(out, "nightmare", s.nightmare);
     JsonInt(out, "playerCount", s.playerCount);
-    WriteInts(out, "lives", s.lives, 2);
-    WriteInts(out, "magic", s.magic, 2);
+    JsonInts(out, "lives", s.lives, 2);
+    JsonInts(out, "magic", s.magic, 2);
     JsonInt(out, "damage", s.damage);
     JsonInt(out, "medals", s.medals);
     JsonInt(out, "medalTotal", s.medalTotal);
@@ -111,9 +104,9 @@ void WriteItemStates(JsonOut& out) {
             hinted[i] = category[i].hinted;
         }
         JsonBeginObject(out);
-        WriteInts(out, "available", available, ITEM_SLOT_COUNT);
-        WriteInts(out, "owned", owned, ITEM_SLOT_COUNT);
-        WriteInts(out, "hinted", hinted, ITEM_SLOT_COUNT);
+        JsonInts(out, "available", available, ITEM_SLOT_COUNT);
+        JsonInts(out, "owned", owned, ITEM_SLOT_COUNT);
+        JsonInts(out, "hinted", hinted, ITEM_SLOT_COUNT);
         JsonEndObject(out);
     }
     JsonEndArray(out);
@@ -121,16 +114,16 @@ void WriteItemStates(JsonOut& out) {
 
 void WriteRecordFields(JsonOut& out, const StageRecord& r) {
     JsonInt(out, "played", r.played);
-    WriteInts(out, "cleared", r.cleared, 6);
+    JsonInts(out, "cleared", r.cleared, 6);
     JsonInt(out, "reserved", r.reserved);
-    WriteInts(out, "playCount", r.playCount, 6);
-    WriteInts(out, "bestTime", r.bestTime, 6);
-    WriteInts(out, "lifeAward", r.lifeAward, 6);
-    WriteInts(out, "magicAward", r.magicAward, 6);
-    WriteInts(out, "medalAward", r.medalAward, 6);
-    WriteInts(out, "timeAward", r.timeAward, 6);
-    WriteInts(out, "excellentAward", r.excellentAward, 6);
-    WriteInts(out, "nightmareAward", r.nightmareAward, 6);
+    JsonInts(out, "playCount", r.playCount, 6);
+    JsonInts(out, "bestTime", r.bestTime, 6);
+    JsonInts(out, "lifeAward", r.lifeAward, 6);
+    JsonInts(out, "magicAward", r.magicAward, 6);
+    JsonInts(out, "medalAward", r.medalAward, 6);
+    JsonInts(out, "timeAward", r.timeAward, 6);
+    JsonInts(out, "excellentAward", r.excellentAward, 6);
+    JsonInts(out, "nightmareAward", r.nightmareAward, 6);
 }
 
 // Only the stages that have been played, with their numbers (list entries for
@@ -181,7 +174,7 @@ void WriteProgressRules(JsonOut& out) {
 
 void WriteProgressDump(JsonOut& out) {
     JsonInt(out, "LaunchCount", LaunchCount);
-    WriteInts(out, "PlayClock", PlayClock, 3);
+    JsonInts(out, "PlayClock", PlayClock, 3);
     WriteItemStates(out);
     JsonInt(out, "Difficulty", Difficulty);
     JsonInt(out, "GameSpeed", GameSpeed);
@@ -189,30 +182,30 @@ void WriteProgressDump(JsonOut& out) {
     JsonInt(out, "NightmareMode", NightmareMode);
     WriteBestScores(out, "SurvivalBestScores", SurvivalBestScores);
     WriteClearRecords(out, "QuestClearRecords", QuestClearRecords);
-    WriteInts(out, "QuestUnlocks", QuestUnlocks, QUEST_COUNT);
+    JsonInts(out, "QuestUnlocks", QuestUnlocks, QUEST_COUNT);
     JsonInt(out, "SimpleBestGold", SimpleBestGold);
     JsonInt(out, "RareMonstersSeen", RareMonstersSeen);
     JsonInt(out, "CustomModePrizeGold", CustomModePrizeGold);
     JsonInt(out, "BattleModePrizeGold", BattleModePrizeGold);
     WriteStageRecords(out, "StageRecords", StageRecords, STAGE_RECORD_COUNT);
-    WriteInts(out, "EnemyUnlocks", EnemyUnlocks, ENEMY_KIND_UNLOCKS);
+    JsonInts(out, "EnemyUnlocks", EnemyUnlocks, ENEMY_KIND_UNLOCKS);
     WriteSnapshot(out, "QuestContinue", QuestContinue);
     JsonInt(out, "Hourglasses", Hourglasses);
     JsonInt(out, "WindowedMode", WindowedMode);
-    WriteInts(out, "TalkStoryStatus", TalkStoryStatus, TALK_STORY_COUNT);
+    JsonInts(out, "TalkStoryStatus", TalkStoryStatus, TALK_STORY_COUNT);
     JsonInt(out, "StoryUnlockSeconds", StoryUnlockSeconds);
     JsonInt(out, "ShopHintSeconds", ShopHintSeconds);
-    WriteInts(out, "BgmHeard", BgmHeard, BGM_TRACK_COUNT);
-    WriteInts(out, "BackgroundSetsSeen", BackgroundSetsSeen, BACKGROUND_SET_COUNT);
-    WriteInts(out, "EndingPictureSeen", EndingPictureSeen, 2);
+    JsonInts(out, "BgmHeard", BgmHeard, BGM_TRACK_COUNT);
+    JsonInts(out, "BackgroundSetsSeen", BackgroundSetsSeen, BACKGROUND_SET_COUNT);
+    JsonInts(out, "EndingPictureSeen", EndingPictureSeen, 2);
     WriteBestRecords(out, "QuestBestRecords", QuestBestRecords);
     WriteSnapshot(out, "SpecialQuestContinue", SpecialQuestContinue);
-    WriteInts(out, "SpecialQuestContinueHp", SpecialQuestContinueHp, 2);
+    JsonInts(out, "SpecialQuestContinueHp", SpecialQuestContinueHp, 2);
     WriteClearRecords(out, "SpecialQuestClearRecords", SpecialQuestClearRecords);
     WriteBestRecords(out, "SpecialQuestBestRecords", SpecialQuestBestRecords);
-    WriteInts(out, "SpecialQuestUnlocks", SpecialQuestUnlocks, QUEST_COUNT);
+    JsonInts(out, "SpecialQuestUnlocks", SpecialQuestUnlocks, QUEST_COUNT);
     WriteBestScores(out, "EndlessBestScores", EndlessBestScores);
-    WriteInts(out, "AltCostume", AltCostume, 2);
-    WriteInts(out, "CostumeOverlayOff", CostumeOverlayOff, 2);
+    JsonInts(out, "AltCostume", AltCostume, 2);
+    JsonInts(out, "CostumeOverlayOff", CostumeOverlayOff, 2);
     WriteProgressRules(out);
 }

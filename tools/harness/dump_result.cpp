@@ -33,9 +33,7 @@ void WriteResultDump(JsonOut& out) {
     JsonInt(out, "ResultStepDelay", ResultStepDelay);
     JsonInt(out, "ResultMenuCursor", ResultMenuCursor);
     JsonInt(out, "ResultPage2", ResultPage2);
-    JsonBeginArray(out, "PrizeFlags");
-    for (uint8_t f : PrizeFlags) JsonInt(out, nullptr, f);
-    JsonEndArray(out);
+    JsonInts(out, "PrizeFlags", PrizeFlags);
     JsonBeginArray(out, "PrizeStamps");
     for (const PrizeStamp& s : PrizeStamps) {
         JsonBeginObject(out);

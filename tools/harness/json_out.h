@@ -1,6 +1,7 @@
 // A very small JSON writer for the harness's state dumps: objects and arrays
 // nest, commas are placed by the writer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -68,6 +69,19 @@ inline void JsonEndArray(JsonOut& out) { JsonClose(out, ']'); }
 inline void JsonInt(JsonOut& out, const char* key, int64_t value) {
     if (key) JsonKey(out, key); else JsonSeparate(out);
     fprintf(out.file, "%lld", static_cast<long long>(value));
+}
+
+// An array of integers of any width.
+template <typename T>
+void JsonInts(JsonOut& out, const char* key, const T* values, int count) {
+    JsonBeginArray(out, key);
+    for (int i = 0; i < count; i++) JsonInt(out, nullptr, values[i]);
+    JsonEndArray(out);
+}
+
+template <typename T, size_t N>
+void JsonInts(JsonOut& out, const char* key, const T (&values)[N]) {
+    JsonInts(out, key, values, static_cast<int>(N));
 }
 
 inline void JsonDouble(JsonOut& out, const char* key, double value) {
