@@ -57,6 +57,13 @@ void LeavePage(int32_t p) {
     QueueSound(SOUND_SE_DECIDE, 100);
 }
 
+// Both keys are read every frame, so one held with the other never fires late.
+void LeaveOnDecideOrCancel(int32_t p) {
+    const bool decide = ReadOnce(p, CONTROL_BLOCK);
+    const bool cancel = ReadOnce(p, CONTROL_SKILL);
+    if (decide || cancel) LeavePage(p);
+}
+
 void BrowsePages(int32_t p) {
     if (ReadMove(p, CONTROL_UP)) {
         PlayerSetupPage[p] = static_cast<uint8_t>((PlayerSetupPage[p] + SETUP_PAGE_COUNT - 1) % SETUP_PAGE_COUNT);
@@ -82,13 +89,13 @@ void EditColourPage(int32_t p) {
     if (ReadMove(p, CONTROL_RIGHT)) CyclePlayerColour(p, false);
     if (ReadMove(p, CONTROL_UP)) ToggleAltCostume(p);
     if (ReadMove(p, CONTROL_DOWN)) ToggleCostumeOverlay(p);
-    if (ReadOnce(p, CONTROL_BLOCK) || ReadOnce(p, CONTROL_SKILL)) LeavePage(p);
+    LeaveOnDecideOrCancel(p);
 }
 
 void EditAccessoryPage(int32_t p) {
     if (ReadMove(p, CONTROL_LEFT)) CycleAccessory(p, true);
     if (ReadMove(p, CONTROL_RIGHT)) CycleAccessory(p, false);
-    if (ReadOnce(p, CONTROL_BLOCK) || ReadOnce(p, CONTROL_SKILL)) LeavePage(p);
+    LeaveOnDecideOrCancel(p);
 }
 
 void MoveSlotCursor(int32_t p, int32_t step) {
