@@ -621,6 +621,30 @@ TEST_F(CombatStage, EveryCombatKindIsPlacedAndTwoPlayersDoubleTheirHitPoints) {
     }
 }
 
+TEST_F(CombatStage, EveryCombatKindDiesOfPlayerShotsWhenItsHitPointsRunOut) {
+    for (int kind = 0; kind <= 48; ++kind) {
+        SCOPED_TRACE(kind);
+        StartCombatRoom();
+        PutPlayer(-2000, -2000);
+        const int slot = Spawn(kind, EnemyKinds[kind].AllowedDirections[DIR_RIGHT] ? DIR_RIGHT : DIR_UP, 9, 6);
+        const EnemySlot& e = Enemies[slot];
+        const int hp = e.Hp, damage = ShotKinds[77].Damage;
+        int hits = 0;
+        for (int t = 0; t < 40 && e.Active == 1; ++t) {
+            UpdateEnemies();
+            ClearShots();
+            // A combat seal shot rising through the body, as the shot step follows the enemies.
+            SpawnShot(0, 77, e.X, e.Y - 6, DIR_UP, SHOT_OWNER_PLAYER, 0, 0);
+            const int before = e.Hp;
+            UpdateShots();
+            if (e.Active == 1) ASSERT_EQ(e.Hp, before - damage);
+            ++hits;
+        }
+        EXPECT_EQ(e.Active, 0);
+        EXPECT_EQ(hits, hp <= 0 ? 1 : (hp + damage - 1) / damage);
+    }
+}
+
 TEST_F(CombatStage, ABattlePlacesByTheBattleEnemyLevel) {
     struct Case {
         uint8_t battle, level, difficulty;
