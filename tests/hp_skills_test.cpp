@@ -122,8 +122,12 @@ TEST_F(HpSkills, EachSkillPaysShootsIsProtectedAndEnds)
                 if (from < 0) from = t;
                 to = t;
             }
-            if (c.shotKind >= 0 && t == c.shotTick) EXPECT_EQ(CountShots(c.shotKind), c.shots);
-            if (c.shotKind >= 0 && t == c.shotTick - 1) EXPECT_EQ(CountShots(c.shotKind), 0);
+            if (c.shotKind >= 0 && t == c.shotTick) {
+                EXPECT_EQ(CountShots(c.shotKind), c.shots);
+            }
+            if (c.shotKind >= 0 && t == c.shotTick - 1) {
+                EXPECT_EQ(CountShots(c.shotKind), 0);
+            }
         }
         if (c.endTick >= 0) EXPECT_EQ(ended, c.endTick);
         else EXPECT_GT(ended, 3);

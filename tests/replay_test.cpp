@@ -30,16 +30,20 @@ const char* REPLAY_MAP =
     "....................\n"
     "#########..#########\n";
 
+// The scripts' own random numbers: a fixed generator, the same on every run.
+uint32_t NextScriptRandom(uint32_t& s)
+{
+    s = s * 1664525u + 1013904223u;
+    return s >> 16;
+}
+
 // A fixed input script: runs of held directions and jumps with single-tick
 // presses of block and seal, the same on every run of the test.
 std::vector<uint8_t> MakeScript(int ticks, uint32_t seed)
 {
     std::vector<uint8_t> script;
     uint32_t s = seed;
-    auto next = [&s]() {
-        s = s * 1664525u + 1013904223u;
-        return s >> 16;
-    };
+    auto next = [&s]() { return NextScriptRandom(s); };
     while (static_cast<int>(script.size()) < ticks) {
         const uint8_t held[] = {0, INPUT_RIGHT, INPUT_LEFT, INPUT_RIGHT | INPUT_JUMP, INPUT_LEFT | INPUT_JUMP,
                                 INPUT_DOWN, INPUT_JUMP};
@@ -207,10 +211,7 @@ std::vector<uint8_t> MakeSkillScript(int ticks, uint32_t seed)
 {
     std::vector<uint8_t> script;
     uint32_t s = seed;
-    auto next = [&s]() {
-        s = s * 1664525u + 1013904223u;
-        return s >> 16;
-    };
+    auto next = [&s]() { return NextScriptRandom(s); };
     while (static_cast<int>(script.size()) < ticks) {
         const uint8_t held[] = {0, INPUT_RIGHT, INPUT_LEFT, INPUT_RIGHT | INPUT_JUMP, INPUT_LEFT | INPUT_JUMP,
                                 INPUT_JUMP, INPUT_DOWN, INPUT_UP, INPUT_UP | INPUT_RIGHT, INPUT_DOWN | INPUT_LEFT};
