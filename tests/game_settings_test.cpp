@@ -72,6 +72,16 @@ protected:
         Frame();
     }
 
+    // The levels seen after each of three turns of a settings row.
+    static std::vector<int> ThreeSteps(void (*cycle)(bool), bool previous, const uint8_t& level) {
+        std::vector<int> seen;
+        for (int i = 0; i < 3; i++) {
+            cycle(previous);
+            seen.push_back(level);
+        }
+        return seen;
+    }
+
     // Ten simple stages listed, the first `cleared` of them cleared in the slot.
     static void ListSimpleStages(int slot, int cleared) {
         StageListCount = 10;
@@ -96,12 +106,8 @@ TEST_F(GameSettingsTest, DifficultyOffersOnlyTheBoughtLevels) {
         if (c.hard) Own(SPECIAL_HARD);
         if (c.veryHard) Own(SPECIAL_VERY_HARD);
         Difficulty = DIFFICULTY_NORMAL;
-        std::vector<int> seen;
-        for (int i = 0; i < 3; i++) {
-            CycleDifficulty(c.previous);
-            seen.push_back(Difficulty);
-        }
-        EXPECT_EQ(seen, c.seen) << "hard " << c.hard << " very hard " << c.veryHard << " previous " << c.previous;
+        EXPECT_EQ(ThreeSteps(CycleDifficulty, c.previous, Difficulty), c.seen)
+            << "hard " << c.hard << " very hard " << c.veryHard << " previous " << c.previous;
     }
 }
 
@@ -121,12 +127,8 @@ TEST_F(GameSettingsTest, SpeedOffersOnlyTheBoughtLevels) {
         if (c.high) Own(SPECIAL_SPEED_HIGH);
         if (c.ultra) Own(SPECIAL_SPEED_ULTRA);
         GameSpeed = SPEED_LEISURELY;
-        std::vector<int> seen;
-        for (int i = 0; i < 3; i++) {
-            CycleGameSpeed(c.previous);
-            seen.push_back(GameSpeed);
-        }
-        EXPECT_EQ(seen, c.seen) << "high " << c.high << " ultra " << c.ultra << " previous " << c.previous;
+        EXPECT_EQ(ThreeSteps(CycleGameSpeed, c.previous, GameSpeed), c.seen)
+            << "high " << c.high << " ultra " << c.ultra << " previous " << c.previous;
     }
 }
 

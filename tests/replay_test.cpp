@@ -30,16 +30,20 @@ const char* REPLAY_MAP =
     "....................\n"
     "#########..#########\n";
 
+// The scripts' own random numbers: a fixed generator, the same on every run.
+uint32_t NextScriptRandom(uint32_t& s)
+{
+    s = s * 1664525u + 1013904223u;
+    return s >> 16;
+}
+
 // A fixed input script: runs of held directions and jumps with single-tick
 // presses of block and seal, the same on every run of the test.
 std::vector<uint8_t> MakeScript(int ticks, uint32_t seed)
 {
     std::vector<uint8_t> script;
     uint32_t s = seed;
-    auto next = [&s]() {
-        s = s * 1664525u + 1013904223u;
-        return s >> 16;
-    };
+    auto next = [&s]() { return NextScriptRandom(s); };
     while (static_cast<int>(script.size()) < ticks) {
         const uint8_t held[] = {0, INPUT_RIGHT, INPUT_LEFT, INPUT_RIGHT | INPUT_JUMP, INPUT_LEFT | INPUT_JUMP,
                                 INPUT_DOWN, INPUT_JUMP};
@@ -207,10 +211,7 @@ std::vector<uint8_t> MakeSkillScript(int ticks, uint32_t seed)
 {
     std::vector<uint8_t> script;
     uint32_t s = seed;
-    auto next = [&s]() {
-        s = s * 1664525u + 1013904223u;
-        return s >> 16;
-    };
+    auto next = [&s]() { return NextScriptRandom(s); };
     while (static_cast<int>(script.size()) < ticks) {
         const uint8_t held[] = {0, INPUT_RIGHT, INPUT_LEFT, INPUT_RIGHT | INPUT_JUMP, INPUT_LEFT | INPUT_JUMP,
                                 INPUT_JUMP, INPUT_DOWN, INPUT_UP, INPUT_UP | INPUT_RIGHT, INPUT_DOWN | INPUT_LEFT};
@@ -241,12 +242,10 @@ std::string ReadStageText(const char* name)
     return text;
 }
 
-// Two players using every classic skill, over three loadouts, play back tick
-// for tick at 1 and 32 sub-steps and with another seed.
-TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
+// Two players using every active skill, over three loadouts, play back tick
+// for tick at 1 and 32 sub-steps and with another seed; the skills seen.
+uint32_t CheckSkillRunPlaysBack(const std::string& map, uint32_t seed = 0)
 {
-    const std::string map = ReadStageText("skill_run");
-    ASSERT_FALSE(map.empty());
     struct Loadout {
         uint8_t p1[4], p2[4];
     };
@@ -265,18 +264,43 @@ TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
         EnsurePlayKit();
         std::memcpy(PlayerEquipment[0].skills, l.p1, 4);
         std::memcpy(PlayerEquipment[1].skills, l.p2, 4);
-        std::vector<uint8_t> p1 = MakeSkillScript(ticks, 3 + l.p1[0]), p2 = MakeSkillScript(ticks, 50 + l.p2[0]);
+        std::vector<uint8_t> p1 = MakeSkillScript(ticks, seed + 3 + l.p1[0]),
+                             p2 = MakeSkillScript(ticks, seed + 50 + l.p2[0]);
         TickHashes live = RecordLive(p1, p2, map, &seen);
-        ASSERT_EQ(static_cast<int>(live.hashes.size()), ticks);
+        EXPECT_EQ(static_cast<int>(live.hashes.size()), ticks);
+        if (static_cast<int>(live.hashes.size()) != ticks) return seen;
         for (int subSteps : {1, 32}) {
             SCOPED_TRACE(subSteps);
             ReplayTick = ticks;
             TickHashes back = PlayBack(subSteps, 4242 + subSteps);
-            ASSERT_EQ(back.hashes.size(), live.hashes.size());
-            for (int t = 0; t < ticks; t++) ASSERT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
+            EXPECT_EQ(back.hashes.size(), live.hashes.size());
+            if (back.hashes.size() != live.hashes.size()) return seen;
+            for (int t = 0; t < ticks; t++) {
+                EXPECT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
+                if (back.hashes[t] != live.hashes[t]) return seen;
+            }
         }
     }
+    return seen;
+}
+
+TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
+{
+    const std::string map = ReadStageText("skill_run");
+    ASSERT_FALSE(map.empty());
+    const uint32_t seen = CheckSkillRunPlaysBack(map);
     // Every active skill ran at least once.
+    EXPECT_EQ(seen & ((1u << (SKILL_HEAL + 1)) - 1), (1u << (SKILL_HEAL + 1)) - 1) << std::hex << seen;
+}
+
+// The same under the HP rules of a combat stage, with the combat enemies (a
+// run of inputs long enough for magic to allow every skill).
+TEST_F(Replay, ASkillHeavyCombatRunPlaysBackTickForTick)
+{
+    const std::string map = ReadStageText("skill_run");
+    ASSERT_FALSE(map.empty());
+    const uint32_t seen = CheckSkillRunPlaysBack(map + "combat 1\n", 8);
+    EXPECT_EQ(CombatRules, 1);
     EXPECT_EQ(seen & ((1u << (SKILL_HEAL + 1)) - 1), (1u << (SKILL_HEAL + 1)) - 1) << std::hex << seen;
 }
 
