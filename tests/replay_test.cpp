@@ -229,24 +229,11 @@ std::vector<uint8_t> MakeSkillScript(int ticks, uint32_t seed)
     return script;
 }
 
-std::string ReadStageText(const char* name)
-{
-    const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/stages/" + name + ".txt";
-    std::string text;
-    if (FILE* f = fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        fclose(f);
-    }
-    return text;
-}
-
 // Two players using every classic skill, over three loadouts, play back tick
 // for tick at 1 and 32 sub-steps and with another seed.
 TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
 {
-    const std::string map = ReadStageText("skill_run");
+    const std::string map = ReadTestStageText("skill_run");
     ASSERT_FALSE(map.empty());
     struct Loadout {
         uint8_t p1[4], p2[4];
