@@ -11,6 +11,7 @@
 #include "play/damage.h"
 #include "play/run_state.h"
 #include "play/skills.h"
+#include "play/targeting.h"
 #include "play_support.h"
 #include "shell/sound.h"
 
@@ -125,4 +126,163 @@ TEST_F(HpSkills, EachSkillPaysShootsIsProtectedAndEnds)
         PlayIdleTicks(60);
         EXPECT_EQ(Players[0].y, FLOOR_Y);
     }
+}
+
+// The battle warp by the input held on its tick (t 30, tick 31 after the
+// press): down stays and breaks the block in its own feet cell; jump lands on
+// the other player; right and left 48 pixels beside it, pushed out of walls;
+// nothing held goes to the start cell and the skill goes on.
+TEST_F(HpSkills, BattleTeleportFollowsTheHeldInput)
+{
+    struct Case {
+        const char* name;
+        uint8_t input;
+        const char* extra;
+        int x, y, endTick;
+        int brokenColumn;   // a block made there before the warp is gone; -1 none
+    };
+    const Case cases[] = {
+        {"down stays and breaks its own cell", INPUT_DOWN, "", P1_X + 40, FLOOR_Y, 31, 9},
+        {"jump lands on the other player", INPUT_JUMP, "", P2_X, FLOOR_Y, 31, -1},
+        {"right beside, pushed left out of a wall", INPUT_RIGHT, "cell 14 11 1\n", 443, FLOOR_Y, 31, -1},
+        {"left beside, pushed right out of a wall", INPUT_LEFT, "cell 10 11 1\n", 356, FLOOR_Y, 31, -1},
+        {"nothing held: the start cell", 0, "", P1_X, FLOOR_Y, 61, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCombatStage(SKILL_TELEPORT, true, c.extra);
+        Players[0].x = P1_X + 40;
+        PlayTick(INPUT_SKILL);
+        PlayTicks(30);
+        if (c.brokenColumn >= 0) SetCellTile(c.brokenColumn, 11, TILE_MAGIC_BLOCK);
+        PlayTick(c.input);
+        if (c.input != INPUT_JUMP) {
+            EXPECT_EQ(Players[0].x, c.x);
+            EXPECT_EQ(Players[0].y, c.y);
+        } else {
+            EXPECT_EQ(Players[0].x, c.x);   // the held jump then leaves the ground
+        }
+        if (c.brokenColumn >= 0) EXPECT_EQ(FieldCells[11][c.brokenColumn].tile, TILE_EMPTY);
+        EXPECT_EQ(Players[0].activeSkill == SKILL_NONE, c.endTick == 31);
+        PlayTicks(c.endTick - 31);
+        EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
+    }
+}
+
+// Three strikes, each onto the nearest enemy's feet point (or, with none on
+// the field, where the player is), then back to the point of t 20.
+TEST_F(HpSkills, CombatTeleportStrikesTheNearestEnemyAndComesBack)
+{
+    for (bool enemy : {true, false}) {
+        SCOPED_TRACE(enemy);
+        StartCombatStage(SKILL_TELEPORT, false, enemy ? "enemy 16 11 20 0\n" : "");
+        PlayTick(INPUT_SKILL);
+        PlayTicks(21);   // t 20: the point kept
+        const int homeX = Players[0].x, homeY = Players[0].y;
+        int strikes = 0;
+        for (int t = 21; t <= 100; t++) {
+            const int e = FindNearestEnemy(0);
+            const bool target = Enemies[e].Active;
+            const int ex = Enemies[e].X, ey = Enemies[e].Y, px = Players[0].x, py = Players[0].y;
+            PlayTick();
+            if (t != 40 && t != 60 && t != 80) continue;
+            strikes++;
+            EXPECT_EQ(Players[0].x, target ? ex : px) << t;
+            EXPECT_EQ(Players[0].y, target ? ey : py) << t;
+            EXPECT_EQ(Players[0].facing, t == 60 ? 1 : 0);
+            if (t == 40) EXPECT_EQ(target, enemy);
+        }
+        EXPECT_EQ(strikes, 3);
+        EXPECT_EQ(Players[0].x, homeX);
+        EXPECT_EQ(Players[0].y, homeY);
+        PlayTicks(20);
+        EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
+    }
+}
+
+// The dive blasts on its landing tick (a shot at the feet and a roof of nine)
+// and stands until t 40 (the blast sets the tick to 30); a dive still in the air at t 24 ends without one.
+TEST_F(HpSkills, AngelWingDownBlastsOnLandingOnly)
+{
+    for (bool high : {false, true}) {
+        SCOPED_TRACE(high);
+        StartCombatStage(SKILL_ANGEL_WING_DOWN, false);
+        if (high) {
+            Players[0].y = 40;
+            Players[0].airborne = 1;
+        }
+        PlayTick(INPUT_SKILL);
+        int blastTick = -1, ended = -1;
+        for (int t = 1; t <= 60 && ended < 0; t++) {
+            PlayTick();
+            if (blastTick < 0 && CountShots(49) > 0) {
+                blastTick = t;
+                EXPECT_EQ(CountShots(49), 9);
+                EXPECT_EQ(CountShots(48), 1);
+                EXPECT_EQ(Players[0].y, FLOOR_Y);
+                EXPECT_TRUE(Players[0].airborne == 0 || !IsPlayerAirborne(0));
+            }
+            if (Players[0].activeSkill == SKILL_NONE) ended = t;
+        }
+        if (high) {
+            EXPECT_EQ(blastTick, -1);
+            EXPECT_EQ(ended, 25);
+        } else {
+            EXPECT_GT(blastTick, 10);   // the plunge starts at t 10
+            EXPECT_EQ(ended, blastTick + 10);
+        }
+    }
+}
+
+// A guarded hit during the stance costs an eighth and ends the skill.
+TEST_F(HpSkills, WallGuardsAHitAndEnds)
+{
+    StartCombatStage(SKILL_WALL, false);
+    PlayTick(INPUT_SKILL);
+    PlayTicks(5);
+    ASSERT_EQ(Players[0].guardReady, 1);
+    const int hp = PlayerHp[0];
+    DamagePlayer(0, 40, DAMAGE_KNOCKBACK);
+    EXPECT_EQ(PlayerHp[0], hp - 5);
+    EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
+    EXPECT_EQ(Players[0].guardReady, 0);
+}
+
+// The star fans: their angles by rule set and facing, and where they start:
+// beside the player ahead in a battle, to its right on a combat stage.
+TEST_F(HpSkills, TwinkleStarFansByRulesAndFacing)
+{
+    struct Case {
+        const char* name;
+        bool battle, left;
+        int tick;
+        std::vector<int> angles;
+    };
+    const Case cases[] = {
+        {"battle right", true, false, 15, {300, 320, 340, 0, 20, 40, 60}},
+        {"battle left", true, true, 15, {120, 140, 160, 180, 200, 220, 240}},
+        {"combat right first", false, false, 11, {300, 310, 320, 330, 340, 350, 0, 10, 20, 30, 40, 50, 60}},
+        {"combat left first", false, true, 11, {120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230, 240}},
+        {"combat right second", false, false, 15, {315, 325, 335, 345, 0, 10, 20, 30, 40}},
+        {"combat left second", false, true, 15, {135, 145, 155, 165, 175, 185, 195, 205, 215, 225}},
+    };
+    int leftStart[2] = {0, 0};   // the 180-degree star's x from the player, battle and combat
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCombatStage(SKILL_TWINKLE_STAR, c.battle);
+        if (c.left) PlayTick(INPUT_LEFT);
+        PlayTicks(2);
+        PlayTick(INPUT_SKILL);
+        PlayTicks(c.tick - 1);
+        ClearShots();
+        PlayTick();
+        std::vector<int> angles;
+        for (const ShotSlot& s : Shots) {
+            if (!s.Active || s.Kind != 16) continue;
+            angles.push_back(s.Direction);
+            if (s.Direction == 180) leftStart[c.battle ? 0 : 1] = s.X - Players[0].x;
+        }
+        EXPECT_EQ(angles, c.angles);
+    }
+    EXPECT_EQ(leftStart[1] - leftStart[0], 32);
 }

@@ -229,12 +229,10 @@ std::vector<uint8_t> MakeSkillScript(int ticks, uint32_t seed)
     return script;
 }
 
-// Two players using every classic skill, over three loadouts, play back tick
-// for tick at 1 and 32 sub-steps and with another seed.
-TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
+// Two players using every active skill, over three loadouts, play back tick
+// for tick at 1 and 32 sub-steps and with another seed; the skills seen.
+uint32_t CheckSkillRunPlaysBack(const std::string& map, uint32_t seed = 0)
 {
-    const std::string map = ReadTestStageText("skill_run");
-    ASSERT_FALSE(map.empty());
     struct Loadout {
         uint8_t p1[4], p2[4];
     };
@@ -253,18 +251,43 @@ TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
         EnsurePlayKit();
         std::memcpy(PlayerEquipment[0].skills, l.p1, 4);
         std::memcpy(PlayerEquipment[1].skills, l.p2, 4);
-        std::vector<uint8_t> p1 = MakeSkillScript(ticks, 3 + l.p1[0]), p2 = MakeSkillScript(ticks, 50 + l.p2[0]);
+        std::vector<uint8_t> p1 = MakeSkillScript(ticks, seed + 3 + l.p1[0]),
+                             p2 = MakeSkillScript(ticks, seed + 50 + l.p2[0]);
         TickHashes live = RecordLive(p1, p2, map, &seen);
-        ASSERT_EQ(static_cast<int>(live.hashes.size()), ticks);
+        EXPECT_EQ(static_cast<int>(live.hashes.size()), ticks);
+        if (static_cast<int>(live.hashes.size()) != ticks) return seen;
         for (int subSteps : {1, 32}) {
             SCOPED_TRACE(subSteps);
             ReplayTick = ticks;
             TickHashes back = PlayBack(subSteps, 4242 + subSteps);
-            ASSERT_EQ(back.hashes.size(), live.hashes.size());
-            for (int t = 0; t < ticks; t++) ASSERT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
+            EXPECT_EQ(back.hashes.size(), live.hashes.size());
+            if (back.hashes.size() != live.hashes.size()) return seen;
+            for (int t = 0; t < ticks; t++) {
+                EXPECT_EQ(back.hashes[t], live.hashes[t]) << "tick " << t;
+                if (back.hashes[t] != live.hashes[t]) return seen;
+            }
         }
     }
+    return seen;
+}
+
+TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
+{
+    const std::string map = ReadTestStageText("skill_run");
+    ASSERT_FALSE(map.empty());
+    const uint32_t seen = CheckSkillRunPlaysBack(map);
     // Every active skill ran at least once.
+    EXPECT_EQ(seen & ((1u << (SKILL_HEAL + 1)) - 1), (1u << (SKILL_HEAL + 1)) - 1) << std::hex << seen;
+}
+
+// The same under the HP rules of a combat stage, with the combat enemies (a
+// run of inputs long enough for magic to allow every skill).
+TEST_F(Replay, ASkillHeavyCombatRunPlaysBackTickForTick)
+{
+    const std::string map = ReadTestStageText("skill_run");
+    ASSERT_FALSE(map.empty());
+    const uint32_t seen = CheckSkillRunPlaysBack(map + "combat 1\n", 8);
+    EXPECT_EQ(CombatRules, 1);
     EXPECT_EQ(seen & ((1u << (SKILL_HEAL + 1)) - 1), (1u << (SKILL_HEAL + 1)) - 1) << std::hex << seen;
 }
 
