@@ -20,13 +20,13 @@
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
 
+const char* const SurvivalStageNames[SURVIVAL_STAGE_COUNT] = {
+    "基本ステージ", "洞窟ステージ", "遺跡ステージ", "寺院ステージ"};
+
 namespace {
 
 constexpr int32_t UNLOCK_SCORE = 2000;
 constexpr int TEMPLE_QUEST = 7;   // the quest that also opens the temple stage (shown as quest 8)
-
-const char* const SurvivalStageNames[SURVIVAL_STAGE_COUNT] = {
-    "基本ステージ", "洞窟ステージ", "遺跡ステージ", "寺院ステージ"};
 
 // The lines shown in place of a locked stage's picture (stage 0 is never locked).
 const char* const LockedLines[SURVIVAL_STAGE_COUNT][4] = {

@@ -17,6 +17,7 @@
 #include "frontend/pause_overlay.h"
 #include "frontend/player_setup.h"
 #include "frontend/stage_result.h"
+#include "frontend/survival_result.h"
 #include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
@@ -179,7 +180,8 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_RESULTS:
         // Survival, endless and quest runs have result screens of their own.
-        if (!SurvivalActive && !EndlessActive && !QuestFlowActive) RunStageResultScreen();
+        if (SurvivalActive) RunSurvivalResultScreen();
+        else if (!EndlessActive && !QuestFlowActive) RunStageResultScreen();
         break;
     default:
         break;   // a screen with nothing to run, or a value that names no screen

@@ -172,7 +172,7 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "PlayerAnimFrames", "PlayerAnimFrameCounts", "EnemyKinds", "EnemyAnimFrames",
     "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
     "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
-    "GeneratorAnimFrames", "SurvivalSpawnIntervals", "SurvivalSpawnKinds",
+    "GeneratorAnimFrames", "SurvivalSpawnIntervals", "SurvivalSpawnKinds", "SurvivalStageNames",
 };
 
 struct GlobalBytes {

@@ -21,20 +21,6 @@ constexpr int P1_X = 8 * 32 + 16;   // the start cells in combat_skills.txt
 constexpr int P2_X = 12 * 32 + 16;
 constexpr int FLOOR_Y = 11 * 32 + 31;
 
-std::string ReadCombatStage()
-{
-    const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/stages/combat_skills.txt";
-    std::string text;
-    if (FILE* f = fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        fclose(f);
-    }
-    EXPECT_FALSE(text.empty()) << path;
-    return text;
-}
-
 void Equip(int player, int skill)
 {
     for (int k = 0; k < SKILL_SLOT_COUNT; k++)
@@ -47,7 +33,7 @@ void StartCombatStage(int skill, bool battle, const std::string& extra = "")
     EnsurePlayKit();
     Equip(0, skill);
     Equip(1, SKILL_NONE);
-    StartMapStage(ReadCombatStage() + extra, 2);
+    StartMapStage(ReadTestStageText("combat_skills") + extra, 2);
     SkipToLivePlay();
     BattleActive = battle ? 1 : 0;
     PlayTicks(2);

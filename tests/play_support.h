@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "files/stage_file.h"
@@ -28,6 +29,21 @@ inline const char* const TWO_START_FLOOR_MAP =
     "..1.......2.........\n"
     "####################\n"
     "....................\n....................\n....................\n";
+
+// The text of a map in tests/stages (without its ending); a missing one fails.
+inline std::string ReadTestStageText(const char* name)
+{
+    const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/stages/" + name + ".txt";
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(text.empty()) << path;
+    return text;
+}
 
 // Makes the text map the current stage and builds it, as a stage loader does.
 inline void StartMapStage(const std::string& map, int players = 1, int gameType = GAME_SIMPLE)

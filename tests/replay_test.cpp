@@ -229,19 +229,6 @@ std::vector<uint8_t> MakeSkillScript(int ticks, uint32_t seed)
     return script;
 }
 
-std::string ReadStageText(const char* name)
-{
-    const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/stages/" + name + ".txt";
-    std::string text;
-    if (FILE* f = fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        fclose(f);
-    }
-    return text;
-}
-
 // Two players using every active skill, over three loadouts, play back tick
 // for tick at 1 and 32 sub-steps and with another seed; the skills seen.
 uint32_t CheckSkillRunPlaysBack(const std::string& map, uint32_t seed = 0)
@@ -286,7 +273,7 @@ uint32_t CheckSkillRunPlaysBack(const std::string& map, uint32_t seed = 0)
 
 TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
 {
-    const std::string map = ReadStageText("skill_run");
+    const std::string map = ReadTestStageText("skill_run");
     ASSERT_FALSE(map.empty());
     const uint32_t seen = CheckSkillRunPlaysBack(map);
     // Every active skill ran at least once.
@@ -297,7 +284,7 @@ TEST_F(Replay, ASkillHeavyRunPlaysBackTickForTick)
 // run of inputs long enough for magic to allow every skill).
 TEST_F(Replay, ASkillHeavyCombatRunPlaysBackTickForTick)
 {
-    const std::string map = ReadStageText("skill_run");
+    const std::string map = ReadTestStageText("skill_run");
     ASSERT_FALSE(map.empty());
     const uint32_t seen = CheckSkillRunPlaysBack(map + "combat 1\n", 8);
     EXPECT_EQ(CombatRules, 1);

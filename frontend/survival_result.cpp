@@ -1,0 +1,171 @@
+// The survival result screen. Its figures (ResultScore, ResultBest,
+// ResultGoldGained, ResultGoldTotal) are prepared by ComputeSurvivalResult
+// before the wipe; each step counts one of them up, and the gold is banked and
+// the game saved before the menu appears.
+#include "frontend/survival_result.h"
+
+#include <cstdint>
+
+#include "files/save_file.h"
+#include "frontend/stage_result.h"
+#include "frontend/survival_select.h"
+#include "modes/survival.h"
+#include "platform/kit.h"
+#include "play/field.h"
+#include "play/player.h"
+#include "play/run_state.h"
+#include "progress/saved_state.h"
+#include "shell/drawing.h"
+#include "shell/frame_loop.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/screen_wipe.h"
+#include "shell/sound.h"
+
+namespace {
+
+constexpr int32_t SCORE_DIVISOR = 8;
+constexpr int32_t GOLD_DIVISOR = 4;
+constexpr int32_t STEP_WAIT = 20;
+constexpr int32_t FIRST_WAIT = 10;
+constexpr int32_t MENU_STEP = 7;
+constexpr int MENU_ENTRY_COUNT = 2;
+
+const char* const MenuEntries[MENU_ENTRY_COUNT] = {"このステージをやり直す", "ステージ選択画面に戻る"};
+
+void DrawLabel(int32_t x, int32_t y, const char* text) {
+    DrawBitmapText(x, y, GraphicSlots[GRAPHIC_FONT_B], text, ALIGN_LEFT, 255, -1);
+}
+
+// One count step of a row, ticking while it moves; true when it is done.
+bool CountRow(CountUpValue& row, int32_t divisor) {
+    if (ApproachValue(&row.shown, row.target, divisor)) return true;
+    QueueSoundIfIdle(SOUND_SE_COUNT, 100);
+    return false;
+}
+
+void DrawFigures() {
+    DrawScrollingBackground(GRAPHIC_TIL_04, 1, 1);
+    DrawLabel(56, 32, SurvivalStageNames[SurvivalStage < SURVIVAL_STAGE_COUNT ? SurvivalStage : 0]);
+    DrawLabel(56, 88, "記録");
+    DrawLabel(56, 138, "最高記録");
+    DrawLabel(56, 188, "獲得ゴールド");
+    DrawLabel(56, 238, "合計ゴールド");
+    DrawLabel(488, 88, "ポイント");
+    DrawLabel(488, 138, "ポイント");
+    DrawLabel(488, 188, "Ｇ");
+    DrawLabel(488, 238, "Ｇ");
+    DrawNumber(ResultScore.shown, 448, 96, NUMBER_BIG, ALIGN_RIGHT, 0);
+    DrawNumber(ResultBest.shown, 448, 146, NUMBER_BIG, ALIGN_RIGHT, 0);
+    DrawNumber(ResultGoldGained.shown, 448, 196, NUMBER_BIG_B, ALIGN_RIGHT, 0);
+    DrawNumber(ResultGoldTotal.shown, 448, 246, NUMBER_BIG_B, ALIGN_RIGHT, 0);
+}
+
+// Each figure counts from its step on; the best rises with the score once
+// the score has reached it.
+void CountFigures() {
+    if (ResultStep >= 2) {
+        CountRow(ResultScore, SCORE_DIVISOR);
+        if (ResultScore.shown >= ResultBest.shown) ResultBest.shown = ResultScore.shown;
+    }
+    if (ResultStep >= 3) CountRow(ResultGoldGained, GOLD_DIVISOR);
+    if (ResultStep >= 4) CountRow(ResultGoldTotal, GOLD_DIVISOR);
+}
+
+void GoToStep(int32_t step) {
+    ResultStep = step;
+    ResultStepDelay = 0;
+}
+
+// Once the rows of a step are done: twenty frames, then the next step.
+void WaitThenGoTo(bool rowsDone, int32_t next) {
+    if (!rowsDone) return;
+    if (ResultStepDelay >= STEP_WAIT) GoToStep(next);
+    else ++ResultStepDelay;
+}
+
+bool IsDone(const CountUpValue& row) {
+    return row.shown == row.target;
+}
+
+void RunStep() {
+    switch (ResultStep) {
+    case 0:
+        if (TransitionState != TRANSITION_NONE) break;
+        QueueSound(SOUND_VO_ZERIN_END, 100);   // the heroine speaks, whoever played
+        ResultStep = 1;
+        break;
+    case 1:
+        if (ResultStepDelay >= FIRST_WAIT) GoToStep(2);
+        else ++ResultStepDelay;
+        break;
+    case 2:
+        WaitThenGoTo(IsDone(ResultScore), 3);
+        break;
+    case 3:
+        ResultScore.shown = ResultScore.target;
+        ResultBest.shown = ResultBest.target;
+        WaitThenGoTo(IsDone(ResultGoldGained), 4);
+        break;
+    case 4:
+        ResultGoldGained.shown = ResultGoldGained.target;
+        WaitThenGoTo(IsDone(ResultGoldTotal), 5);
+        break;
+    case 5:
+        ResultGoldTotal.shown = ResultGoldTotal.target;
+        WaitThenGoTo(true, 6);
+        break;
+    case 6:
+        AddGold(ResultGoldGained.target);
+        SaveGameData();
+        GoToStep(MENU_STEP);
+        break;
+    default:
+        break;
+    }
+}
+
+void TakeMenuEntry() {
+    if (ResultMenuCursor == 0) {
+        QueueSound(SOUND_SE_DECIDE, 100);
+        GameType = GAME_SURVIVAL;
+        SurvivalActive = 1;
+        ResetSurvivalSession();
+        ResetPlayersForStage();
+        StartStage();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_PLAY);
+    } else {
+        QueueSound(SOUND_SE_CANCEL, 100);
+        EnterSurvivalSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SURVIVAL_SELECT);
+    }
+}
+
+void HandleInput() {
+    if (TransitionState != TRANSITION_NONE) return;
+    if (ResultStep < MENU_STEP) {
+        // Hurries a waiting step; a row still counting goes on counting.
+        if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) ResultStepDelay = STEP_WAIT;
+        return;
+    }
+    // Two entries: a step either way, wrapping, lands on the other one.
+    const bool up = ReadActionInput(0, CONTROL_UP, KeyRepeatInterval, KeyRepeatDelay);
+    const bool down = ReadActionInput(0, CONTROL_DOWN, KeyRepeatInterval, KeyRepeatDelay);
+    for (int moves = up + down; moves > 0; --moves) {
+        ResultMenuCursor = ResultMenuCursor == 0 ? 1 : 0;
+        QueueSound(SOUND_SE_SELECT2, 100);
+    }
+    if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) TakeMenuEntry();
+}
+
+}  // namespace
+
+void RunSurvivalResultScreen() {
+    DrawFigures();
+    CountFigures();
+    if (ResultStep >= MENU_STEP)
+        for (int i = 0; i < MENU_ENTRY_COUNT; ++i)
+            DrawMenuChoice(320, 320 + 64 * i, MenuEntries[i], i == ResultMenuCursor);
+    RunStep();
+    HandleInput();
+}
