@@ -42,8 +42,8 @@ PrizeStamp PrizeStamps[AWARD_KIND_COUNT] = {};
 namespace {
 
 constexpr int32_t COUNT_DIVISOR = 4;
-constexpr int32_t STEP_WAIT = 20;
-constexpr int32_t FIRST_WAIT = 10;
+constexpr int32_t STEP_WAIT = RESULT_STEP_WAIT;
+constexpr int32_t FIRST_WAIT = RESULT_FIRST_WAIT;
 constexpr int32_t GOLD_GAINED_MAX = 9999;
 constexpr int32_t STAMP_START_Y = 380;
 constexpr int32_t STAMP_LINE_Y = 384;
@@ -152,15 +152,12 @@ void PlaceStamps() {
     }
 }
 
-// One count step of a row, ticking while it moves; true when it is done.
 bool CountRow(CountUpValue& row) {
-    if (ApproachValue(&row.shown, row.target, COUNT_DIVISOR)) return true;
-    QueueSoundIfIdle(SOUND_SE_COUNT, 100);
-    return false;
+    return CountResultRow(row, COUNT_DIVISOR);
 }
 
 bool IsDone(const CountUpValue& row) {
-    return row.shown == row.target;
+    return IsResultRowDone(row);
 }
 
 void Finish(CountUpValue& row) {
@@ -291,18 +288,11 @@ void DrawAndDropStamps() {
 }
 
 void GoToStep(int32_t step) {
-    ResultStep = step;
-    ResultStepDelay = 0;
+    GoToResultStep(step);
 }
 
-// Once the rows of a step are done: twenty frames, then the next step.
 void WaitThenGoTo(bool rowsDone, int32_t next) {
-    if (!rowsDone) return;
-    if (ResultStepDelay >= STEP_WAIT) {
-        GoToStep(next);
-    } else {
-        ++ResultStepDelay;
-    }
+    WaitThenGoToResultStep(rowsDone, next);
 }
 
 void RequestEndVoice() {
@@ -434,6 +424,30 @@ void HandleResultInput() {
 }
 
 }  // namespace
+
+bool CountResultRow(CountUpValue& row, int32_t divisor) {
+    if (ApproachValue(&row.shown, row.target, divisor)) return true;
+    QueueSoundIfIdle(SOUND_SE_COUNT, 100);
+    return false;
+}
+
+bool IsResultRowDone(const CountUpValue& row) {
+    return row.shown == row.target;
+}
+
+void GoToResultStep(int32_t step) {
+    ResultStep = step;
+    ResultStepDelay = 0;
+}
+
+void WaitThenGoToResultStep(bool rowsDone, int32_t next) {
+    if (!rowsDone) return;
+    if (ResultStepDelay >= RESULT_STEP_WAIT) {
+        GoToResultStep(next);
+    } else {
+        ++ResultStepDelay;
+    }
+}
 
 bool ApproachValue(int32_t* value, int32_t target, int32_t divisor) {
     if (*value == target) return true;

@@ -32,6 +32,16 @@ extern PrizeStamp PrizeStamps[AWARD_KIND_COUNT];
 
 // True when value already equals target (left as it is); else one step toward it.
 bool ApproachValue(int32_t* value, int32_t target, int32_t divisor);
+
+// The step machinery every result screen shares.
+constexpr int32_t RESULT_STEP_WAIT = 20;    // frames a finished step waits (a decide press skips them)
+constexpr int32_t RESULT_FIRST_WAIT = 10;   // frames before the first row counts
+// One count step of a row, ticking while it moves; true when it is done.
+bool CountResultRow(CountUpValue& row, int32_t divisor);
+bool IsResultRowDone(const CountUpValue& row);
+void GoToResultStep(int32_t step);
+// Once the rows of a step are done: RESULT_STEP_WAIT frames, then the next step.
+void WaitThenGoToResultStep(bool rowsDone, int32_t next);
 // Once per clear, before the wipe to the results.
 void ComputeSimpleClearResults();
 void RunStageResultScreen();

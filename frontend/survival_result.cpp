@@ -26,8 +26,6 @@ namespace {
 
 constexpr int32_t SCORE_DIVISOR = 8;
 constexpr int32_t GOLD_DIVISOR = 4;
-constexpr int32_t STEP_WAIT = 20;
-constexpr int32_t FIRST_WAIT = 10;
 constexpr int32_t MENU_STEP = 7;
 constexpr int MENU_ENTRY_COUNT = 2;
 
@@ -35,13 +33,6 @@ const char* const MenuEntries[MENU_ENTRY_COUNT] = {"このステージをやり�
 
 void DrawLabel(int32_t x, int32_t y, const char* text) {
     DrawBitmapText(x, y, GraphicSlots[GRAPHIC_FONT_B], text, ALIGN_LEFT, 255, -1);
-}
-
-// One count step of a row, ticking while it moves; true when it is done.
-bool CountRow(CountUpValue& row, int32_t divisor) {
-    if (ApproachValue(&row.shown, row.target, divisor)) return true;
-    QueueSoundIfIdle(SOUND_SE_COUNT, 100);
-    return false;
 }
 
 void DrawFigures() {
@@ -65,27 +56,11 @@ void DrawFigures() {
 // the score has reached it.
 void CountFigures() {
     if (ResultStep >= 2) {
-        CountRow(ResultScore, SCORE_DIVISOR);
+        CountResultRow(ResultScore, SCORE_DIVISOR);
         if (ResultScore.shown >= ResultBest.shown) ResultBest.shown = ResultScore.shown;
     }
-    if (ResultStep >= 3) CountRow(ResultGoldGained, GOLD_DIVISOR);
-    if (ResultStep >= 4) CountRow(ResultGoldTotal, GOLD_DIVISOR);
-}
-
-void GoToStep(int32_t step) {
-    ResultStep = step;
-    ResultStepDelay = 0;
-}
-
-// Once the rows of a step are done: twenty frames, then the next step.
-void WaitThenGoTo(bool rowsDone, int32_t next) {
-    if (!rowsDone) return;
-    if (ResultStepDelay >= STEP_WAIT) GoToStep(next);
-    else ++ResultStepDelay;
-}
-
-bool IsDone(const CountUpValue& row) {
-    return row.shown == row.target;
+    if (ResultStep >= 3) CountResultRow(ResultGoldGained, GOLD_DIVISOR);
+    if (ResultStep >= 4) CountResultRow(ResultGoldTotal, GOLD_DIVISOR);
 }
 
 void RunStep() {
@@ -96,29 +71,29 @@ void RunStep() {
         ResultStep = 1;
         break;
     case 1:
-        if (ResultStepDelay >= FIRST_WAIT) GoToStep(2);
+        if (ResultStepDelay >= RESULT_FIRST_WAIT) GoToResultStep(2);
         else ++ResultStepDelay;
         break;
     case 2:
-        WaitThenGoTo(IsDone(ResultScore), 3);
+        WaitThenGoToResultStep(IsResultRowDone(ResultScore), 3);
         break;
     case 3:
         ResultScore.shown = ResultScore.target;
         ResultBest.shown = ResultBest.target;
-        WaitThenGoTo(IsDone(ResultGoldGained), 4);
+        WaitThenGoToResultStep(IsResultRowDone(ResultGoldGained), 4);
         break;
     case 4:
         ResultGoldGained.shown = ResultGoldGained.target;
-        WaitThenGoTo(IsDone(ResultGoldTotal), 5);
+        WaitThenGoToResultStep(IsResultRowDone(ResultGoldTotal), 5);
         break;
     case 5:
         ResultGoldTotal.shown = ResultGoldTotal.target;
-        WaitThenGoTo(true, 6);
+        WaitThenGoToResultStep(true, 6);
         break;
     case 6:
         AddGold(ResultGoldGained.target);
         SaveGameData();
-        GoToStep(MENU_STEP);
+        GoToResultStep(MENU_STEP);
         break;
     default:
         break;
@@ -145,7 +120,7 @@ void HandleInput() {
     if (TransitionState != TRANSITION_NONE) return;
     if (ResultStep < MENU_STEP) {
         // Hurries a waiting step; a row still counting goes on counting.
-        if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) ResultStepDelay = STEP_WAIT;
+        if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) ResultStepDelay = RESULT_STEP_WAIT;
         return;
     }
     // Two entries: a step either way, wrapping, lands on the other one.

@@ -665,77 +665,22 @@ TEST_F(CombatStage, ABattlePlacesByTheBattleEnemyLevel) {
 
 // ---- A recorded run with every combat kind ---------------------------------------
 
-std::vector<uint8_t> Script(int ticks) {
-    std::vector<uint8_t> s;
-    uint32_t r = 7;
-    const uint8_t held[] = {0, INPUT_RIGHT, INPUT_LEFT, INPUT_RIGHT | INPUT_JUMP, INPUT_LEFT | INPUT_JUMP};
-    while (static_cast<int>(s.size()) < ticks) {
-        r = r * 1664525u + 1013904223u;
-        const uint8_t b = held[(r >> 16) % 5];
-        for (int i = 0; i < 5 + static_cast<int>((r >> 8) % 20); ++i)
-            s.push_back(static_cast<uint8_t>(b | (i == 0 && (r & 3) == 0 ? INPUT_BLOCK : 0)));
-    }
-    s.resize(ticks);
-    return s;
-}
-
-// Frames of play, hashing after every logged tick: live play until the log holds
-// `ticks` ticks or the stage is left, playback until it ends.
-std::vector<uint64_t> RunFrames(int ticks, const std::vector<uint8_t>* script) {
-    std::vector<uint64_t> hashes;
-    for (int frame = 0; frame < 3000 && TransitionState == TRANSITION_NONE; ++frame) {
-        if (script != nullptr && ReplayTick >= ticks) break;
-        for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
-            const int tick = ReplayTick;
-            if (script != nullptr && PlayFrozen == PLAY_RUNNING && tick < ticks) {
-                PlayerInputBytes[0] = (*script)[tick];
-                PlayerInputBytes[1] = 0;
-            }
-            RunPlaySubStep();
-            if (ReplayTick != tick) hashes.push_back(HashPlayState());
-        }
-        if (PauseOpen) TogglePause();
-    }
-    return hashes;
-}
-
 class CombatReplay : public GameGlobalsTest {};
 
 TEST_F(CombatReplay, ARunWithEveryCombatKindPlaysBackTheSameAtOneAndThirtyTwoSubSteps) {
-    const std::vector<uint8_t> script = Script(600);
+    const std::vector<uint8_t> script = MakeWanderScript(600, 7);
     SeedRandom(3);
     TransitionState = TRANSITION_NONE;
     GameSpeed = 1;
     StartMapStage(ReadTextFile(COMBAT_STAGE));
     ASSERT_EQ(EnemyCount, 49);
-    const std::vector<uint64_t> live = RunFrames(600, &script);
+    const std::vector<uint64_t> live = RunHashedFrames(600, &script);
     const int ticks = static_cast<int>(live.size());
     ASSERT_GE(ticks, 200);
     ASSERT_EQ(ticks, ReplayTick);
     EXPECT_GE(ShotCount + EffectCount, 1);
 
-    for (const auto& [subSteps, seed] : {std::pair{1, 11u}, std::pair{32, 999u}}) {
-        SCOPED_TRACE(testing::Message() << subSteps << " sub-steps");
-        SeedRandom(seed);
-        ReplayTick = ticks;
-        ReplayLength = ticks;
-        PlaybackPlayerCountBackup = 1;
-        PlaybackGameSpeedBackup = GameSpeed = 1;
-        PlaybackDifficultyBackup = Difficulty;
-        PlaybackNightmareBackup = NightmareMode;
-        PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them
-        PlaybackEquipmentBackup[1] = PlayerEquipment[1];
-        GameType = GAME_REPLAY;
-        ResetPlayersForStage();
-        StartStage();
-        SubStepsPerFrame = subSteps;
-        TransitionState = TRANSITION_NONE;
-        const std::vector<uint64_t> back = RunFrames(ticks, nullptr);
-        TransitionState = TRANSITION_NONE;
-        SubStepsPerFrame = 1;
-        ASSERT_GE(back.size(), live.size());
-        for (int t = 0; t < ticks; ++t) ASSERT_EQ(back[t], live[t]) << "tick " << t;
-    }
+    ExpectPlaybackMatches(live);
 }
 
 class CombatHarness : public GameGlobalsTest {};

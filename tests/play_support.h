@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files/stage_file.h"
 #include "game_reset.h"
@@ -17,6 +19,8 @@
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "program_folder.h"
+#include "progress/saved_state.h"
+#include "shell/screen_wipe.h"
 #include "shell/frame_loop.h"
 #include "tools/stagemap/stagemap.h"
 
@@ -93,4 +97,74 @@ inline void PlayTicks(int n, uint8_t player1 = 0, uint8_t player2 = 0)
 inline void PlayIdleTicks(int n)
 {
     for (int i = 0; i < n; i++) PlayTick(0, 0, false);
+}
+
+// ---- Recorded runs played back --------------------------------------------------
+
+// Player 1 wandering: runs of 5 to 24 ticks of one held direction (with or
+// without jump), a block cast now and then at the start of a run.
+inline std::vector<uint8_t> MakeWanderScript(int ticks, uint32_t seed)
+{
+    std::vector<uint8_t> s;
+    uint32_t r = seed;
+    const uint8_t held[] = {0, INPUT_RIGHT, INPUT_LEFT, INPUT_RIGHT | INPUT_JUMP, INPUT_LEFT | INPUT_JUMP};
+    while (static_cast<int>(s.size()) < ticks) {
+        r = r * 1664525u + 1013904223u;
+        const uint8_t b = held[(r >> 16) % 5];
+        for (int i = 0; i < 5 + static_cast<int>((r >> 8) % 20); ++i)
+            s.push_back(static_cast<uint8_t>(b | (i == 0 && (r & 3) == 0 ? INPUT_BLOCK : 0)));
+    }
+    s.resize(ticks);
+    return s;
+}
+
+// Frames of play, hashing after every logged tick: live play (with a script)
+// until the log holds `ticks` ticks or the stage is left, playback until it ends.
+inline std::vector<uint64_t> RunHashedFrames(int ticks, const std::vector<uint8_t>* script)
+{
+    std::vector<uint64_t> hashes;
+    for (int frame = 0; frame < 3000 && TransitionState == TRANSITION_NONE; ++frame) {
+        if (script != nullptr && ReplayTick >= ticks) break;
+        for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
+            const int tick = ReplayTick;
+            if (script != nullptr && PlayFrozen == PLAY_RUNNING && tick < ticks) {
+                PlayerInputBytes[0] = (*script)[tick];
+                PlayerInputBytes[1] = 0;
+            }
+            RunPlaySubStep();
+            if (ReplayTick != tick) hashes.push_back(HashPlayState());
+        }
+        if (PauseOpen) TogglePause();
+    }
+    return hashes;
+}
+
+// Plays the recorded one-player run of the current stage back at 1 and at 32
+// sub-steps per frame, each with another seed, and compares every tick's hash.
+inline void ExpectPlaybackMatches(const std::vector<uint64_t>& live)
+{
+    const int ticks = static_cast<int>(live.size());
+    for (const auto& [subSteps, seed] : {std::pair{1, 11u}, std::pair{32, 999u}}) {
+        SCOPED_TRACE(testing::Message() << subSteps << " sub-steps");
+        SeedRandom(seed);
+        ReplayTick = ticks;
+        ReplayLength = ticks;
+        // The settings the end of the previous playback put back, as the museum keeps them.
+        PlaybackPlayerCountBackup = 1;
+        PlaybackEquipmentBackup[0] = PlayerEquipment[0];
+        PlaybackEquipmentBackup[1] = PlayerEquipment[1];
+        PlaybackGameSpeedBackup = GameSpeed = 1;
+        PlaybackDifficultyBackup = Difficulty;
+        PlaybackNightmareBackup = NightmareMode;
+        GameType = GAME_REPLAY;
+        ResetPlayersForStage();
+        StartStage();
+        SubStepsPerFrame = subSteps;
+        TransitionState = TRANSITION_NONE;
+        const std::vector<uint64_t> back = RunHashedFrames(ticks, nullptr);
+        TransitionState = TRANSITION_NONE;
+        SubStepsPerFrame = 1;
+        ASSERT_GE(back.size(), live.size());
+        for (int t = 0; t < ticks; ++t) ASSERT_EQ(back[t], live[t]) << "tick " << t;
+    }
 }
