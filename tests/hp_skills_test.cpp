@@ -162,7 +162,9 @@ TEST_F(HpSkills, BattleTeleportFollowsTheHeldInput)
         } else {
             EXPECT_EQ(Players[0].x, c.x);   // the held jump then leaves the ground
         }
-        if (c.brokenColumn >= 0) EXPECT_EQ(FieldCells[11][c.brokenColumn].tile, TILE_EMPTY);
+        if (c.brokenColumn >= 0) {
+            EXPECT_EQ(FieldCells[11][c.brokenColumn].tile, TILE_EMPTY);
+        }
         EXPECT_EQ(Players[0].activeSkill == SKILL_NONE, c.endTick == 31);
         PlayTicks(c.endTick - 31);
         EXPECT_EQ(Players[0].activeSkill, SKILL_NONE);
@@ -190,7 +192,9 @@ TEST_F(HpSkills, CombatTeleportStrikesTheNearestEnemyAndComesBack)
             EXPECT_EQ(Players[0].x, target ? ex : px) << t;
             EXPECT_EQ(Players[0].y, target ? ey : py) << t;
             EXPECT_EQ(Players[0].facing, t == 60 ? 1 : 0);
-            if (t == 40) EXPECT_EQ(target, enemy);
+            if (t == 40) {
+                EXPECT_EQ(target, enemy);
+            }
         }
         EXPECT_EQ(strikes, 3);
         EXPECT_EQ(Players[0].x, homeX);
