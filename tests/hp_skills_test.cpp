@@ -290,3 +290,36 @@ TEST_F(HpSkills, TwinkleStarFansByRulesAndFacing)
     }
     EXPECT_EQ(leftStart[1] - leftStart[0], 32);
 }
+
+// The leaping slash ends on the first tick it finds ground under the player
+// after its jump, at the latest at t 28 (tick 29 after the press).
+TEST_F(HpSkills, AngelStepEndsOnLandingOrAtT28)
+{
+    for (bool high : {false, true}) {
+        SCOPED_TRACE(high);
+        StartCombatStage(SKILL_ANGEL_STEP, false);
+        if (high) {
+            Players[0].y = 60;
+            Players[0].airborne = 1;
+        }
+        const int x = Players[0].x;
+        PlayTick(INPUT_SKILL);
+        int ended = -1;
+        bool airborneBefore = false;
+        for (int t = 1; t <= 40 && ended < 0; t++) {
+            airborneBefore = IsPlayerAirborne(0);
+            PlayTick();
+            if (Players[0].activeSkill == SKILL_NONE) ended = t;
+        }
+        if (high) {
+            EXPECT_EQ(ended, 29);
+            EXPECT_TRUE(IsPlayerAirborne(0));
+        } else {
+            EXPECT_GT(ended, 3);
+            EXPECT_LT(ended, 29);
+            EXPECT_TRUE(airborneBefore);
+            EXPECT_FALSE(IsPlayerAirborne(0));
+            EXPECT_EQ(Players[0].x, x + 3 * (ended - 2));   // three pixels a tick from t 2 on
+        }
+    }
+}
