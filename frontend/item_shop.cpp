@@ -62,7 +62,7 @@ void RestartReveal() {
 }
 
 int32_t ShownCategory() {
-    return ShopCategory >= CATEGORY_COLOUR && ShopCategory <= CATEGORY_SPECIAL ? ShopCategory : CATEGORY_COLOUR;
+    return ShopCategory >= CATEGORY_COLOUR && ShopCategory <= CATEGORY_SPECIAL ? ShopCategory : int32_t{CATEGORY_COLOUR};
 }
 
 bool IsHourglass(int32_t category, int32_t slot) {

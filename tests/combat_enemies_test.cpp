@@ -358,7 +358,7 @@ TEST_F(CombatCannon, GunnersFireWithNobodyNearAndThe38StreamsEveryFourthTick) {
     ASSERT_GT(streamStart, 0);
     EXPECT_EQ(at[0], streamStart + 3);
     for (size_t i = 1; i < at.size(); ++i)
-        if (at[i] - at[i - 1] != 4) EXPECT_GT(at[i] - at[i - 1], 50) << i;   // a new volley
+        if (at[i] - at[i - 1] != 4) { EXPECT_GT(at[i] - at[i - 1], 50) << i; }   // a new volley
 }
 
 TEST_F(CombatCannon, Gunner34sThreeShotsSpreadAlongOneLine) {
@@ -489,8 +489,8 @@ TEST_F(CombatWalker, ALandingKillsExceptTheInvincibleAndKind11TakesTwentyAStep) 
         for (int t = 0; t < 200 && e.Active == 1 && e.AiState == 4; ++t) UpdateEnemies();
         EXPECT_EQ(e.Active == 1, c.survives);
         EXPECT_EQ(SoundRequests[SOUND_SE_DAMAGE].pending, c.kind == 11 ? 1 : 0);
-        if (c.survives) EXPECT_EQ(e.Y, 11 * 32 + 31);
-        if (c.kind == 11) EXPECT_LE(e.Hp, 0);
+        if (c.survives) { EXPECT_EQ(e.Y, 11 * 32 + 31); }
+        if (c.kind == 11) { EXPECT_LE(e.Hp, 0); }
     }
 }
 
@@ -637,7 +637,7 @@ TEST_F(CombatStage, EveryCombatKindDiesOfPlayerShotsWhenItsHitPointsRunOut) {
             SpawnShot(0, 77, e.X, e.Y - 6, DIR_UP, SHOT_OWNER_PLAYER, 0, 0);
             const int before = e.Hp;
             UpdateShots();
-            if (e.Active == 1) ASSERT_EQ(e.Hp, before - damage);
+            if (e.Active == 1) { ASSERT_EQ(e.Hp, before - damage); }
             ++hits;
         }
         EXPECT_EQ(e.Active, 0);

@@ -145,7 +145,7 @@ TEST_F(ItemShopTest, LeftAndRightGoRoundTheFiveCategories) {
         EXPECT_EQ(ShopCategory, c.to) << c.from;
         EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_SELECT});
         EXPECT_LT(TextRevealCount, 3);   // the reveal starts again
-        EXPECT_EQ(ShopCursor, c.to == CATEGORY_SPECIAL ? SPECIAL_HOURGLASS : SHOP_CURSOR_NONE);
+        EXPECT_EQ(ShopCursor, c.to == CATEGORY_SPECIAL ? int32_t{SPECIAL_HOURGLASS} : int32_t{SHOP_CURSOR_NONE});
     }
 }
 

@@ -50,8 +50,9 @@ TEST_F(ShopUnlocksTest, TheCatalogueHoldsTheEightySevenItemsOfTheShop) {
             EXPECT_NE(item.name[0], 0) << c << "/" << s;
             EXPECT_NE(item.description[0], 0) << c << "/" << s;
             always += ShopUnlockRules[c][s].alwaysAvailable;
-            if (c != CATEGORY_HELPER && !(c == CATEGORY_SPECIAL && s == SPECIAL_HOURGLASS))
+            if (c != CATEGORY_HELPER && !(c == CATEGORY_SPECIAL && s == SPECIAL_HOURGLASS)) {
                 EXPECT_EQ(item.maxHeld, 1) << c << "/" << s;
+            }
         }
     EXPECT_EQ(used, 87);
     EXPECT_EQ(always, 12);

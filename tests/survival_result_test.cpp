@@ -44,15 +44,22 @@ protected:
         std::vector<int> steps{ResultStep};
         int n = 0;
         while (ResultStep != MENU_STEP && n < 3000) {
-            if (hurry) TapKey(KEY_P1_DECIDE), n++;
-            else RunOneFrame();
+            if (hurry) {
+                TapKey(KEY_P1_DECIDE);
+                ++n;
+            } else {
+                RunOneFrame();
+            }
             ++n;
             if (steps.back() != ResultStep) steps.push_back(ResultStep);
             // Nothing is banked before the step that banks it.
-            if (ResultStep < 6) EXPECT_EQ(Gold, 100);
+            if (ResultStep < 6) { EXPECT_EQ(Gold, 100); }
             // The best shown keeps up with the score once the score passes it.
-            if (ResultScore.shown >= 1000) EXPECT_EQ(ResultBest.shown, ResultScore.shown);
-            else EXPECT_EQ(ResultBest.shown, 1000);
+            if (ResultScore.shown >= 1000) {
+                EXPECT_EQ(ResultBest.shown, ResultScore.shown);
+            } else {
+                EXPECT_EQ(ResultBest.shown, 1000);
+            }
         }
         if (frames) *frames = n;
         return steps;
