@@ -2,8 +2,8 @@
 // switches, the skill grid's cursor and slots, the loadout check on leaving the
 // skills page, both players' keys, the close of the overlay by the selection
 // screens while a player still edits, the character switch, the panels'
-// placement, and a run from the main menu that equips a skill, plays with it
-// and finds it in the save.
+// placement, a run from the main menu that equips a skill, plays with it
+// and finds it in the save, and one that buys the skill in the shop first.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +17,8 @@
 
 #include "front_support.h"
 #include "frontend/game_settings.h"
+#include "frontend/item_shop.h"
+#include "frontend/main_menu.h"
 #include "frontend/player_setup.h"
 #include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
@@ -511,6 +513,20 @@ std::string FirstSkills(const std::string& json) {
     return open == std::string::npos ? "" : json.substr(open + 10, close - open - 10);
 }
 
+// How many of one item a dump's ItemStates hold (-1 when not found).
+int OwnedCount(const std::string& json, int category, int slot) {
+    size_t at = json.find("\"ItemStates\":[");
+    for (int c = 0; c <= category && at != std::string::npos; c++) at = json.find("\"owned\":[", at + 1);
+    if (at == std::string::npos) return -1;
+    const char* cell = json.c_str() + at + 9;
+    for (int s = 0; s < slot; s++) {
+        cell = std::strchr(cell, ',');
+        if (cell == nullptr) return -1;
+        cell++;
+    }
+    return static_cast<int>(std::strtol(cell, nullptr, 10));
+}
+
 TEST(PlayerSetupRun, ASkillEquippedOnTheStageSelectIsPlayedWithAndSaved) {
     HarnessFolder folder;
     ASSERT_FALSE(folder.path.empty());
@@ -544,6 +560,58 @@ TEST(PlayerSetupRun, ASkillEquippedOnTheStageSelectIsPlayedWithAndSaved) {
     const std::string again = folder.Dump(10);
     EXPECT_EQ(ReadDumpNumber(again, "LaunchCount"), 2);
     EXPECT_EQ(FirstSkills(again), "19,255,255,255");
+}
+
+TEST(PlayerSetupRun, ASkillBoughtInTheShopIsEquippedPlayedWithAndSaved) {
+    HarnessFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    // Magic Arrow is on sale from the start for 100 of the new game's 500 gold,
+    // the first item of the skills.
+    const std::string script = Taps({
+        {100, "Z"}, {320, "Z"}, {330, "RIGHT"}, {340, "Z"},   // the opening, the title's question: しない
+        {420, "UP"}, {425, "UP"}, {430, "Z"},                 // round to アイテムショップ
+        {600, "RIGHT"}, {620, "Z"}, {630, "Z"},               // the skills, マジックアロー, する
+        {650, "X"},                                           // back to the menu, its cursor at the top
+        {800, "DOWN"}, {810, "Z"},                            // シンプルモード
+        {940, "LEFT"}, {950, "DOWN"}, {960, "Z"},             // the player-setup tab, the skills page
+        {970, "Z"}, {980, "DOWN"}, {990, "DOWN"}, {1000, "LEFT"}, {1010, "LEFT"}, {1020, "Z"},   // slot 1: 6, 13, 12, 11
+        {1030, "UP"}, {1040, "Z"},                            // the leave entry
+        {1050, "RIGHT"}, {1060, "Z"},                         // back to the list, the first stage
+        {1240, "SPACE"}, {1340, "SPACE"}, {1350, "DOWN"}, {1360, "DOWN"}, {1370, "Z"}, {1380, "LEFT"},
+        {1390, "Z"},                                          // paused, quit and confirmed: saved
+    });
+    ASSERT_EQ(folder.Run(script, 1590, {428, 610, 625, 640, 805, 1015, 1025, 1055, 1220, 1580}), 0);
+    EXPECT_EQ(ReadDumpNumber(folder.Dump(428), "MainMenuCursor"), MENU_SHOP);
+    const std::string skills = folder.Dump(610), confirm = folder.Dump(625), bought = folder.Dump(640);
+    EXPECT_EQ(ReadDumpNumber(skills, "ScreenMode"), SCREEN_ITEM_SHOP);
+    EXPECT_EQ(ReadDumpNumber(skills, "ShopCategory"), CATEGORY_SKILL);
+    EXPECT_EQ(ReadDumpNumber(skills, "ShopCursor"), SKILL_MAGIC_ARROW);
+    EXPECT_EQ(OwnedCount(skills, CATEGORY_SKILL, SKILL_MAGIC_ARROW), 0);
+    EXPECT_EQ(ReadDumpNumber(confirm, "ShopState"), SHOP_CONFIRM);
+    EXPECT_EQ(ReadDumpNumber(bought, "ShopState"), SHOP_BROWSE);
+    EXPECT_EQ(ReadDumpNumber(bought, "Gold"), 400);
+    EXPECT_EQ(OwnedCount(bought, CATEGORY_SKILL, SKILL_MAGIC_ARROW), 1);
+    EXPECT_EQ(ReadDumpNumber(folder.Dump(805), "MainMenuCursor"), MENU_SIMPLE);
+
+    const std::string grid = folder.Dump(1015), equipped = folder.Dump(1025), left = folder.Dump(1055);
+    EXPECT_EQ(ReadDumpNumber(grid, "ScreenMode"), SCREEN_STAGE_SELECT);
+    EXPECT_NE(grid.find("\"SkillPickerOpen\":[1,0]"), std::string::npos);
+    EXPECT_NE(grid.find("\"SkillGridCursor\":[11,"), std::string::npos);
+    EXPECT_EQ(FirstSkills(equipped), "11,255,255,19");
+    EXPECT_NE(equipped.find("\"SkillPickerOpen\":[0,0]"), std::string::npos);
+    EXPECT_EQ(ReadDumpNumber(left, "PlayerSetupOpen"), 0);
+    const std::string play = folder.Dump(1220);
+    EXPECT_EQ(ReadDumpNumber(play, "ScreenMode"), SCREEN_PLAY);
+    EXPECT_EQ(FirstSkills(play), "11,255,255,19");
+    EXPECT_EQ(ReadDumpNumber(folder.Dump(1580), "ScreenMode"), SCREEN_STAGE_SELECT);
+
+    // The next start reads the purchase and the equipment back from the save.
+    ASSERT_EQ(folder.Run(Taps({{20, "DOWN"}}), 30, {10}), 0);
+    const std::string again = folder.Dump(10);
+    EXPECT_EQ(ReadDumpNumber(again, "LaunchCount"), 2);
+    EXPECT_EQ(ReadDumpNumber(again, "Gold"), 400);
+    EXPECT_EQ(OwnedCount(again, CATEGORY_SKILL, SKILL_MAGIC_ARROW), 1);
+    EXPECT_EQ(FirstSkills(again), "11,255,255,19");
 }
 
 }  // namespace
