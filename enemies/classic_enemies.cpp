@@ -62,6 +62,15 @@ void BreakBlockAheadOfEnemy(const EnemySlot& e) {
     }
 }
 
+void BreakBlockAheadWithSparkle(const EnemySlot& e) {
+    BreakBlockAheadOfEnemy(e);
+    if (e.Rare == 1) {
+        const int x = e.Direction == DIR_RIGHT ? e.X + 32 : e.X - 32;
+        SpawnEffects(20, 18, x, e.Y - 16, 1);
+        SpawnEffects(24, 20, x, e.Y - 16, 4);
+    }
+}
+
 // Cancels this tick's animation step.
 void HoldEnemyAnimation(EnemySlot& e) { --e.FrameTimer; }
 
@@ -341,14 +350,7 @@ void RunWalkerAiClassic(int slot) {
     } else if (e.AiState == 3) {
         ++e.StateTimer;
         SetEnemyAction(slot, 3);
-        if (e.StateTimer == 16) {
-            BreakBlockAheadOfEnemy(e);
-            if (e.Rare == 1) {
-                const int x = e.Direction == DIR_RIGHT ? e.X + 32 : e.X - 32;
-                SpawnEffects(20, 18, x, e.Y - 16, 1);
-                SpawnEffects(24, 20, x, e.Y - 16, 4);
-            }
-        }
+        if (e.StateTimer == 16) BreakBlockAheadWithSparkle(e);
         if (e.StateTimer == 40) {
             e.AiState = 0;
             e.StateTimer = 0;

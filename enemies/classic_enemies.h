@@ -39,6 +39,8 @@ void TurnEnemyAfterPause(EnemySlot& e);
 void TurnEnemyAroundHorizontally(EnemySlot& e);
 void TurnEnemyAroundVertically(EnemySlot& e);
 void BreakBlockAheadOfEnemy(const EnemySlot& e);
+// The walker's break: the block ahead, with a rare walker's sparkle where it stood.
+void BreakBlockAheadWithSparkle(const EnemySlot& e);
 // Cancels this tick's animation step.
 void HoldEnemyAnimation(EnemySlot& e);
 // A magic or bomb block.

@@ -398,14 +398,7 @@ void BreakWithWalker(int slot) {
     EnemySlot& e = SlotOf(slot);
     ++e.StateTimer;
     SetEnemyAction(slot, 3);
-    if (e.StateTimer == 16) {
-        BreakBlockAheadOfEnemy(e);
-        if (e.Rare == 1) {
-            const int x = e.Direction == DIR_RIGHT ? e.X + 32 : e.X - 32;
-            SpawnEffects(20, 18, x, e.Y - 16, 1);
-            SpawnEffects(24, 20, x, e.Y - 16, 4);
-        }
-    }
+    if (e.StateTimer == 16) BreakBlockAheadWithSparkle(e);
     if (e.StateTimer == 40) EnterState(e, WALKER_WALK);
 }
 

@@ -47,28 +47,6 @@ protected:
         ScreenMode = SCREEN_NOTHING;
     }
 
-    // The sound slots played by the frames since the last call.
-    static std::vector<int> PlayedSlots() {
-        std::vector<int> slots;
-        for (int i = 0; i < GetPlayedSoundCount(); i++) {
-            const PlayedSound* played = GetPlayedSound(i);
-            for (int s = 1; s < SOUND_SLOT_COUNT; s++)
-                if (SoundSlots[s] == played->handle) {
-                    slots.push_back(s);
-                    break;
-                }
-        }
-        ClearPlayedSounds();
-        return slots;
-    }
-
-    static void Tap(int key) {
-        SetInjectedKey(key, true);
-        RunOneFrame();
-        SetInjectedKey(key, false);
-        RunOneFrame();
-    }
-
     static void Open(int category, std::vector<int> available, std::vector<int> hinted = {}) {
         for (int s : available) ItemStates[category][s].available = 1;
         for (int s : hinted) ItemStates[category][s].hinted = 1;
@@ -121,10 +99,10 @@ TEST_F(ItemShopTest, TheListHoldsTheAvailableAndTheHintedItemsInSlotOrder) {
         k++;
     }
     // Up and down go round the listed slots.
-    Tap(KEY_P1_UP);
+    TapKey(KEY_P1_UP);
     EXPECT_EQ(ShopCursor, 20);
-    Tap(KEY_P1_DOWN);
-    Tap(KEY_P1_DOWN);
+    TapKey(KEY_P1_DOWN);
+    TapKey(KEY_P1_DOWN);
     EXPECT_EQ(ShopCursor, 4);
 }
 
@@ -141,9 +119,9 @@ TEST_F(ItemShopTest, LeftAndRightGoRoundTheFiveCategories) {
         BuildShopList();
         ClearPlayedSounds();
         TextRevealCount = 40;
-        Tap(c.key);
+        TapKey(c.key);
         EXPECT_EQ(ShopCategory, c.to) << c.from;
-        EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_SELECT});
+        EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_SELECT});
         EXPECT_LT(TextRevealCount, 3);   // the reveal starts again
         EXPECT_EQ(ShopCursor, c.to == CATEGORY_SPECIAL ? int32_t{SPECIAL_HOURGLASS} : int32_t{SHOP_CURSOR_NONE});
     }
@@ -163,14 +141,14 @@ TEST_F(ItemShopTest, AnEmptyCategoryListsNothingAndDecideIsRefused) {
     EXPECT_GT(CountDifferent(empty, DrawTargetPixels(), 216, 354, 424, 370), 100);   // "購入できる品物がありません"
     ClearPlayedSounds();
     const int gold = Gold;
-    Tap(KEY_P1_DECIDE);
-    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_CANCEL});
+    TapKey(KEY_P1_DECIDE);
+    EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_CANCEL});
     EXPECT_EQ(ShopState, SHOP_BROWSE);
     EXPECT_EQ(Gold, gold);
     ClearPlayedSounds();
-    Tap(KEY_P1_DOWN);   // moving goes nowhere but still sounds
+    TapKey(KEY_P1_DOWN);   // moving goes nowhere but still sounds
     EXPECT_EQ(ShopCursor, SHOP_CURSOR_NONE);
-    EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_SELECT});
+    EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_SELECT});
 }
 
 TEST_F(ItemShopTest, HintedItemsAreListedButDecideDoesNothingOnThem) {
@@ -178,9 +156,9 @@ TEST_F(ItemShopTest, HintedItemsAreListedButDecideDoesNothingOnThem) {
     EXPECT_EQ(Listed(), (std::vector<int>{3, 9}));
     EXPECT_EQ(ShopListEmpty, 0);
     ClearPlayedSounds();
-    Tap(KEY_P1_DECIDE);
+    TapKey(KEY_P1_DECIDE);
     EXPECT_EQ(ShopState, SHOP_BROWSE);
-    EXPECT_TRUE(PlayedSlots().empty());
+    EXPECT_TRUE(PlayedSoundSlots().empty());
     EXPECT_EQ(ItemStates[CATEGORY_ACCESSORY][3].owned, 0);
     // Its conditions stand where a description would: accessory 3 has two
     // (LIFE and EXCELLENT awards), accessory 0 one (a quest).
@@ -212,28 +190,28 @@ TEST_F(ItemShopTest, DecideOpensTheDialogThatFitsAndThePurchaseCostsItsPrice) {
         Open(CATEGORY_SPECIAL, {SPECIAL_SPEED_ULTRA});
         Gold = c.gold;
         ClearPlayedSounds();
-        Tap(KEY_P1_DECIDE);
+        TapKey(KEY_P1_DECIDE);
         EXPECT_EQ(ShopState, c.state);
-        EXPECT_EQ(PlayedSlots(), std::vector<int>{c.sound});
+        EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{c.sound});
         if (c.state == SHOP_CONFIRM) {
             EXPECT_EQ(ShopChoice, 1);   // opens on する
-            Tap(KEY_P1_RIGHT);
+            TapKey(KEY_P1_RIGHT);
             EXPECT_EQ(ShopChoice, 0);
-            Tap(KEY_P1_LEFT);
+            TapKey(KEY_P1_LEFT);
             EXPECT_EQ(ShopChoice, 1);
             ClearPlayedSounds();
-            Tap(KEY_P1_DECIDE);
+            TapKey(KEY_P1_DECIDE);
             EXPECT_EQ(ShopState, SHOP_BROWSE);
             EXPECT_EQ(Gold, 0);
             EXPECT_EQ(ItemStates[CATEGORY_SPECIAL][SPECIAL_SPEED_ULTRA].owned, 1);
-            EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_PAUSE});
+            EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_PAUSE});
             // Bought once, the next decide finds it held.
-            Tap(KEY_P1_DECIDE);
+            TapKey(KEY_P1_DECIDE);
             EXPECT_EQ(ShopState, SHOP_FULL);
         } else {
-            Tap(KEY_P1_CANCEL);   // only decide closes these
+            TapKey(KEY_P1_CANCEL);   // only decide closes these
             EXPECT_EQ(ShopState, c.state);
-            Tap(KEY_P1_DECIDE);
+            TapKey(KEY_P1_DECIDE);
             EXPECT_EQ(ShopState, SHOP_BROWSE);
             EXPECT_EQ(Gold, c.gold);
         }
@@ -243,13 +221,13 @@ TEST_F(ItemShopTest, DecideOpensTheDialogThatFitsAndThePurchaseCostsItsPrice) {
 TEST_F(ItemShopTest, NoOrCancelInTheConfirmBuysNothing) {
     Open(CATEGORY_COLOUR, {3});
     for (int key : {KEY_P1_CANCEL, KEY_P1_DECIDE}) {
-        Tap(KEY_P1_DECIDE);
+        TapKey(KEY_P1_DECIDE);
         ASSERT_EQ(ShopState, SHOP_CONFIRM);
-        if (key == KEY_P1_DECIDE) Tap(KEY_P1_RIGHT);   // しない
+        if (key == KEY_P1_DECIDE) TapKey(KEY_P1_RIGHT);   // しない
         ClearPlayedSounds();
-        Tap(key);
+        TapKey(key);
         EXPECT_EQ(ShopState, SHOP_BROWSE);
-        EXPECT_EQ(PlayedSlots(), std::vector<int>{SOUND_SE_CANCEL});
+        EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_CANCEL});
         EXPECT_EQ(Gold, 5000);
         EXPECT_EQ(ItemStates[CATEGORY_COLOUR][3].owned, 0);
     }
@@ -273,9 +251,9 @@ TEST_F(ItemShopTest, TheHourglassTurnsIntoSandAndStaysOnSaleUntilTwoHundredFifty
     Sand = 29;
     Hourglasses = 2;
     for (int buy = 0; buy < 2; buy++) {
-        Tap(KEY_P1_DECIDE);
+        TapKey(KEY_P1_DECIDE);
         ASSERT_EQ(ShopState, SHOP_CONFIRM);
-        Tap(KEY_P1_DECIDE);
+        TapKey(KEY_P1_DECIDE);
     }
     EXPECT_EQ(Hourglasses, 4);
     EXPECT_EQ(Sand, 29);
@@ -288,7 +266,7 @@ TEST_F(ItemShopTest, TheHourglassTurnsIntoSandAndStaysOnSaleUntilTwoHundredFifty
                              ShopListEntries[SPECIAL_HOURGLASS].y + 16, ShopListEntries[SPECIAL_HOURGLASS].x + 143,
                              ShopListEntries[SPECIAL_HOURGLASS].y + 32),
               50);
-    Tap(KEY_P1_DECIDE);
+    TapKey(KEY_P1_DECIDE);
     EXPECT_EQ(ShopState, SHOP_FULL);
     EXPECT_EQ(Gold, 4800);
 }
@@ -417,7 +395,7 @@ TEST_F(ItemShopTest, TheMainMenuEntryOpensTheColourShopAndCancelSavesOnTheWayBac
 
     ItemStates[CATEGORY_COLOUR][2].owned = 1;
     Gold = 1234;
-    Tap(KEY_P1_CANCEL);
+    TapKey(KEY_P1_CANCEL);
     EXPECT_EQ(MainMenuCursor, 0);
     EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
     ItemStates[CATEGORY_COLOUR][2].owned = 0;
