@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "play/stage_flow.h"
+#include "shell/frame_loop.h"
 
 // CPU time of this process so far, in milliseconds.
 inline double ReadCpuMilliseconds() {
@@ -60,6 +62,22 @@ inline std::string FindProgramFolder(int argc, char** argv) {
     if (length <= 0) return ".";
     std::string path(self, static_cast<size_t>(length));
     return path.substr(0, path.rfind('/'));
+}
+
+// Starts the game headless on the virtual clock in folder; false, with a line
+// naming the benchmark on stderr, when the folder or the game does not start.
+inline bool StartBenchGame(const char* name, const char* folder) {
+    UseHeadlessPlatform(true);
+    UseVirtualClock(true);
+    if (SetCurrentDirectoryA(folder) != 1) {
+        std::fprintf(stderr, "%s: %s: no such folder\n", name, folder);
+        return false;
+    }
+    if (StartProgram() != 0) {
+        std::fprintf(stderr, "%s: the game does not start\n", name);
+        return false;
+    }
+    return true;
 }
 
 // Makes the current stage from a map ('#' wall, 'm' magic block, '/' mirror,

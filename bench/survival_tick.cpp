@@ -45,16 +45,7 @@ void PlaceGenerators() {
 int main(int argc, char** argv) {
     const char* folder = argc > 1 ? argv[1] : ".";
     const int ticks = argc > 2 ? std::max(10, std::atoi(argv[2])) : 2000;
-    UseHeadlessPlatform(true);
-    UseVirtualClock(true);
-    if (SetCurrentDirectoryA(folder) != 1) {
-        std::fprintf(stderr, "bench_survival_tick: %s: no such folder\n", folder);
-        return 1;
-    }
-    if (StartProgram() != 0) {
-        std::fprintf(stderr, "bench_survival_tick: the game does not start\n");
-        return 1;
-    }
+    if (!StartBenchGame("bench_survival_tick", folder)) return 1;
     SurvivalStage = 0;
     NightmareMode = 1;   // the highest level from the start
     LoadSurvivalStage();
