@@ -2,6 +2,7 @@
 // skill slots and the skill grid with its name, cost and description windows,
 // and the accessory previews.
 #include "frontend/game_settings.h"
+#include "frontend/menu_frame.h"
 #include "frontend/player_setup.h"
 #include "platform/kit.h"
 #include "play/damage.h"
@@ -18,9 +19,6 @@ namespace {
 
 // The overlay's pieces on the colour-picture sheet (GRAPHIC_ITF_04), below the
 // twelve 136 x 264 colour pictures.
-struct SheetRect {
-    int32_t x, y, w, h;
-};
 constexpr SheetRect PICKER_PANEL = {0, 264, 296, 168};
 constexpr SheetRect GRID_CELL = {296, 264, 40, 40};
 constexpr SheetRect LOCKED_ICON = {336, 264, 32, 32};
@@ -50,11 +48,11 @@ unsigned White() { return MakeColorValue(255, 255, 255); }
 unsigned TextShadow() { return MakeColorValue(40, 24, 8); }
 
 void DrawSheetRect(const SheetRect& r, int32_t x, int32_t y) {
-    DrawGraphicPart(x, y, r.x, r.y, r.w, r.h, GraphicSlots[GRAPHIC_ITF_04], 1, 0);
+    DrawGraphicPart(x, y, r.x, r.y, r.width, r.height, GraphicSlots[GRAPHIC_ITF_04], 1, 0);
 }
 
 void DrawPulsingSheetRect(const SheetRect& r, int32_t x, int32_t y) {
-    DrawPulsingRect(x, y, r.x, r.y, r.w, r.h, GraphicSlots[GRAPHIC_ITF_04], 1, 0);
+    DrawPulsingRect(x, y, r.x, r.y, r.width, r.height, GraphicSlots[GRAPHIC_ITF_04], 1, 0);
 }
 
 void DrawSkillIcon(int32_t skill, int32_t x, int32_t y) {
