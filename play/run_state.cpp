@@ -1,10 +1,18 @@
 #include "play/run_state.h"
 
 #include "play/field.h"
+#include "progress/saved_state.h"
 
 uint8_t QuestFlowActive = 0;
 int32_t QuestDamageTaken = 0;
 int32_t QuestMedalsCollected = 0;
+int32_t QuestMedalTotal = 0;
+int8_t QuestIndex = 0;
+int8_t SpecialQuestIndex = 0;
+uint8_t QuestStageIndex = 0;
+int32_t CustomQuestStage = 0;
+int32_t& QuestContinuesUsed = QuestContinue.continuesUsed;
+int32_t& SpecialQuestContinuesUsed = SpecialQuestContinue.continuesUsed;
 
 int32_t CurrentListEntry = 0;
 uint8_t SurvivalActive = 0;

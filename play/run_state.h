@@ -8,6 +8,14 @@
 extern uint8_t QuestFlowActive;         // a quest, special quest or custom quest run
 extern int32_t QuestDamageTaken;        // times a player was hurt in this run
 extern int32_t QuestMedalsCollected;    // medals taken in this run
+extern int32_t QuestMedalTotal;         // medals placed in all stages of the quest
+extern int8_t QuestIndex;               // 0..8 the quest chosen and played; -1 the select's continue entry
+extern int8_t SpecialQuestIndex;        // 0..8 the special quest; -1 the continue entry
+extern uint8_t QuestStageIndex;         // the stage within the quest or special quest
+extern int32_t CustomQuestStage;        // the stage within the custom quest
+// The continue snapshots count the continues of their run themselves.
+extern int32_t& QuestContinuesUsed;
+extern int32_t& SpecialQuestContinuesUsed;
 
 // ---- Listed, survival and endless runs -------------------------------------------
 extern int32_t CurrentListEntry;        // the StageList entry being played

@@ -8,6 +8,7 @@
 #include "files/stage_list.h"
 #include "frontend/main_menu.h"
 #include "progress/carry_over.h"
+#include "progress/quest_tables.h"
 #include "play/damage.h"
 #include "play/field.h"
 #include "play/player.h"
@@ -111,5 +112,26 @@ void LoadEndlessStage() {
     }
     GameType = GAME_ENDLESS;
     EndlessActive = 1;
+    StartLoadedStage();
+}
+
+void LoadQuestStage() {
+    // The indices come from a save's snapshot too: outside the table nothing loads.
+    if (QuestIndex < 0 || QuestIndex >= QUEST_COUNT || QuestStageIndex >= QUEST_STAGE_SLOTS ||
+        QuestStageTable[QuestIndex][QuestStageIndex].file[0] == '\0' ||
+        !ReadBuiltInStage(QuestStageTable[QuestIndex][QuestStageIndex].file)) {
+        FailStageLoad();
+        return;
+    }
+    StartLoadedStage();
+}
+
+void LoadSpecialQuestStage() {
+    if (SpecialQuestIndex < 0 || SpecialQuestIndex >= QUEST_COUNT || QuestStageIndex >= SPECIAL_QUEST_STAGE_SLOTS ||
+        SpecialQuestStageTable[SpecialQuestIndex][QuestStageIndex].file[0] == '\0' ||
+        !ReadBuiltInStage(SpecialQuestStageTable[SpecialQuestIndex][QuestStageIndex].file)) {
+        FailStageLoad();
+        return;
+    }
     StartLoadedStage();
 }

@@ -18,3 +18,15 @@ bool LoadListedStage(int32_t entry, int32_t kind);
 void LoadNextListStage();
 void LoadSurvivalStage();
 void LoadEndlessStage();
+
+// The stage QuestStageIndex of quest QuestIndex (special: SpecialQuestIndex).
+void LoadQuestStage();
+void LoadSpecialQuestStage();
+// A new run of quest q: counters 0, stage 0, its medal total, its first stage;
+// the quest's continue snapshot is dropped. QuestIndex is set by the caller.
+void StartQuest(int32_t quest);
+void StartSpecialQuest(int32_t quest);
+// The run resumed from the continue snapshot for one hourglass (special quests
+// too); without a snapshot or an hourglass only the cancel sound.
+void ContinueQuest();
+void ContinueSpecialQuest();

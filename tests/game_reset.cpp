@@ -121,6 +121,8 @@ namespace {
     X(BattleEscapeTime)                                                                           \
     /* play/run_state: the battle enemy level (combat enemies) */                                \
     X(BattleEnemyLevel)                                                                           \
+    /* play/run_state: the quest run */                                                          \
+    X(QuestMedalTotal) X(QuestIndex) X(SpecialQuestIndex) X(QuestStageIndex) X(CustomQuestStage)  \
     /* play/stage_flow, play/status_strip */                                                     \
     X(PlayFrozen) X(StageIntroState) X(StageIntroCounter) X(StageEndState) X(StageEndCounter)     \
     X(StageEnded) X(PlayersShown) X(ReplayStartLives) X(ReplayStartMagic) X(ReplayStartHp)        \
@@ -173,6 +175,9 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
     "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
     "GeneratorAnimFrames", "SurvivalSpawnIntervals", "SurvivalSpawnKinds", "SurvivalStageNames",
+    "QuestStageTable", "SpecialQuestStageTable", "QuestScoreParams", "SpecialQuestScoreParams",
+    // references into the continue snapshots, which are reset with the save
+    "QuestContinuesUsed", "SpecialQuestContinuesUsed",
 };
 
 struct GlobalBytes {

@@ -24,6 +24,8 @@ const StageSet STAGE_SETS[] = {
     {"survival", "Quest"},
     {"tower", "Quest"},
     {"ending", "Quest"},
+    {"quest", "Quest"},
+    {"spquest", "Quest"},
 };
 
 bool WriteStageSet(const char* dataRoot, const std::filesystem::path& maps, const StageSet& set) {

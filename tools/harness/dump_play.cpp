@@ -111,6 +111,15 @@ void WriteStageCounters(JsonOut& out)
     JsonInt(out, "StageSeconds", StageSeconds);
     JsonInt(out, "QuestSeconds", QuestSeconds);
     JsonInt(out, "Sand", Sand);
+    // The quest run.
+    JsonInt(out, "QuestFlowActive", QuestFlowActive);
+    JsonInt(out, "QuestIndex", QuestIndex);
+    JsonInt(out, "SpecialQuestIndex", SpecialQuestIndex);
+    JsonInt(out, "QuestStageIndex", QuestStageIndex);
+    JsonInt(out, "CustomQuestStage", CustomQuestStage);
+    JsonInt(out, "QuestMedalTotal", QuestMedalTotal);
+    JsonInt(out, "QuestContinuesUsed", QuestContinuesUsed);
+    JsonInt(out, "SpecialQuestContinuesUsed", SpecialQuestContinuesUsed);
 }
 
 void WriteIntPair(JsonOut& out, const char* key, const int32_t values[2])

@@ -24,6 +24,9 @@
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/player.h"
+#include "files/progress_counters.h"
+#include "play/run_state.h"
+#include "progress/quest_tables.h"
 #include "progress/saved_state.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -243,7 +246,7 @@ int Usage() {
             "usage: harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]\n"
             "               [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... "
             "[--stage FILE.qxsd] [--event N]\n"
-            "               [--equip P:A,B,C,D]...\n");
+            "               [--equip P:A,B,C,D]... [--quest Q:S | --special Q:S]\n");
     return 2;
 }
 
@@ -253,6 +256,41 @@ int Usage() {
 static bool StartStageFromFile(const char* path) {
     if (LoadStageFile(path, STAGE_FILE_EITHER, true) != FILE_OK) return false;
     GameType = GAME_SIMPLE;
+    ResetPlayersForStage();
+    StartStage();
+    ScreenMode = SCREEN_PLAY;
+    return true;
+}
+
+// "--quest Q:S" / "--special Q:S": stage S (1-based) of quest Q (1-based), played
+// as a quest run plays it, so its messages and continues hold.
+struct QuestStart {
+    bool special = false;
+    long quest = -1, stage = -1;
+};
+
+bool ParseQuestStart(const char* text, bool special, QuestStart* out) {
+    const char* colon = strchr(text, ':');
+    if (!colon) return false;
+    long q, s;
+    if (!ParseNumber(std::string(text, colon).c_str(), &q) || !ParseNumber(colon + 1, &s)) return false;
+    const int stages = special ? CountSpecialQuestStages(static_cast<int>(q) - 1) : CountQuestStages(static_cast<int>(q) - 1);
+    if (s < 1 || s > stages) return false;
+    *out = {special, q - 1, s - 1};
+    return true;
+}
+
+static bool StartQuestStage(const QuestStart& start) {
+    const QuestStageEntry& entry = start.special ? SpecialQuestStageTable[start.quest][start.stage]
+                                                 : QuestStageTable[start.quest][start.stage];
+    std::string path = std::string(ProgramDirectory) + "\\Data\\Quest\\" + entry.file;
+    if (LoadStageFile(path.c_str(), STAGE_FILE_OFFICIAL, true) != FILE_OK) return false;
+    GameType = start.special ? GAME_SPECIAL_QUEST : GAME_QUEST;
+    QuestFlowActive = 1;
+    QuestDamageTaken = QuestMedalsCollected = QuestSeconds = 0;
+    if (start.special) SpecialQuestIndex = static_cast<int8_t>(start.quest);
+    else QuestIndex = static_cast<int8_t>(start.quest);
+    QuestStageIndex = static_cast<uint8_t>(start.stage);
     ResetPlayersForStage();
     StartStage();
     ScreenMode = SCREEN_PLAY;
@@ -269,6 +307,7 @@ int main(int argc, char** argv) {
     std::vector<FrameOutput> shots;
     std::vector<FrameOutput> dumps;
     std::vector<SkillEquip> equips;
+    QuestStart questStart;
     for (int i = 1; i < argc; i++) {
         const char* option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -287,6 +326,8 @@ int main(int argc, char** argv) {
             if (!ParseFrameOutput(value, &shots)) return Usage();
         } else if (strcmp(option, "--equip") == 0) {
             if (!ParseSkillEquip(value, &equips)) return Usage();
+        } else if (strcmp(option, "--quest") == 0 || strcmp(option, "--special") == 0) {
+            if (!ParseQuestStart(value, strcmp(option, "--special") == 0, &questStart)) return Usage();
         } else if (strcmp(option, "--dump") == 0) {
             if (!ParseFrameOutput(value, &dumps)) return Usage();
         } else {
@@ -317,6 +358,11 @@ int main(int argc, char** argv) {
         for (int k = 0; k < SKILL_SLOT_COUNT; k++) PlayerEquipment[e.player].skills[k] = e.skills[k];
     if (stagePath && !StartStageFromFile(stageFile.c_str())) {
         fprintf(stderr, "harness: cannot load the stage %s\n", stagePath);
+        EndProgram();
+        return 2;
+    }
+    if (questStart.quest >= 0 && !StartQuestStage(questStart)) {
+        fprintf(stderr, "harness: cannot load the quest stage\n");
         EndProgram();
         return 2;
     }
