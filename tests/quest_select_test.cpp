@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@
 #include "frontend/quest_select.h"
 #include "play/run_state.h"
 #include "program_folder.h"
+#include "progress/quest_tables.h"
 #include "progress/shop_unlocks.h"
 #include "shell/drawing.h"
+#include "stage_folder_support.h"
 
 namespace {
 
@@ -43,6 +47,7 @@ protected:
     void TearDown() override {
         ClearInjectedInput();
         ScreenMode = SCREEN_NOTHING;
+        EnterTestProgramFolder();
         std::remove(TestProgramPath("QX_SaveData.sav").c_str());
     }
 
@@ -55,6 +60,19 @@ protected:
         RunOneFrame();
         SetInjectedKey(key, false);
         RunOneFrame();
+    }
+
+    // A program folder of its own with the first stage of the last quest.
+    static std::string MakeQuestFolder() {
+        const std::string folder = MakeStageProgramFolder("quest_select", true);
+        StageData stage;
+        ResetStageData(&stage);
+        std::snprintf(stage.header.name, sizeof stage.header.name, "%s", QuestStageTable[8][0].code);
+        std::vector<uint8_t> bytes(STAGE_FILE_BYTES, 0);
+        std::memcpy(bytes.data(), OFFICIAL_STAGE_SIGNATURE, std::strlen(OFFICIAL_STAGE_SIGNATURE) + 1);
+        EncodeStageData(stage, bytes.data() + SIGNATURE_BYTES);
+        WriteFileBytes(folder + "/Data/Quest/" + QuestStageTable[8][0].file, bytes);
+        return folder;
     }
 
     static bool SaveExists() {
@@ -155,25 +173,31 @@ TEST_F(QuestSelectTest, DecideStartsEachKindOfEntryItsOwnWay) {
     struct Case {
         int entry;
         int8_t state;       // the entry's unlock state
+        int hourglasses;
         int script;         // the scene started, -1 none
         int32_t screen;     // where the wipe goes, -1 no wipe
         std::vector<int> sounds;
         bool saved;
     } cases[] = {
-        {0, A, 0, SCREEN_EVENT_SCRIPT, {SOUND_SE_PRIZE}, true},
-        {3, N, 3, SCREEN_EVENT_SCRIPT, {SOUND_SE_PRIZE}, true},
-        {6, A, 6, SCREEN_EVENT_SCRIPT, {SOUND_SE_PRIZE}, true},
-        {7, A, 9, SCREEN_EVENT_SCRIPT, {SOUND_SE_PRIZE}, true},
-        {8, A, -1, SCREEN_PLAY, {SOUND_SE_PRIZE}, true},
-        {4, L, -1, -1, {SOUND_SE_CANCEL}, false},   // a locked quest is refused and nothing is saved
+        {0, A, 0, 0, SCREEN_EVENT_SCRIPT, {SOUND_SE_PRIZE}, true},
+        {3, N, 0, 3, SCREEN_EVENT_SCRIPT, {SOUND_SE_PRIZE}, true},
+        {6, A, 0, 6, SCREEN_EVENT_SCRIPT, {SOUND_SE_PRIZE}, true},
+        {7, A, 0, 9, SCREEN_EVENT_SCRIPT, {SOUND_SE_PRIZE}, true},
+        {8, A, 0, -1, SCREEN_PLAY, {SOUND_SE_PRIZE}, true},
+        {4, L, 0, -1, -1, {SOUND_SE_CANCEL}, false},   // a locked quest is refused and nothing is saved
+        {-1, A, 1, -1, SCREEN_PLAY, {SOUND_SE_PRIZE}, true},
         // Without an hourglass the continue says no, and still saves.
-        {-1, A, -1, -1, {SOUND_SE_PRIZE, SOUND_SE_CANCEL}, true},
+        {-1, A, 0, -1, -1, {SOUND_SE_PRIZE, SOUND_SE_CANCEL}, true},
     };
     for (const Case& c : cases) {
         SetUp();
+        const std::string folder = MakeQuestFolder();
         for (int8_t& q : QuestUnlocks) q = QUEST_STATE_ANNOUNCED;
         if (c.entry >= 0) QuestUnlocks[c.entry] = c.state;
         QuestContinue.valid = c.entry == -1;
+        QuestContinue.quest = 8;   // a suspended run of the last quest at its first stage
+        QuestContinue.playerCount = 1;
+        Hourglasses = c.hourglasses;
         QuestIndex = static_cast<int8_t>(c.entry);
         ClearPlayedSounds();
         SetInjectedKey(KEY_P1_DECIDE, true);
@@ -185,9 +209,10 @@ TEST_F(QuestSelectTest, DecideStartsEachKindOfEntryItsOwnWay) {
         EXPECT_EQ(EventScript, c.script) << c.entry;
         EXPECT_EQ(TransitionState != TRANSITION_NONE, c.screen != -1) << c.entry;
         if (c.screen != -1) EXPECT_EQ(TransitionTargetScreen, c.screen) << c.entry;
-        EXPECT_EQ(SaveExists(), c.saved) << c.entry;
-        std::remove(TestProgramPath("QX_SaveData.sav").c_str());
+        EXPECT_EQ(std::filesystem::exists(folder + "/QX_SaveData.sav"), c.saved) << c.entry;
+        if (c.screen == SCREEN_PLAY) EXPECT_EQ(Hourglasses, 0) << c.entry;
         TransitionState = TRANSITION_NONE;
+        EnterTestProgramFolder();
     }
 }
 
