@@ -179,6 +179,8 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
     "GeneratorAnimFrames", "SurvivalSpawnIntervals", "SurvivalSpawnKinds", "SurvivalStageNames",
     "QuestStageTable", "SpecialQuestStageTable", "QuestScoreParams", "SpecialQuestScoreParams",
+    // frontend/quest_select: the quests' introductions
+    "QuestIntroTexts", "SpecialQuestIntroTexts",
     // references into the continue snapshots, which are reset with the save
     "QuestContinuesUsed", "SpecialQuestContinuesUsed",
 };
