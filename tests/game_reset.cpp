@@ -40,6 +40,7 @@
 #include "play/status_strip.h"
 #include "progress/carry_over.h"
 #include "progress/play_clock.h"
+#include "progress/quest_grading.h"
 #include "progress/rewards.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
@@ -145,6 +146,8 @@ namespace {
     X(ResultMagicGold) X(ResultMedalGold) X(ResultStreak) X(ResultStreakBonus) X(ResultScore)     \
     X(ResultBest) X(ResultGoldGained) X(ResultGoldTotal) X(ResultStep) X(ResultStepDelay)         \
     X(ResultMenuCursor) X(ResultPage2) X(PrizeFlags) X(PrizeStamps)                               \
+    /* progress/quest_grading */                                                                 \
+    X(ResultRank) X(ResultRankStamp)                                                              \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
     X(OpeningLogoAlpha) X(TitleBlockCells)                                                       \
@@ -176,6 +179,8 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
     "GeneratorAnimFrames", "SurvivalSpawnIntervals", "SurvivalSpawnKinds", "SurvivalStageNames",
     "QuestStageTable", "SpecialQuestStageTable", "QuestScoreParams", "SpecialQuestScoreParams",
+    // frontend/quest_select: the quests' introductions
+    "QuestIntroTexts", "SpecialQuestIntroTexts",
     // references into the continue snapshots, which are reset with the save
     "QuestContinuesUsed", "SpecialQuestContinuesUsed",
 };
