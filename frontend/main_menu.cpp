@@ -5,7 +5,9 @@
 #include "files/save_file.h"
 #include "files/stage_list.h"
 #include "frontend/item_shop.h"
+#include "frontend/game_settings.h"
 #include "frontend/message_box.h"
+#include "frontend/quest_select.h"
 #include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
@@ -80,6 +82,25 @@ void ClearModeFlags() {
     EndlessVersus = 0;
 }
 
+// Talk story 17 tells of the special quests; from then on the left Ctrl key
+// held on the quest entry opens their select.
+constexpr int SPECIAL_QUEST_STORY = 17;
+
+void StartQuestMode() {
+    QuestFlowActive = 1;
+    if (IsKeyDown(KEY_LEFT_CONTROL) && TalkStoryStatus[SPECIAL_QUEST_STORY] >= STORY_NEW) {
+        GameType = GAME_SPECIAL_QUEST;
+        InitSpecialQuestSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SPECIAL_QUEST_SELECT);
+        QueueSound(SOUND_SE_LASER, 100);
+    } else {
+        GameType = GAME_QUEST;
+        InitQuestSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_QUEST_SELECT);
+        QueueSound(SOUND_SE_DECIDE, 100);
+    }
+}
+
 void StartSimpleMode() {
     GameType = GAME_SIMPLE;
     if (LoadSimpleStageList()) {
@@ -152,6 +173,10 @@ void ActivateMainMenuItem() {
         return;
     }
     switch (MainMenuCursor) {
+    case MENU_QUEST:
+        ClearModeFlags();
+        StartQuestMode();
+        break;
     case MENU_SIMPLE:
         ClearModeFlags();
         StartSimpleMode();
