@@ -228,6 +228,10 @@ void RunFrame() {
     DrawPlayerSetupOverlay();
     UpdateMessageBox();   // last, so the box and its answer sit over everything
 
+    StepTextReveal();
+}
+
+void StepTextReveal() {
     if (TextRevealTick < TextRevealDelay) {
         TextRevealTick++;
     } else {

@@ -18,30 +18,10 @@
 #include "shell/frame_loop.h"
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
+#include "quest_support.h"
 #include "stage_folder_support.h"
 
 namespace {
-
-constexpr uint8_t MEDAL = 4;
-constexpr uint8_t RESPAWNING_MEDAL = 8;
-
-// A stage named name with `medals` medals in the field, plus placements that
-// hold no medal of the field: a medal outside it, an unused slot, a respawning one.
-std::vector<uint8_t> MedalStageImage(const char* signature, const char* name, int medals)
-{
-    StageData stage;
-    ResetStageData(&stage);
-    std::snprintf(stage.header.name, sizeof stage.header.name, "%s", name);
-    int slot = 0;
-    for (int i = 0; i < medals; ++i) stage.items[slot++] = {1, static_cast<uint8_t>(i % 20), 3, MEDAL, 0};
-    stage.items[slot++] = {1, 20, 3, MEDAL, 0};
-    stage.items[slot++] = {2, 4, 4, MEDAL, 0};
-    stage.items[slot++] = {1, 5, 4, RESPAWNING_MEDAL, 0};
-    std::vector<uint8_t> bytes(STAGE_FILE_BYTES, 0);
-    std::memcpy(bytes.data(), signature, std::strlen(signature) + 1);
-    EncodeStageData(stage, bytes.data() + SIGNATURE_BYTES);
-    return bytes;
-}
 
 class QuestRun : public GameGlobalsTest {
 protected:
@@ -56,19 +36,8 @@ protected:
 
     std::string Quest(const std::string& name) const { return folder + "/Data/Quest/" + name; }
 
-    // Every stage of quest q (medals 1, 2, 3, ... by stage) with its code as name.
-    void WriteQuest(int q)
-    {
-        for (int s = 0; s < CountQuestStages(q); ++s)
-            WriteFileBytes(Quest(QuestStageTable[q][s].file),
-                           MedalStageImage(OFFICIAL_STAGE_SIGNATURE, QuestStageTable[q][s].code, s + 1));
-    }
-    void WriteSpecialQuest(int q)
-    {
-        for (int s = 0; s < CountSpecialQuestStages(q); ++s)
-            WriteFileBytes(Quest(SpecialQuestStageTable[q][s].file),
-                           MedalStageImage(OFFICIAL_STAGE_SIGNATURE, "", s + 1));
-    }
+    void WriteQuest(int q) { WriteQuestStages(folder, q); }
+    void WriteSpecialQuest(int q) { WriteQuestStages(folder, q, true); }
 
     void ClearWipeAndSound()
     {
