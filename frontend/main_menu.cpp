@@ -5,7 +5,6 @@
 #include "files/save_file.h"
 #include "files/stage_list.h"
 #include "frontend/item_shop.h"
-#include "frontend/game_settings.h"
 #include "frontend/message_box.h"
 #include "frontend/quest_select.h"
 #include "frontend/stage_select.h"
@@ -80,25 +79,6 @@ void ClearModeFlags() {
     BattleActive = 0;
     EndlessActive = 0;
     EndlessVersus = 0;
-}
-
-// Talk story 17 tells of the special quests; from then on the left Ctrl key
-// held on the quest entry opens their select.
-constexpr int SPECIAL_QUEST_STORY = 17;
-
-void StartQuestMode() {
-    QuestFlowActive = 1;
-    if (IsKeyDown(KEY_LEFT_CONTROL) && TalkStoryStatus[SPECIAL_QUEST_STORY] >= STORY_NEW) {
-        GameType = GAME_SPECIAL_QUEST;
-        InitSpecialQuestSelect();
-        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SPECIAL_QUEST_SELECT);
-        QueueSound(SOUND_SE_LASER, 100);
-    } else {
-        GameType = GAME_QUEST;
-        InitQuestSelect();
-        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_QUEST_SELECT);
-        QueueSound(SOUND_SE_DECIDE, 100);
-    }
 }
 
 void StartSimpleMode() {

@@ -327,45 +327,6 @@ TEST_F(QuestSelectTest, AMissingSpecialQuestPictureEndsTheGame) {
     rmdir(folder);
 }
 
-TEST_F(QuestSelectTest, TheMainMenuEntryOpensTheSpecialSelectOnlyWithCtrlAndItsStory) {
-    constexpr int KEY_CTRL = 0x1D;
-    struct Case {
-        bool ctrl;
-        int8_t story;   // talk story 17
-        int32_t screen, gameType;
-        int sound;
-    } cases[] = {
-        {false, STORY_LOCKED, SCREEN_QUEST_SELECT, GAME_QUEST, SOUND_SE_DECIDE},
-        {true, STORY_LOCKED, SCREEN_QUEST_SELECT, GAME_QUEST, SOUND_SE_DECIDE},
-        {false, STORY_READ, SCREEN_QUEST_SELECT, GAME_QUEST, SOUND_SE_DECIDE},
-        {true, STORY_NEW, SCREEN_SPECIAL_QUEST_SELECT, GAME_SPECIAL_QUEST, SOUND_SE_LASER},
-        {true, STORY_READ, SCREEN_SPECIAL_QUEST_SELECT, GAME_SPECIAL_QUEST, SOUND_SE_LASER},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        SetUnlocks(QuestUnlocks, {A, A, N, L, L, L, L, L, L});
-        SetUnlocks(SpecialQuestUnlocks, {A, N, L, L, L, L, L, L, L});
-        TalkStoryStatus[17] = c.story;
-        QuestFlowActive = 0;
-        SurvivalActive = 1;
-        GameType = GAME_SIMPLE;
-        ScreenMode = SCREEN_MAIN_MENU;
-        MainMenuCursor = MENU_QUEST;
-        ClearPlayedSounds();
-        SetInjectedKey(KEY_CTRL, c.ctrl);
-        SetInjectedKey(KEY_P1_DECIDE, true);
-        RunOneFrame();
-        ClearInjectedInput();
-        EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{c.sound});
-        EXPECT_EQ(GameType, c.gameType);
-        EXPECT_EQ(QuestFlowActive, 1);
-        EXPECT_EQ(SurvivalActive, 0);
-        EXPECT_EQ(c.gameType == GAME_QUEST ? QuestIndex : SpecialQuestIndex, c.gameType == GAME_QUEST ? 2 : 1);
-        for (int frame = 0; frame < 60 && ScreenMode != c.screen; frame++) RunOneFrame();
-        EXPECT_EQ(ScreenMode, c.screen) << c.ctrl << " " << int(c.story);
-    }
-}
-
 // ---- The introductions ------------------------------------------------------------------
 
 // The lines of a Shift-JIS text split at the break mark; false when a
