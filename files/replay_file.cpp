@@ -29,6 +29,7 @@
 #include "play/field.h"
 #include "play/replay_log.h"
 #include "play/run_state.h"
+#include "play/stage_messages.h"
 #include "play/stage_flow.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -119,8 +120,12 @@ void CopyLiveStateIntoReplayCopies()
     ReplayGameSpeed = GameSpeed;
     ReplayNightmare = NightmareMode;
     ReplayPlayerCount = PlayerCount;
-    static_assert(sizeof ReplayEquipment == sizeof PlayerEquipment);
-    std::memcpy(ReplayEquipment, PlayerEquipment, sizeof ReplayEquipment);
+    // The equipment the stage started with: a skill a quest message handed
+    // out is handed out again when playback reaches that message.
+    EquipmentSet start[2];
+    CopyStageStartEquipment(start);
+    static_assert(sizeof ReplayEquipment == sizeof start);
+    std::memcpy(ReplayEquipment, start, sizeof ReplayEquipment);
     ReplayLength = ReplayTick;
     ReplaySpawnCount = SpawnLogIndex;
     // The endless logs stay empty until that mode records into them.

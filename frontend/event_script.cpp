@@ -7,6 +7,9 @@
 
 #include "frontend/main_menu.h"
 #include "platform/kit.h"
+#include "play/run_state.h"
+#include "play/stage_loaders.h"
+#include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -78,9 +81,11 @@ void ActOnEnd(const EventCommand& c) {
     StopSlot(SOUND_EVENT_VOICE);
     switch (c.a1) {
     case EVENT_END_START_QUEST:
-        // Until quests can be started, the scene hands over to the main menu; the
-        // quest start replaces this.
-        HandOverToMainMenu();
+        // The scene names its quest; the prologue's way in has no quest select
+        // to have chosen it, so the scene chooses it itself.
+        if (c.a2 >= 0 && c.a2 < QUEST_COUNT) QuestIndex = static_cast<int8_t>(c.a2);
+        StartQuest(c.a2);
+        EventEnded = 1;
         break;
     case EVENT_END_MAIN_MENU:
         HandOverToMainMenu();

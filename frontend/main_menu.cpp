@@ -6,6 +6,7 @@
 #include "files/stage_list.h"
 #include "frontend/item_shop.h"
 #include "frontend/message_box.h"
+#include "frontend/quest_select.h"
 #include "frontend/stage_select.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
@@ -109,6 +110,23 @@ void StartCustomMode() {
     QueueSound(SOUND_SE_DECIDE, 100);
 }
 
+// Left Ctrl held opens the special quests, once their talk story has come.
+void StartQuestMode() {
+    constexpr int KEY_LEFT_CONTROL = 0x1D;
+    QuestFlowActive = 1;
+    if (IsKeyDown(KEY_LEFT_CONTROL) && TalkStoryStatus[17] >= STORY_NEW) {
+        GameType = GAME_SPECIAL_QUEST;
+        InitSpecialQuestSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SPECIAL_QUEST_SELECT);
+        QueueSound(SOUND_SE_LASER, 100);
+    } else {
+        GameType = GAME_QUEST;
+        InitQuestSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_QUEST_SELECT);
+        QueueSound(SOUND_SE_DECIDE, 100);
+    }
+}
+
 }  // namespace
 
 void DrawMainMenu() {
@@ -152,6 +170,10 @@ void ActivateMainMenuItem() {
         return;
     }
     switch (MainMenuCursor) {
+    case MENU_QUEST:
+        ClearModeFlags();
+        StartQuestMode();
+        break;
     case MENU_SIMPLE:
         ClearModeFlags();
         StartSimpleMode();

@@ -1,5 +1,6 @@
 // The quest select and the special quest select.
 #pragma once
+#include <cstdint>
 
 extern const char* const QuestIntroTexts[9];
 extern const char* const SpecialQuestIntroTexts[9];
@@ -12,3 +13,8 @@ void MoveQuestCursor(bool previous);
 void MoveSpecialQuestCursor(bool previous);
 void HandleQuestSelectInput();
 void HandleSpecialQuestSelectInput();
+
+// The texts of a clear grade (ClearRank) and of a difficulty; a value outside
+// the tables reads as the first entry.
+const char* QuestGradeText(int32_t rank);
+const char* QuestDifficultyText(int32_t difficulty);

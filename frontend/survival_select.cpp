@@ -8,7 +8,7 @@
 #include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_frame.h"
-#include "frontend/player_setup.h"
+#include "frontend/select_tabs.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
 #include "play/stage_loaders.h"
@@ -50,58 +50,6 @@ bool LastQuestCleared() {
            QuestClearRecords[1][TEMPLE_QUEST].cleared == 1;
 }
 
-void CloseTabs() {
-    GameSettingsOpen = 0;
-    PlayerSetupOpen = 0;
-}
-
-bool ReadTabLeft() {
-    return ReadActionInput(0, CONTROL_LEFT, KeyRepeatInterval, KeyRepeatDelay);
-}
-
-bool ReadTabRight() {
-    return ReadActionInput(0, CONTROL_RIGHT, KeyRepeatInterval, KeyRepeatDelay);
-}
-
-// Cancel with a tab open closes every tab.
-void ReadTabCancel() {
-    if (ReadActionInput(0, CONTROL_SKILL, -1, KeyRepeatDelay)) {
-        if (!ReleasePlayerSetupFocus()) return;   // a player still editing an invalid loadout
-        CloseTabs();
-        QueueSound(SOUND_SE_CANCEL, 100);
-    }
-}
-
-void HandleGameSettingsTab() {
-    if (OverlayFocus[0] == 1) return;
-    if (ReadTabLeft()) {
-        GameSettingsOpen = 0;   // back to the list
-        QueueSound(SOUND_SE_SELECT, 100);
-    } else if (ReadTabRight()) {
-        GameSettingsOpen = 0;
-        PlayerSetupOpen = 1;
-        QueueSound(SOUND_SE_SELECT, 100);
-    }
-    ReadTabCancel();
-}
-
-void HandlePlayerSetupTab() {
-    if (OverlayFocus[0] == 1) return;
-    if (OverlayFocus[1] == 0) {
-        if (ReadTabLeft()) {
-            if (!ReleasePlayerSetupFocus()) return;
-            PlayerSetupOpen = 0;
-            GameSettingsOpen = 1;
-            QueueSound(SOUND_SE_SELECT, 100);
-        } else if (ReadTabRight()) {
-            if (!ReleasePlayerSetupFocus()) return;
-            PlayerSetupOpen = 0;   // back to the list
-            QueueSound(SOUND_SE_SELECT, 100);
-        }
-    }
-    ReadTabCancel();
-}
-
 void MoveSurvivalCursor(bool up) {
     SurvivalStage = static_cast<uint8_t>((SurvivalStage + (up ? SURVIVAL_STAGE_COUNT - 1 : 1)) % SURVIVAL_STAGE_COUNT);
     QueueSound(SOUND_SE_SELECT2, 100);
@@ -111,13 +59,7 @@ void MoveSurvivalCursor(bool up) {
 void HandleSurvivalList() {
     if (ReadActionInput(0, CONTROL_UP, KeyRepeatInterval, KeyRepeatDelay)) MoveSurvivalCursor(true);
     if (ReadActionInput(0, CONTROL_DOWN, KeyRepeatInterval, KeyRepeatDelay)) MoveSurvivalCursor(false);
-    if (ReadTabRight()) {
-        GameSettingsOpen = 1;
-        QueueSound(SOUND_SE_SELECT, 100);
-    } else if (ReadTabLeft()) {
-        PlayerSetupOpen = 1;
-        QueueSound(SOUND_SE_SELECT, 100);
-    }
+    OpenSelectTabFromList();
     if (ReadActionInput(0, CONTROL_SKILL, -1, KeyRepeatDelay)) {
         SaveGameData();
         MainMenuCursor = 0;
@@ -164,7 +106,7 @@ void EnterSurvivalSelect() {
     SurvivalStage = 0;
     GameSettingsCursor = 0;
     PlayerSetupPage[0] = PlayerSetupPage[1] = 0;
-    CloseTabs();
+    CloseSelectTabs();
     LoadSurvivalPicture(0);
 }
 
@@ -179,13 +121,7 @@ bool IsSurvivalStageUnlocked() {
 }
 
 void HandleSurvivalSelectInput() {
-    if (GameSettingsOpen == 1) {
-        HandleGameSettingsTab();
-    } else if (PlayerSetupOpen == 1) {
-        HandlePlayerSetupTab();
-    } else {
-        HandleSurvivalList();
-    }
+    if (!HandleOpenSelectTab()) HandleSurvivalList();
 }
 
 void DrawSurvivalSelect() {

@@ -17,6 +17,7 @@
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/stage_messages.h"
 #include "play/status_strip.h"
 #include "progress/carry_over.h"
 #include "progress/saved_state.h"
@@ -250,6 +251,7 @@ void StartStage() {
     MedalsCollected = 0;
     StageSeconds = 0;
     StageSecondTicks = 1;   // every stage's clock starts whole, also in playback
+    ResetStageMessages();
 
     if (GameType == GAME_REPLAY) {
         // Playback starts from the lives and magic the recording started with.

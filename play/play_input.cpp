@@ -27,6 +27,7 @@
 #include "play/run_state.h"
 #include "play/skills.h"
 #include "play/stage_flow.h"
+#include "play/stage_messages.h"
 #include "play/status_strip.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
@@ -292,6 +293,7 @@ void TogglePause()
         return;
     }
     if (StageIntroState != INTRO_PLAYING || StageEndState != CLEAR_PLAYING) return;
+    if (StageMessageOpen) return;
     if (AreAllPlayersOutOfLives()) return;
     if (BattleActive && BattleRoundOver) return;   // the round's result is on its way
     PauseConfirmOpen = 0;
@@ -324,6 +326,13 @@ void ReadPlayInput()
         RunPauseMenu();
         return;
     }
+    // The message key goes into the tick's byte, which pages and is logged,
+    // so that playback pages on the very same ticks.
+    if (StageMessageOpen) {
+        if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) PlayerInputBytes[0] |= INPUT_BLOCK;
+        else if (ReadActionInput(0, CONTROL_SKILL, -1, KeyRepeatDelay)) PlayerInputBytes[0] |= INPUT_SKILL;
+        return;
+    }
     if (PlayFrozen != PLAY_RUNNING) return;
     PlayerInputBytes[0] |= BuildInputByte(0);
     if (PlayerCount == 2) PlayerInputBytes[1] |= BuildInputByte(1);
@@ -347,6 +356,15 @@ void ApplyPlayerInput()
             uint8_t b = PlayerInputBytes[p];
             ActOnInputByte(p, b);
             if (ReplayTick < REPLAY_LOG_TICKS) ReplayInputLog[p][ReplayTick] = b;
+            PlayerInputBytes[p] = 0;
+        }
+        if (ReplayTick < REPLAY_LOG_TICKS) ReplayTick++;
+    } else if (StageMessageOpen) {
+        // A message holds play, but its ticks are logged with the message key
+        // in them: playback stops and pages exactly as the run did.
+        if (PlayerInputBytes[0] & (INPUT_BLOCK | INPUT_SKILL)) AdvanceStageMessage();
+        for (int p = 0; p < 2; p++) {
+            if (ReplayTick < REPLAY_LOG_TICKS) ReplayInputLog[p][ReplayTick] = PlayerInputBytes[p];
             PlayerInputBytes[p] = 0;
         }
         if (ReplayTick < REPLAY_LOG_TICKS) ReplayTick++;
@@ -418,6 +436,7 @@ void EndReplay()
 
 void RunPlaySubStep()
 {
+    CatchUpTextReveal();
     DrawStageMap();
     UpdateGenerators();
     UpdatePickups();
@@ -443,6 +462,8 @@ void RunPlaySubStep()
     RunStageIntro();
     RunStageClear();
     if (SurvivalActive) UpdateSurvivalMode();
+    // Playback of a quest stage shows its messages too (it finds the stage by name).
+    if (QuestFlowActive && (GameType == GAME_QUEST || GameType == GAME_REPLAY)) UpdateStageMessages();
     TickStageSeconds();
     UpdateReplaySavePrompt();
 }

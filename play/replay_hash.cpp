@@ -14,7 +14,9 @@
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/stage_messages.h"
 #include "progress/saved_state.h"
+#include "shell/frame_loop.h"
 
 namespace {
 
@@ -177,5 +179,21 @@ uint64_t HashPlayState()
     s.Add(KoAutosavePending);
     s.Add(KoAutosaveTicks);
     s.Add(ReplayTick);
+
+    // The quest messages hold play and change the rules: which group, which
+    // line and how far its text has come belong to the run.
+    s.Add(StageMessageOpen);
+    for (uint8_t shown : StageMessageShown) s.Add(shown);
+    s.Add(NoJumpRule);
+    s.Add(NoBlockRule);
+    s.Add(NoAttackRule);
+    if (StageMessageOpen) {
+        s.Add(StageMessageGroup);
+        s.Add(StageMessageLine);
+        s.Add(TextRevealCount);
+        s.Add(TextRevealDelay);
+        s.Add(TextRevealTick);
+        s.Add(TextRevealForced);
+    }
     return s.h;
 }

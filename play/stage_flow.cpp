@@ -15,9 +15,13 @@
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/player.h"
+#include "play/damage.h"
 #include "play/replay_log.h"
+#include "play/stage_loaders.h"
 #include "play/run_state.h"
 #include "progress/carry_over.h"
+#include "progress/quest_grading.h"
+#include "progress/quest_tables.h"
 #include "progress/survival_result.h"
 #include "progress/stage_records.h"
 #include "shell/drawing.h"
@@ -85,20 +89,26 @@ void DrawQuestDash(int x, int y) {
     DrawGraphicPart(x, y, 288, 128, 24, 24, GraphicSlots[GRAPHIC_ITF_02], 1, 0);
 }
 
+void DrawCardNumber(int64_t value, int x) { DrawNumber(value, x, 168, NUMBER_BIG_C, ALIGN_CENTRE, 0); }
+
 void DrawTitleCard() {
     switch (GameType) {
     case GAME_QUEST:
         DrawFontText(208, 160, "クエスト", ALIGN_LEFT);
+        DrawCardNumber(QuestIndex + 1, 348);
         DrawQuestDash(376, 168);
+        DrawCardNumber(QuestStageIndex + 1, 408);
         break;
     case GAME_SPECIAL_QUEST:
         DrawFontText(160, 160, "スペシャルクエスト", ALIGN_LEFT);
+        DrawCardNumber(SpecialQuestIndex + 1, 398);
         DrawQuestDash(424, 168);
+        DrawCardNumber(QuestStageIndex + 1, 456);
         break;
     case GAME_SIMPLE:
     case GAME_CUSTOM:
         DrawFontText(240, 160, "ステージ", ALIGN_LEFT);
-        DrawNumber(static_cast<int64_t>(StageListIndex) + 1, 384, 168, NUMBER_BIG_C, ALIGN_CENTRE, 0);
+        DrawCardNumber(static_cast<int64_t>(StageListIndex) + 1, 384);
         DrawStageNameLine();
         break;
     case GAME_CUSTOM_QUEST:
@@ -183,6 +193,23 @@ void RunIntroAppear() {
         ++StageIntroCounter;
 }
 
+// Past the table (a run whose stage cannot be there) counts as its end.
+template <int Slots>
+bool IsLastQuestStage(const QuestStageEntry (&table)[QUEST_COUNT][Slots], int quest) {
+    if (quest < 0 || quest >= QUEST_COUNT || QuestStageIndex >= Slots) return true;
+    return table[quest][QuestStageIndex].last == 1;
+}
+
+// The next stage of the run, with the lives, magic and HP the players had.
+void AdvanceQuestStage(void (*loadStage)()) {
+    ++QuestStageIndex;
+    BackupPlayerVitals();
+    loadStage();
+    RestorePlayerVitals();
+    for (int p = 0; p < 2; ++p)
+        if (Players[p].lives == 0) ShareLifeWithPartner(p);
+}
+
 void RunClearAdvance() {
     if (TransitionState != TRANSITION_NONE) return;
     switch (GameType) {
@@ -192,6 +219,22 @@ void RunClearAdvance() {
         ComputeSimpleClearResults();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
         StageEndState = CLEAR_DONE;
+        break;
+    case GAME_QUEST:
+        if (IsLastQuestStage(QuestStageTable, QuestIndex)) {
+            GradeQuestClear();
+            BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
+        } else {
+            AdvanceQuestStage(LoadQuestStage);
+        }
+        break;
+    case GAME_SPECIAL_QUEST:
+        if (IsLastQuestStage(SpecialQuestStageTable, SpecialQuestIndex)) {
+            GradeQuestClear();
+            BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
+        } else {
+            AdvanceQuestStage(LoadSpecialQuestStage);
+        }
         break;
     default:
         break;
@@ -216,6 +259,9 @@ void RecordStageStartValues() {
         ReplayStartMagic[p] = Players[p].magic;
         ReplayStartHp[p] = PlayerHp[p];
     }
+    // A run can be continued from the start of any stage after its first.
+    if (GameType == GAME_QUEST && QuestStageIndex != 0) SaveQuestContinue();
+    if (GameType == GAME_SPECIAL_QUEST && QuestStageIndex != 0) SaveSpecialQuestContinue();
 }
 
 void RunStageIntro() {
@@ -238,7 +284,8 @@ void RunStageIntro() {
         if (draw) {
             if (StageIntroCounter < IntroVoiceTicks + INTRO_TITLE_CARD_TICKS) DimScreen(128);
             DrawTitleCard();
-            DrawStageRules();
+            // The first quest teaches the rules itself.
+            if (!(QuestFlowActive == 1 && QuestIndex == 0)) DrawStageRules();
         }
         if (StageIntroCounter == 50) PlayStageStartVoice();
         if (StageIntroCounter >= IntroVoiceTicks + INTRO_TITLE_CARD_TICKS) {
@@ -325,6 +372,7 @@ void HandleGameOver() {
         StopSoundHandle(SoundSlots[SOUND_BGM]);
         SetFrameRate(PlayTicksPerSecond);
         RestoreEquipment();
+        ComputeQuestFailResult();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_QUEST_FAILED);
         break;
     default:   // battles and endless play leave through their own rounds and results

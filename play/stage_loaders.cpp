@@ -5,9 +5,11 @@
 
 #include <cstring>
 
+#include "files/progress_counters.h"
 #include "files/stage_list.h"
 #include "frontend/main_menu.h"
 #include "progress/carry_over.h"
+#include "progress/quest_grading.h"
 #include "progress/quest_tables.h"
 #include "play/damage.h"
 #include "play/field.h"
@@ -33,19 +35,6 @@ const char* const EndlessStageFiles[ENDLESS_STAGE_FILE_COUNT] = {
 
 namespace {
 
-// A built-in stage from the data folder, all seven blocks, official signature
-// only; a short or broken file is refused whole.
-bool ReadBuiltInStage(const char* fileName) {
-    static const char folder[] = "\\Data\\Quest\\";
-    size_t directory = std::strlen(ProgramDirectory), name = std::strlen(fileName);
-    char path[STAGE_PATH_BYTES];
-    if (directory + sizeof folder - 1 + name + 1 > sizeof path) return false;
-    std::memcpy(path, ProgramDirectory, directory);
-    std::memcpy(path + directory, folder, sizeof folder - 1);
-    std::memcpy(path + directory + sizeof folder - 1, fileName, name + 1);
-    return LoadStageFile(path, STAGE_FILE_OFFICIAL, true) == FILE_OK;
-}
-
 void StartLoadedStage() {
     ResetPlayersForStage();
     StartStage();
@@ -60,6 +49,19 @@ void FailStageLoad() {
 }
 
 }  // namespace
+
+// A built-in stage from the data folder, all seven blocks, official signature
+// only; a short or broken file is refused whole.
+bool ReadBuiltInStage(const char* fileName) {
+    static const char folder[] = "\\Data\\Quest\\";
+    size_t directory = std::strlen(ProgramDirectory), name = std::strlen(fileName);
+    char path[STAGE_PATH_BYTES];
+    if (directory + sizeof folder - 1 + name + 1 > sizeof path) return false;
+    std::memcpy(path, ProgramDirectory, directory);
+    std::memcpy(path + directory, folder, sizeof folder - 1);
+    std::memcpy(path + directory + sizeof folder - 1, fileName, name + 1);
+    return LoadStageFile(path, STAGE_FILE_OFFICIAL, true) == FILE_OK;
+}
 
 bool LoadListedStage(int32_t entry, int32_t kind) {
     if (entry < 0 || entry >= STAGE_LIST_SIZE) return false;
@@ -134,4 +136,101 @@ void LoadSpecialQuestStage() {
         return;
     }
     StartLoadedStage();
+}
+
+namespace {
+
+void ResetQuestRunCounters() {
+    QuestDamageTaken = 0;
+    QuestMedalsCollected = 0;
+    QuestMedalTotal = 0;
+    QuestSeconds = 0;
+}
+
+// A snapshot names a stage of the tables and settings the game has; one that
+// does not (a broken save) cannot be continued from.
+bool IsSnapshotPlayable(const ContinueSnapshot& s, int stageCount) {
+    return s.valid == 1 && s.stage < stageCount && s.difficulty <= 2 && s.gameSpeed <= 3 && s.nightmare <= 1 &&
+           (s.playerCount == 1 || s.playerCount == 2);
+}
+
+void TakeSnapshotSettings(const ContinueSnapshot& s) {
+    QuestStageIndex = s.stage;
+    Difficulty = s.difficulty;
+    GameSpeed = s.gameSpeed;
+    NightmareMode = s.nightmare;
+    PlayerCount = s.playerCount;
+    QuestFlowActive = 1;
+}
+
+// The run goes on with the snapshot's counters; the medals taken count from 0.
+void TakeSnapshotRun(const ContinueSnapshot& s) {
+    QuestDamageTaken = s.damage;
+    QuestMedalTotal = s.medalTotal;
+    QuestSeconds = s.seconds;
+    for (int p = 0; p < 2; ++p) {
+        Players[p].lives = static_cast<int8_t>(s.lives[p]);
+        Players[p].magic = static_cast<int8_t>(s.magic[p]);
+    }
+    QuestMedalsCollected = 0;
+}
+
+void CountContinue(int32_t& used) {
+    if (used < INT32_MAX) ++used;
+}
+
+}  // namespace
+
+void StartQuest(int32_t quest) {
+    ResetQuestRunCounters();
+    QuestStageIndex = 0;
+    QuestFlowActive = 1;
+    GameType = GAME_QUEST;
+    LoadQuestStageChain(quest);
+    LoadQuestStage();
+    QuestContinue.valid = 0;
+    QuestContinuesUsed = 0;
+}
+
+void StartSpecialQuest(int32_t quest) {
+    ResetQuestRunCounters();
+    QuestStageIndex = 0;
+    QuestFlowActive = 1;
+    GameType = GAME_SPECIAL_QUEST;
+    LoadSpecialQuestStageChain(quest);
+    LoadSpecialQuestStage();
+    SpecialQuestContinue.valid = 0;
+    SpecialQuestContinuesUsed = 0;
+}
+
+void ContinueQuest() {
+    const ContinueSnapshot& s = QuestContinue;
+    if (Hourglasses < 1 || !IsSnapshotPlayable(s, CountQuestStages(s.quest))) {
+        QueueSound(SOUND_SE_CANCEL, 100);
+        return;
+    }
+    --Hourglasses;
+    QuestIndex = static_cast<int8_t>(s.quest);
+    TakeSnapshotSettings(s);
+    GameType = GAME_QUEST;
+    CountContinue(QuestContinuesUsed);
+    LoadQuestStage();
+    TakeSnapshotRun(s);
+}
+
+void ContinueSpecialQuest() {
+    const ContinueSnapshot& s = SpecialQuestContinue;
+    if (Hourglasses < 1 || !IsSnapshotPlayable(s, CountSpecialQuestStages(s.quest))) {
+        QueueSound(SOUND_SE_CANCEL, 100);
+        return;
+    }
+    --Hourglasses;
+    SpecialQuestIndex = static_cast<int8_t>(s.quest);
+    TakeSnapshotSettings(s);
+    GameType = GAME_SPECIAL_QUEST;
+    CountContinue(SpecialQuestContinuesUsed);
+    LoadSpecialQuestStage();
+    TakeSnapshotRun(s);
+    PlayerHp[0] = SpecialQuestContinueHp[0];
+    PlayerHp[1] = SpecialQuestContinueHp[1];
 }

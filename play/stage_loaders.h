@@ -19,6 +19,10 @@ void LoadNextListStage();
 void LoadSurvivalStage();
 void LoadEndlessStage();
 
+// Reads fileName from "Data\Quest\" into CurrentStage (all seven blocks, the
+// official signature); false when it does not open or is refused.
+bool ReadBuiltInStage(const char* fileName);
+
 // The stage QuestStageIndex of quest QuestIndex (special: SpecialQuestIndex).
 void LoadQuestStage();
 void LoadSpecialQuestStage();

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "progress/saved_state.h"
+
 constexpr int STAGE_MESSAGE_GROUPS = 38;
 constexpr int STAGE_MESSAGE_LINES = 7;
 
@@ -25,6 +27,10 @@ extern uint8_t StageMessageOpen;
 extern int32_t StageMessageGroup;
 extern int32_t StageMessageLine;
 extern uint8_t StageMessageShown[STAGE_MESSAGE_GROUPS];
+// Skills handed out by a message this stage, and both players' equipment as it
+// was before the first of them.
+extern uint8_t StageMessageSkillsGiven;
+extern EquipmentSet StageMessageEquipmentBefore[2];
 
 // Every stage start: no group open, none shown yet.
 void ResetStageMessages();
@@ -33,3 +39,10 @@ void StartStageMessage(int32_t group);
 void UpdateStageMessages();
 // The message key: completes the line, or moves on to the next.
 void AdvanceStageMessage();
+// At the start of every play sub-step after a frame's first: the typewriter
+// step the frame's end would have taken after the previous tick, so a message
+// reveals at the same ticks whatever the playback speed.
+void CatchUpTextReveal();
+// Both players' equipment as the stage started it, without the skills the
+// messages gave: what a replay of this stage must start from.
+void CopyStageStartEquipment(EquipmentSet out[2]);

@@ -16,6 +16,8 @@
 #include "frontend/notices.h"
 #include "frontend/pause_overlay.h"
 #include "frontend/player_setup.h"
+#include "frontend/quest_result.h"
+#include "frontend/quest_select.h"
 #include "frontend/stage_result.h"
 #include "frontend/survival_result.h"
 #include "frontend/stage_select.h"
@@ -180,8 +182,30 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_RESULTS:
         // Survival, endless and quest runs have result screens of their own.
-        if (SurvivalActive) RunSurvivalResultScreen();
-        else if (!EndlessActive && !QuestFlowActive) RunStageResultScreen();
+        if (SurvivalActive) {
+            RunSurvivalResultScreen();
+        } else if (EndlessActive) {
+            // the endless result screen comes with endless mode
+        } else if (QuestFlowActive) {
+            RunQuestClearScreen();
+        } else {
+            RunStageResultScreen();
+        }
+        break;
+    case SCREEN_QUEST_FAILED:
+        RunQuestFailedScreen();
+        break;
+    case SCREEN_QUEST_SELECT:
+        DrawQuestSelect();
+        if (IsScreenIdle()) HandleQuestSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
+    case SCREEN_SPECIAL_QUEST_SELECT:
+        DrawSpecialQuestSelect();
+        if (IsScreenIdle()) HandleSpecialQuestSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
         break;
     default:
         break;   // a screen with nothing to run, or a value that names no screen
@@ -204,6 +228,10 @@ void RunFrame() {
     DrawPlayerSetupOverlay();
     UpdateMessageBox();   // last, so the box and its answer sit over everything
 
+    StepTextReveal();
+}
+
+void StepTextReveal() {
     if (TextRevealTick < TextRevealDelay) {
         TextRevealTick++;
     } else {

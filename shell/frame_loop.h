@@ -54,6 +54,9 @@ extern int32_t TextRevealCount;         // 0..10000 characters shown
 extern int32_t TextRevealDelay;         // frames between two reveal steps
 extern int32_t TextRevealTick;          // frames waited toward the next step
 extern uint8_t TextRevealForced;        // 1: the whole text is on screen
+// One reveal step, as the end of every frame takes it: a character more every
+// TextRevealDelay + 1 steps.
+void StepTextReveal();
 
 // ---- Program state ----------------------------------------------------------------
 extern uint8_t QuitRequest;             // 1: leave the main loop before the next frame

@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "play_support.h"
+#include "progress/quest_tables.h"
 
 namespace {
 
-enum StageSetKind { SET_SIMPLE, SET_SURVIVAL, SET_TOWER, SET_TOWER_TWO_SHAFTS, SET_ENDING };
+enum StageSetKind { SET_SIMPLE, SET_SURVIVAL, SET_TOWER, SET_TOWER_TWO_SHAFTS, SET_ENDING, SET_QUEST, SET_SPECIAL_QUEST };
 
 struct BuiltinStage {
     std::string path;   // below the program folder
     StageSetKind set;
+    std::string code = "";   // quest stages: the name the quest chain expects
 };
+
+long FileSize(const std::string& path);
 
 std::vector<BuiltinStage> ListBuiltinStages()
 {
@@ -36,6 +40,18 @@ std::vector<BuiltinStage> ListBuiltinStages()
         stages.push_back({name, SET_TOWER_TWO_SHAFTS});
         std::snprintf(name, sizeof name, "Data/Quest/end%d.qxsd", i);
         stages.push_back({name, SET_ENDING});
+    }
+    // The quest stages written so far (the completeness test asks for all of them).
+    for (int q = 0; q < QUEST_COUNT; q++) {
+        for (int s = 0; s < QUEST_STAGE_SLOTS && QuestStageTable[q][s].file[0]; s++) {
+            std::string path = std::string("Data/Quest/") + QuestStageTable[q][s].file;
+            if (FileSize(std::string(GAME_BUILD_DIR) + "/" + path) >= 0)
+                stages.push_back({path, SET_QUEST, QuestStageTable[q][s].code});
+        }
+        for (int s = 0; s < SPECIAL_QUEST_STAGE_SLOTS && SpecialQuestStageTable[q][s].file[0]; s++) {
+            std::string path = std::string("Data/Quest/") + SpecialQuestStageTable[q][s].file;
+            if (FileSize(std::string(GAME_BUILD_DIR) + "/" + path) >= 0) stages.push_back({path, SET_SPECIAL_QUEST, ""});
+        }
     }
     return stages;
 }
@@ -232,6 +248,16 @@ TEST_F(BuiltinStages, EveryStageLoadsInRangeAndBuildsWithFreeStartsAndPlacements
         ExpectPlacementCells(stage.path);
         switch (stage.set) {
         case SET_SIMPLE: ExpectGoal(stage.path); break;
+        case SET_QUEST:
+        case SET_SPECIAL_QUEST:
+            ExpectGoal(stage.path);
+            // The chain counts a stage only when its name is the entry's code.
+            EXPECT_EQ(std::string(CurrentStageHeader.name, strnlen(CurrentStageHeader.name, sizeof CurrentStageHeader.name)),
+                      stage.code);
+            if (stage.set == SET_SPECIAL_QUEST) {
+                EXPECT_EQ(CurrentStageHeader.combatRules, 1) << "special quests fight";
+            }
+            break;
         case SET_SURVIVAL: ExpectSurvivalCells(stage.path); break;
         case SET_TOWER: ExpectTower(stage.path, false); break;
         case SET_TOWER_TWO_SHAFTS: ExpectTower(stage.path, true); break;

@@ -16,6 +16,9 @@
 #include "frontend/main_menu.h"
 #include "game_reset.h"
 #include "harness_run.h"
+#include "play/run_state.h"
+#include "progress/quest_tables.h"
+#include "quest_support.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -398,16 +401,29 @@ TEST_F(EventScene, EndingHandOverActsOnce) {
     EXPECT_EQ(TransitionState, TRANSITION_NONE);
 }
 
-TEST_F(EventScene, EndStaysPutWhileTheWipeCovers) {
-    Play({MakeEventCommand(EVENT_OP_END, EVENT_END_START_QUEST, 3)});
-    MainMenuCursor = 3;
-    Frame();
-    EXPECT_EQ(EventEnded, 1);
-    EXPECT_EQ(MainMenuCursor, 0);
-    EXPECT_EQ(TransitionState, TRANSITION_COVER);
-    for (int n = 0; n < 60; n++) Frame();
-    EXPECT_EQ(ScreenMode, SCREEN_MAIN_MENU);
-    EXPECT_EQ(EventStep, 0);
+// The quest hand-over starts the scene's quest; a first stage that cannot be
+// read goes back to the main menu.
+TEST_F(EventScene, QuestEndStartsTheQuestAndStaysPutWhileTheWipeCovers) {
+    for (bool present : {true, false}) {
+        TransitionState = TRANSITION_NONE;
+        TransitionLevel = 0;
+        ScreenMode = SCREEN_EVENT_SCRIPT;
+        const std::string folder = MakeStageProgramFolder("scene_quest_end", true);
+        if (present) WriteQuestStages(folder, 3);
+        Play({MakeEventCommand(EVENT_OP_END, EVENT_END_START_QUEST, 3)});
+        Frame();
+        EXPECT_EQ(EventEnded, 1);
+        EXPECT_EQ(GameType, GAME_QUEST);
+        EXPECT_EQ(QuestFlowActive, 1);
+        EXPECT_EQ(QuestIndex, 3);
+        EXPECT_EQ(QuestMedalTotal, present ? 21 : 0);
+        EXPECT_EQ(TransitionState, TRANSITION_COVER);
+        EXPECT_EQ(TransitionTargetScreen, present ? SCREEN_PLAY : SCREEN_MAIN_MENU);
+        for (int n = 0; n < 60; n++) Frame();
+        EXPECT_EQ(ScreenMode, present ? SCREEN_PLAY : SCREEN_MAIN_MENU);
+        EXPECT_EQ(EventStep, 0);
+        EnterTestProgramFolder();
+    }
 }
 
 // A script with no end runs out at its last entry and stays there; a skip finds
@@ -442,10 +458,19 @@ TEST_F(EventScene, StartResetsTheSceneButKeepsActorAnimations) {
 }
 
 // Every authored scene, played with the advance key tapped, reaches its hand-over.
-class AuthoredScene : public EventScene, public ::testing::WithParamInterface<int> {};
+class AuthoredScene : public EventScene, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        EventScene::TearDown();
+        EnterTestProgramFolder();
+    }
+};
 
 TEST_P(AuthoredScene, PlaysToItsHandOver) {
     int s = GetParam();
+    const int quest = s == 9 ? 7 : s;   // the quest each scene leads into
+    const std::string folder = MakeStageProgramFolder("scene_" + std::to_string(s), true);
+    if (s != 7 && s != 8) WriteQuestStages(folder, quest);
     EventScriptTable = EventScripts;
     StartEventScript(s);
     int frames = 0;
@@ -461,7 +486,11 @@ TEST_P(AuthoredScene, PlaysToItsHandOver) {
         EXPECT_EQ(EventScript, 0);
     } else {
         EXPECT_EQ(EventEnded, 1);
-        EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
+        EXPECT_EQ(GameType, GAME_QUEST);
+        EXPECT_EQ(QuestIndex, quest);
+        EXPECT_EQ(QuestStageIndex, 0);
+        EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+        EXPECT_STREQ(CurrentStageHeader.name, QuestStageTable[quest][0].code);
     }
     // The heroine has walked off the screen (none stands in the prologue).
     const EventActor& heroine = EventActors[0];
@@ -694,13 +723,17 @@ TEST(EventScripts, AnimationsKeepToTheirSheets) {
 }
 
 // A first start as a player sees it: the title's first-play question answered
-// yes, the prologue, the first scene, and the main menu after it. The program folder
-// is a temporary one, holding only the data folder.
-TEST(SceneFlow, FirstPlayWatchesThePrologueAndTheFirstSceneIntoTheMainMenu) {
+// yes, the prologue, the first scene, and the first quest after it. The program folder
+// is a temporary one, holding the data folder with its own first quest.
+TEST(SceneFlow, FirstPlayWatchesThePrologueAndTheFirstSceneIntoTheFirstQuest) {
     char folder[] = "/tmp/scene_flow_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     std::string dir = folder;
-    ASSERT_EQ(symlink(GAME_BUILD_DIR "/Data", (dir + "/Data").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/Data").c_str(), 0755), 0);
+    for (const auto& item : std::filesystem::directory_iterator(GAME_BUILD_DIR "/Data"))
+        if (item.path().filename() != "Quest")
+            ASSERT_EQ(symlink(item.path().c_str(), (dir + "/Data/" + item.path().filename().string()).c_str()), 0);
+    WriteQuestStages(dir, 0);
     std::string script = dir + "/taps.txt", dump = dir + "/end.json";
     {
         std::ofstream out(script);
@@ -710,7 +743,11 @@ TEST(SceneFlow, FirstPlayWatchesThePrologueAndTheFirstSceneIntoTheMainMenu) {
                           " --frames 4000 --dump 3999:" + dump + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::string json = ReadTextFile(dump);
-    EXPECT_EQ(ReadDumpNumber(json, "ScreenMode"), SCREEN_MAIN_MENU);
+    EXPECT_EQ(ReadDumpNumber(json, "ScreenMode"), SCREEN_PLAY);
+    EXPECT_EQ(ReadDumpNumber(json, "GameType"), GAME_QUEST);
+    EXPECT_EQ(ReadDumpNumber(json, "QuestFlowActive"), 1);
+    EXPECT_EQ(ReadDumpNumber(json, "QuestIndex"), 0);
+    EXPECT_EQ(ReadDumpNumber(json, "QuestMedalTotal"), 10);
     EXPECT_EQ(ReadDumpNumber(json, "EventScript"), 0);
     EXPECT_NE(json.find("BGM_ZERIN_G.ogg"), std::string::npos);   // the prologue's music
     EXPECT_NE(json.find("Q1_MEL_04.wav"), std::string::npos);     // the first scene's last line

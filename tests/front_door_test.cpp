@@ -15,6 +15,8 @@
 #include "frontend/main_menu.h"
 #include "frontend/menu_frame.h"
 #include "frontend/title.h"
+#include "play/run_state.h"
+#include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/graphics.h"
 #include "tools/datagen/art_rects.h"
@@ -304,6 +306,45 @@ TEST_F(FrontDoorTest, ALockedItemReadsAsQuestionMarksAndOnlyRefuses) {
     }
     for (int item : {MENU_QUEST, MENU_SIMPLE, MENU_CUSTOM, MENU_MUSEUM, MENU_SHOP, MENU_QUIT})
         EXPECT_FALSE(IsMainMenuItemLocked(item)) << item;
+}
+
+// Quest mode: left Ctrl opens the special quests once talk story 17 has come.
+TEST_F(FrontDoorTest, QuestModeOpensTheQuestSelectOrWithLeftCtrlTheSpecialOne) {
+    constexpr int KEY_LEFT_CONTROL = 0x1D;
+    struct Case {
+        bool ctrl;
+        int8_t story;
+        int gameType, screen, sound;
+    } const cases[] = {
+        {false, STORY_READ, GAME_QUEST, SCREEN_QUEST_SELECT, SOUND_SE_DECIDE},
+        {true, STORY_LOCKED, GAME_QUEST, SCREEN_QUEST_SELECT, SOUND_SE_DECIDE},
+        {true, STORY_NEW, GAME_SPECIAL_QUEST, SCREEN_SPECIAL_QUEST_SELECT, SOUND_SE_LASER},
+        {true, STORY_READ, GAME_SPECIAL_QUEST, SCREEN_SPECIAL_QUEST_SELECT, SOUND_SE_LASER},
+    };
+    const int8_t quest = QuestIndex, special = SpecialQuestIndex;
+    for (const Case& c : cases) {
+        ResetFrontEndState();
+        ScreenMode = SCREEN_MAIN_MENU;
+        MainMenuCursor = MENU_QUEST;
+        TalkStoryStatus[17] = c.story;
+        SurvivalActive = 1;   // every mode starts with the others' flags cleared
+        QuestFlowActive = 0;
+        GameType = GAME_SIMPLE;
+        ClearPlayedSounds();
+        SetInjectedKey(KEY_LEFT_CONTROL, c.ctrl);
+        TapKey(KEY_P1_DECIDE);
+        SetInjectedKey(KEY_LEFT_CONTROL, false);
+        EXPECT_EQ(GameType, c.gameType) << c.ctrl << int(c.story);
+        EXPECT_EQ(QuestFlowActive, 1);
+        EXPECT_EQ(SurvivalActive, 0);
+        EXPECT_EQ(TransitionState, TRANSITION_COVER);
+        EXPECT_EQ(TransitionTargetScreen, c.screen);
+        EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{c.sound});
+    }
+    TalkStoryStatus[17] = STORY_LOCKED;
+    QuestFlowActive = SurvivalActive = 0;
+    QuestIndex = quest;
+    SpecialQuestIndex = special;
 }
 
 TEST_F(FrontDoorTest, BothPrizeBoxesComeCustomFirstAndBankUpToTheLimit) {

@@ -37,9 +37,11 @@
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/stage_messages.h"
 #include "play/status_strip.h"
 #include "progress/carry_over.h"
 #include "progress/play_clock.h"
+#include "progress/quest_grading.h"
 #include "progress/rewards.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
@@ -145,6 +147,8 @@ namespace {
     X(ResultMagicGold) X(ResultMedalGold) X(ResultStreak) X(ResultStreakBonus) X(ResultScore)     \
     X(ResultBest) X(ResultGoldGained) X(ResultGoldTotal) X(ResultStep) X(ResultStepDelay)         \
     X(ResultMenuCursor) X(ResultPage2) X(PrizeFlags) X(PrizeStamps)                               \
+    /* progress/quest_grading */                                                                 \
+    X(ResultRank) X(ResultRankStamp)                                                              \
     /* frontend/main_menu, title */                                                              \
     X(MainMenuCursor) X(NoCustomQuests) X(TitleState) X(MenuSlideOffset) X(OpeningRunnerX)       \
     X(OpeningLogoAlpha) X(TitleBlockCells)                                                       \
@@ -164,7 +168,10 @@ namespace {
     /* enemies/generators, modes/survival */                                                     \
     X(Generators) X(SpawnLog) X(SpawnLogIndex) X(PendingSpawn) X(SurvivalLevel)                   \
     X(SurvivalLevelTimer) X(SurvivalSpawnTimer) X(SurvivalSpawnPending) X(SurvivalSpawnStep)      \
-    X(SurvivalScore)
+    X(SurvivalScore)                                                                              \
+    /* play/stage_messages */                                                                    \
+    X(StageMessageOpen) X(StageMessageGroup) X(StageMessageLine) X(StageMessageShown)             \
+    X(StageMessageSkillsGiven) X(StageMessageEquipmentBefore)
 
 // Left alone: constant tables (read-only, reached through references) and the
 // handles of what the kit has loaded, which only the kit's start and end change.
@@ -176,6 +183,10 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
     "GeneratorAnimFrames", "SurvivalSpawnIntervals", "SurvivalSpawnKinds", "SurvivalStageNames",
     "QuestStageTable", "SpecialQuestStageTable", "QuestScoreParams", "SpecialQuestScoreParams",
+    // play/stage_messages: the triggers and the lines
+    "StageMessageTriggers", "StageMessages",
+    // frontend/quest_select: the quests' introductions
+    "QuestIntroTexts", "SpecialQuestIntroTexts",
     // references into the continue snapshots, which are reset with the save
     "QuestContinuesUsed", "SpecialQuestContinuesUsed",
 };

@@ -134,6 +134,7 @@ inline std::vector<uint64_t> RunHashedFrames(int ticks, const std::vector<uint8_
             RunPlaySubStep();
             if (ReplayTick != tick) hashes.push_back(HashPlayState());
         }
+        StepTextReveal();   // the frame's end
         if (PauseOpen) TogglePause();
     }
     return hashes;

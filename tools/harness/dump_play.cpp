@@ -18,6 +18,7 @@
 #include "play/replay_log.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/stage_messages.h"
 
 namespace {
 
@@ -120,6 +121,14 @@ void WriteStageCounters(JsonOut& out)
     JsonInt(out, "QuestMedalTotal", QuestMedalTotal);
     JsonInt(out, "QuestContinuesUsed", QuestContinuesUsed);
     JsonInt(out, "SpecialQuestContinuesUsed", SpecialQuestContinuesUsed);
+    // The quest messages.
+    JsonInt(out, "StageMessageOpen", StageMessageOpen);
+    JsonInt(out, "StageMessageGroup", StageMessageGroup);
+    JsonInt(out, "StageMessageLine", StageMessageLine);
+    JsonBeginArray(out, "StageMessageShown");
+    for (uint8_t shown : StageMessageShown) JsonInt(out, nullptr, shown);
+    JsonEndArray(out);
+    JsonInt(out, "StageMessageSkillsGiven", StageMessageSkillsGiven);
 }
 
 void WriteIntPair(JsonOut& out, const char* key, const int32_t values[2])

@@ -2,6 +2,7 @@
 // figure as {shown, target}, the step variables, the prizes and their stamps.
 #include "frontend/stage_result.h"
 #include "play/stage_flow.h"
+#include "progress/quest_grading.h"
 #include "tools/harness/dump.h"
 
 namespace {
@@ -33,6 +34,13 @@ void WriteResultDump(JsonOut& out) {
     JsonInt(out, "ResultStepDelay", ResultStepDelay);
     JsonInt(out, "ResultMenuCursor", ResultMenuCursor);
     JsonInt(out, "ResultPage2", ResultPage2);
+    JsonInt(out, "ResultRank", ResultRank);
+    JsonBeginObject(out, "ResultRankStamp");
+    JsonInt(out, "active", ResultRankStamp.active);
+    JsonInt(out, "alpha", ResultRankStamp.alpha);
+    JsonInt(out, "growX", ResultRankStamp.growX);
+    JsonInt(out, "growY", ResultRankStamp.growY);
+    JsonEndObject(out);
     JsonInts(out, "PrizeFlags", PrizeFlags);
     JsonBeginArray(out, "PrizeStamps");
     for (const PrizeStamp& s : PrizeStamps) {
