@@ -7,6 +7,7 @@
 #include "frontend/notices.h"
 #include "frontend/talk_stories.h"
 #include "platform/kit.h"
+#include "progress/saved_state.h"
 #include "progress/shop_unlocks.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
@@ -106,18 +107,31 @@ const char* const FadePictureFiles[FADE_PICTURE_COUNT] = {
     "Data\\Graphic\\GAL_13.bmp", "Data\\Graphic\\GAL_14.bmp",
 };
 
-// Picture 0 is always available; the others open up with cleared quests and
-// owned art items, which the game does not record yet.
-static bool IsFadePictureUnlocked(int index) {
-    return index == 0;
+// The quest whose clear opens fade pictures 1-7, and the art item that opens
+// pictures 8-19.
+static constexpr int FadePictureQuest[8] = {-1, 0, 1, 2, 3, 5, 6, 6};
+static constexpr int FadePictureArt[FADE_PICTURE_COUNT] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13,
+};
+
+bool IsFadePictureUnlocked(int index) {
+    if (index == 0) return true;
+    if (index < 0 || index >= FADE_PICTURE_COUNT) return false;
+    if (index < 8) {
+        const int q = FadePictureQuest[index];
+        return QuestClearRecords[0][q].cleared == 1 || QuestClearRecords[1][q].cleared == 1;
+    }
+    return ItemStates[CATEGORY_ART][FadePictureArt[index]].owned >= 1;
 }
 
+// Redrawn until an open picture comes up; picture 0 always is, and after a
+// bounded number of draws it is taken.
 static int PickFadePicture() {
-    int index;
-    do {
-        index = GetRandom(FADE_PICTURE_COUNT - 1);
-    } while (!IsFadePictureUnlocked(index));
-    return index;
+    for (int tries = 0; tries < 1000; ++tries) {
+        const int index = GetRandom(FADE_PICTURE_COUNT - 1);
+        if (IsFadePictureUnlocked(index)) return index;
+    }
+    return 0;
 }
 
 // ---- The wipe ------------------------------------------------------------------------------

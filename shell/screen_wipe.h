@@ -38,6 +38,9 @@ extern const WipeTiming WipeParams[WIPE_STYLE_COUNT];
 // For each tile, the level at which it starts to turn.
 extern const int8_t (&WipePatterns)[WIPE_STYLE_COUNT][WIPE_ROWS][WIPE_COLUMNS];
 extern const char* const FadePictureFiles[FADE_PICTURE_COUNT];
+// Whether a wipe may draw fade picture index: the first always, the others once
+// their quest is cleared (with one player or two) or their art item is owned.
+bool IsFadePictureUnlocked(int index);
 
 // Starts a wipe to the target screen (every caller passes TRANSITION_COVER); the
 // target is entered 41 frames later.

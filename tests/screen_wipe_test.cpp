@@ -10,6 +10,7 @@
 #include "game_reset.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
+#include "progress/saved_state.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
 #include "shell/screen_wipe.h"
@@ -171,6 +172,36 @@ TEST_F(Wipe, StartingAgainMidwayRestartsFromTheTop) {
         }
     for (int frame = 0; frame < 41; frame++) Frame();
     EXPECT_EQ(ScreenMode, SCREEN_ITEM_SHOP);
+}
+
+// Fade pictures open with cleared quests (one player or two) and owned art.
+TEST_F(Wipe, FadePicturesOpenWithClearedQuestsAndOwnedArt) {
+    struct Case {
+        int picture;
+        int players, quest;   // quest -1: by art item
+        int art;
+    } const cases[] = {
+        {1, 0, 0, -1}, {2, 1, 1, -1}, {3, 0, 2, -1}, {4, 1, 3, -1}, {5, 0, 5, -1}, {6, 1, 6, -1}, {7, 0, 6, -1},
+        {8, 0, -1, 0}, {14, 0, -1, 6}, {15, 0, -1, 9}, {16, 0, -1, 10}, {19, 0, -1, 13},
+    };
+    for (const Case& c : cases) {
+        for (int p = 0; p < FADE_PICTURE_COUNT; p++) EXPECT_EQ(IsFadePictureUnlocked(p), p == 0) << p;
+        if (c.quest >= 0) QuestClearRecords[c.players][c.quest].cleared = 1;
+        else ItemStates[CATEGORY_ART][c.art].owned = 2;
+        EXPECT_TRUE(IsFadePictureUnlocked(c.picture)) << c.picture;
+        int open = 0;
+        for (int p = 1; p < FADE_PICTURE_COUNT; p++) open += IsFadePictureUnlocked(p);
+        EXPECT_EQ(open, c.quest == 6 ? 2 : 1) << c.picture;   // quest 6 opens two
+        if (c.quest >= 0) QuestClearRecords[c.players][c.quest].cleared = 0;
+        else ItemStates[CATEGORY_ART][c.art].owned = 0;
+    }
+    // Art items 7 and 8 and quests 4, 7 and 8 open none; a special quest's clear neither.
+    ItemStates[CATEGORY_ART][7].owned = ItemStates[CATEGORY_ART][8].owned = 1;
+    QuestClearRecords[0][4].cleared = QuestClearRecords[1][7].cleared = QuestClearRecords[0][8].cleared = 1;
+    SpecialQuestClearRecords[0][0].cleared = 1;
+    for (int p = 1; p < FADE_PICTURE_COUNT; p++) EXPECT_FALSE(IsFadePictureUnlocked(p)) << p;
+    EXPECT_FALSE(IsFadePictureUnlocked(-1));
+    EXPECT_FALSE(IsFadePictureUnlocked(FADE_PICTURE_COUNT));
 }
 
 }  // namespace

@@ -336,10 +336,13 @@ constexpr NamedRecipe RECIPES[] = {
     {"SUR_03", {RUINS, NOON, -1, 0, 0, 3, 43}},      {"SUR_04", {TEMPLE, NOON, -1, 0, 0, 3, 44}},
     {"EDL_01", {TOWER, NOON, -1, 0, 0, 4, 51}},      {"EDL_02", {TOWER, DUSK, -1, 0, 0, 4, 52}},
     {"EDL_03", {TOWER, NIGHT, -1, 0, 0, 4, 53}},     {"EDL_04", {TOWER, GLOOM, -1, 0, 0, 4, 54}},
-    {"QUE_01", {MEADOW, MORNING, -1, 0, 0, 2, 61}},  {"QUE_02", {RUINS, DUSK, -1, 0, 0, 1, 62}},
-    {"QUE_03", {SPRING, NOON, -1, 0, 0, 0, 63}},     {"QUE_04", {CAVE, NOON, -1, 0, 0, 2, 64}},
-    {"QUE_05", {CASTLE, NOON, -1, 0, 0, 8, 65}},     {"QUE_06", {FOREST, NIGHT, -1, 0, 0, 0, 66}},
-    {"QUE_07", {TEMPLE, DUSK, -1, 0, 0, 2, 67}},     {"QUE_08", {GARDEN, NOON, -1, 0, 0, 1, 68}},
+    // The quests, where their scenes send the heroine: the training ground, the
+    // village, the forest, under the castle, the mountain road, the sorcerer's
+    // gate, the climb to his tower, the trial in its depths, the deepest trial.
+    {"QUE_01", {MEADOW, MORNING, -1, 0, 0, 2, 61}},  {"QUE_02", {TOWN, NOON, -1, 0, 0, 0, 62}},
+    {"QUE_03", {FOREST, NOON, -1, 0, 0, 1, 63}},     {"QUE_04", {CAVE, NOON, -1, 0, 0, 2, 64}},
+    {"QUE_05", {RUINS, DUSK, -1, 0, 0, 1, 65}},      {"QUE_06", {CASTLE, NIGHT, -1, 0, 0, 2, 66}},
+    {"QUE_07", {TOWER, DUSK, -1, 0, 0, 3, 67}},      {"QUE_08", {TEMPLE, NIGHT, -1, 0, 0, 2, 68}},
     {"QUE_09", {CASTLE, GLOOM, -1, 0, 0, 3, 69}},    {"QUE_SP", {SKY, NIGHT, -1, 0, 0, 6, 70}},
     {"TLK_01", {MEADOW, NOON, 1, 0.5f, 0.85f, 0, 81}}, {"TLK_02", {TOWN, NOON, 1, 0.3f, 0.8f, 0, 82}},
     {"TLK_03", {SKY, NIGHT, 1, 0.5f, 0.8f, 2, 83}},   {"TLK_04", {MEADOW, DUSK, 3, 0.6f, 0.8f, 3, 84}},
