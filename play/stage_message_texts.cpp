@@ -101,7 +101,7 @@ const StageMessage StageMessages[STAGE_MESSAGE_GROUPS][STAGE_MESSAGE_LINES] = {
     },
     // 15: switches and gates
     {
-        {1, OLGA, "あれはスイッチ。↓ブロックボタンを当てると、色がかわるの。"},
+        {1, OLGA, "あれはスイッチ。↓ブロック魔法を当てると、色がかわるの。"},
         {1, OLGA, "スイッチを切りかえると、↓同じ色のゲートが開いたり閉じたりするわ。"},
         {1, OLGA, "どのスイッチがどのゲートか、↓よく見てから切りかえてね。"},
     },
@@ -130,7 +130,7 @@ const StageMessage StageMessages[STAGE_MESSAGE_GROUPS][STAGE_MESSAGE_LINES] = {
     {
         {1, OLGA, "あれは燭台。↓火をともすと、ふしぎなことがおこるの。"},
         {1, OLGA, "ステージの燭台にぜんぶ火がつくと、↓ゴールの扉が開くのよ。"},
-        {1, OLGA, "火は、弾を当てればつくわ。↓魔物の弾でも、つくことがあるの。"},
+        {1, OLGA, "火は、魔法の弾を当てればつくわ。↓魔物がつけてしまうこともあるの。"},
         {1, OLGA, "どうやって火をつけるか、考えてみて。"},
     },
     // 20: touching enemies

@@ -13,6 +13,7 @@
 #include "play/run_state.h"
 #include "play/skills.h"
 #include "play/stage_messages.h"
+#include "progress/carry_over.h"
 
 namespace {
 
@@ -401,6 +402,11 @@ TEST_F(StageMessagesTest, ARecordedStageWithMessagesPlaysBackTickForTick)
     EXPECT_GT(messageTicks, 10);
     EXPECT_EQ(PlayerEquipment[0].skills[3], SKILL_SIGHT);
     EXPECT_EQ(NoBlockRule, 0);
+    // The stage's end gives back the equipment it started with.
+    const EquipmentSet given = PlayerEquipment[0];
+    RestoreEquipment();
+    EXPECT_EQ(PlayerEquipment[0].skills[3], 255);
+    PlayerEquipment[0] = PlayerEquipment[1] = given;
 
     const std::string path = TestProgramPath("stage_messages_test.qxrp");
     SaveReplayFile(path.c_str());
