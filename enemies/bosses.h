@@ -30,6 +30,8 @@ enum RivalState : int32_t {
 void HitBossEnemy(int32_t slot, int8_t damage, uint8_t bossArgument, uint8_t freezeSeconds, uint8_t hurtsRival);
 // A hit or a block spell on the mirror boss.
 void StunMirrorBoss(int32_t slot);
+// A block spell aimed at a cell stuns every mirror boss on show in it.
+void StunMirrorBossesInCell(int32_t column, int32_t row);
 
 // One tick of each boss in its slot.
 void RunMirrorBossAi(int32_t slot);

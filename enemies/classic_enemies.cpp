@@ -294,6 +294,16 @@ void CrawlEnemySteps(int slot, int steps) {
     }
 }
 
+void CrawlEnemyStepsWithHand(int slot, int steps, bool leftHand) {
+    EnemySlot& e = SlotOf(slot);
+    const int sideTurn = leftHand ? 3 : 1;
+    for (int i = 0; i < steps && e.Active == 1; ++i) {
+        if (e.Direction < DIR_UP || e.Direction > DIR_LEFT) return;   // no facing, no crawl
+        if (e.Direction != DIR_LEFT) ApplyCrawlRule(slot, e.Direction, sideTurn);
+        if (e.Direction == DIR_LEFT) ApplyCrawlRule(slot, DIR_LEFT, sideTurn);
+    }
+}
+
 void ApplyEnemyGravity(int slot) {
     EnemySlot& e = SlotOf(slot);
     if (Free(slot, 0, 1)) {

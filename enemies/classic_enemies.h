@@ -25,6 +25,9 @@ bool IsPlayerInVerticalRange(int slot, int range);
 // Pieces of the classic movement that the combat behaviours share.
 // The wall rule of CrawlEnemyAlongWalls, a given number of steps.
 void CrawlEnemySteps(int slot, int steps);
+// The same rule with the hand chosen by the caller; a facing outside the four
+// does not move.
+void CrawlEnemyStepsWithHand(int slot, int steps, bool leftHand);
 // Falls FallSpeed pixels; true when it met the ground (speed and counter then 0).
 bool FallEnemyBySpeed(int slot);
 // Warpers and trackers: Speed steps toward the facing; a block ahead -> state 1,

@@ -340,17 +340,20 @@ bool IsEnemyNearPlayer(int slot, int player, int distance) {
     return std::abs(e.X - p.x) + std::abs(ey - p.y) <= distance;
 }
 
-bool IsEnemyInCell(int column, int row, bool shownOnly) {
+bool IsEnemySlotInCell(int slot, int column, int row, bool shownOnly) {
+    if (slot < 0 || slot >= ENEMY_SLOTS) return false;
+    const EnemySlot& e = Enemies[slot];
+    if (e.Active != 1 || (shownOnly && e.Shown != 1)) return false;
     auto inCell = [column, row](int x, int y) { return (x >> 5) == column && (y >> 5) == row; };
-    for (const EnemySlot& e : Enemies) {
-        if (e.Active != 1 || (shownOnly && e.Shown != 1)) continue;
-        const EnemyKind& k = KindOf(e);
-        // The feet point and the four corners of the body box.
-        const int left = e.X - k.HalfWidth, right = e.X + k.HalfWidth, top = e.Y - k.Height;
-        if (inCell(e.X, e.Y) || inCell(left, top) || inCell(right, top) || inCell(left, e.Y) ||
-            inCell(right, e.Y))
-            return true;
-    }
+    const EnemyKind& k = KindOf(e);
+    // The feet point and the four corners of the body box.
+    const int left = e.X - k.HalfWidth, right = e.X + k.HalfWidth, top = e.Y - k.Height;
+    return inCell(e.X, e.Y) || inCell(left, top) || inCell(right, top) || inCell(left, e.Y) || inCell(right, e.Y);
+}
+
+bool IsEnemyInCell(int column, int row, bool shownOnly) {
+    for (int slot = 0; slot < ENEMY_SLOTS; ++slot)
+        if (IsEnemySlotInCell(slot, column, row, shownOnly)) return true;
     return false;
 }
 

@@ -153,5 +153,6 @@ void FaceEnemyToPlayer(int slot, int player);
 // True when an active enemy's feet or a corner of its body box lies in the cell
 // (with shownOnly, only enemies on show count).
 bool IsEnemyInCell(int column, int row, bool shownOnly = false);
+bool IsEnemySlotInCell(int slot, int column, int row, bool shownOnly = false);
 void SetEnemyAction(int slot, int animation);
 void SetEnemyAiState(int slot, int state);

@@ -1,6 +1,7 @@
 // The per-tick walk over the enemy pool: candles, drawing, animation,
 // behaviours, contact, the freeze countdown, the lifetime fade and the gauge
 // list.
+#include "enemies/bosses.h"
 #include "enemies/classic_enemies.h"
 #include "enemies/combat_enemies.h"
 #include "enemies/enemy_pool.h"
@@ -65,6 +66,7 @@ void RunBehaviour(int slot) {
     switch (k.Category) {
     case ENEMY_CAT_FALLER: ApplyEnemyGravity(slot); return;
     case ENEMY_CAT_DRIFTER: BounceEnemyDiagonally(slot); return;
+    case ENEMY_CAT_CRAWLER_BOSS: RunCrawlerBossAi(slot); return;
     default: break;
     }
     if (CombatRules == 1) {
@@ -193,6 +195,15 @@ void DrawEnemy(EnemySlot& e) {
     }
 }
 
+// The bosses that run once a tick whatever their freeze or fade.
+void RunBossStep(int slot) {
+    switch (EnemyKinds[Enemies[slot].Kind].Category) {
+    case ENEMY_CAT_MIRROR_BOSS: RunMirrorBossAi(slot); break;
+    case ENEMY_CAT_PHASE_BOSS: RunPhaseBossAi(slot); break;
+    default: break;
+    }
+}
+
 void CountDownFreeze(int slot) {
     EnemySlot& e = Enemies[slot];
     if (e.FreezeTimer < 1) return;
@@ -255,6 +266,7 @@ void UpdateEnemies() {
             }
             if (e.Active == 1) CountDownFreeze(slot);
             if (e.Active == 1) RunLifetime(slot);
+            if (e.Active == 1) RunBossStep(slot);
         }
 
         if (e.Active == 1 && EnemyKinds[e.Kind].HasGauge == 1 && CurrentStageHeader.hideBossLife == 0 &&

@@ -66,6 +66,11 @@ constexpr ShotKind Trail(ShotKind k, int animation, int type, int interval, int 
     return k;
 }
 
+constexpr ShotKind WithBossArg(ShotKind k, int arg) {
+    k.BossArg = static_cast<uint8_t>(arg);
+    return k;
+}
+
 // A kind that nothing in the game fires yet: all zero, no follow-up.
 constexpr ShotKind Unused(int hits = 0, int magicDrain = 0, int followUp = NO_FOLLOW_UP) {
     ShotKind k{};
@@ -131,18 +136,31 @@ constexpr ShotKind ShotKindRows[] = {
     Unused(), Unused(), Unused(), Unused(),             // 33-36: skills
     Unused(0, 0, 38), Unused(),                         // 37, 38: Magic Arrow (HP rules) and its burst
     Unused(), Unused(), Unused(),                       // 39-41
-    Unused(127), Unused(), Unused(),                    // 42-44
+    // 42: the phase boss's beam, through walls.
+    WithBossArg(Row(FREE, 400, 0, 0, 32, 32, 1, 127, 4, 0, 4, WALL | RIVAL, N, 0, 0, 36, 36, 6, 1), 1),
+    Unused(), Unused(),                                 // 43, 44
     // 45: the counter shot of a guarded hit.
     SPARKLE(Row(FREE, 12, 16, 16, 4, 4, 4, 1, 10, 0, 0, 0, N, 16, 16, 0, 0, 10, DAMAGE_KNOCKBACK), 0, 4),
     Unused(), Unused(127), Unused(127), Unused(), Unused(),   // 46-50
     Unused(), Unused(),                                 // 51, 52
     // 53: the lightning column, the field's full height one cell ahead.
     Row(NONE, 20, 32, 448, 0, 0, 0, -1, 30, 0, 10, 0, N, 32, 448, 0, 0, 25, DAMAGE_BLOWN),
-    Unused(), Unused(), Unused(), Unused(), Unused(), Unused(),   // 54-59
-    Unused(), Unused(), Unused(), Unused(), Unused(),   // 60-64: bosses
+    Unused(), Unused(), Unused(),                       // 54-56
+    // 57: a shot of the crawler boss's ring; 58, 59: its close attack, the lunge and its wake.
+    WithBossArg(Row(ANGLED, 400, 4, 4, 0, 0, 1, 1, 10, 0, 10, 0, N, 4, 4, 0, 0, 10, 2), 1),
+    Row(FREE, 40, 0, 0, 64, 64, 0, -1, 10, 0, 40, 0, N, 0, 0, 64, 64, 24, 3),
+    SPARKLE(Row(FREE, 40, 0, 0, 64, 64, 0, -1, 10, 0, 4, 0, N, 0, 0, 64, 64, 8, 3), 1, 48),
+    Unused(), Unused(), Unused(), Unused(),             // 60-63: bosses
+    // 64: a flame of the phase boss and the rival.
+    SPARK(Row(STRAIGHT, 80, 8, 8, 0, 0, 4, 1, 20, 0, 0, WALL | SWITCH, N, 8, 8, 0, 0, 16, 1)),
     Unused(0, 0, 67), Unused(0, 0, 67),                 // 65, 66
     Unused(), Unused(), Unused(), Unused(), Unused(),   // 67-71
-    Unused(), Unused(), Unused(), Unused(), Unused(),   // 72-76
+    Unused(),                                           // 72
+    // 73: the burst of a boss's last light, where it stands.
+    Row(STRAIGHT, 40, 0, 0, 32, 32, 0, -1, 10, 0, 4, 0, N, 0, 0, 32, 32, 30, 1),
+    Unused(), Unused(),                                 // 74, 75
+    // 76: the phase boss's bolt from above.
+    SPARK(Row(STRAIGHT, 80, 8, 8, 0, 0, 4, 1, 20, 0, 0, WALL | SWITCH, N, 8, 8, 0, 0, 20, 3)),
     // 77-79: the combat seal shots: plain, with Impact, with Quick.
     SPARK(Row(STRAIGHT, 40, 8, 8, 4, 4, 8, 1, 8, 0, 0, 0, N, 8, 8, 2, 2, 6, DAMAGE_NUDGE)),
     SPARK(Row(STRAIGHT, 40, 8, 8, 6, 6, 6, 1, 12, 0, 0, 0, N, 8, 8, 4, 4, 10, DAMAGE_KNOCKBACK)),

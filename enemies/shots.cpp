@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "enemies/bosses.h"
 #include "enemies/enemy_pool.h"
 #include "enemies/generators.h"
 #include "play/damage.h"
@@ -174,6 +175,7 @@ void HitEnemiesWithShot(int shot) {
             QueueSound(SOUND_SE_PRIZE, 100);
         } else if (enemy.Boss) {
             // Bosses take their hits through their own rules.
+            HitBossEnemy(e, k.Damage, k.BossArg, k.FreezeSeconds, k.HurtsRival);
         } else if (!CombatRules) {
             // Under the classic rules a freezing shot holds for 3 seconds, or 6
             // when its player has Impact.

@@ -2,6 +2,7 @@
 // on the tick of the button press; the poses it sets are animated elsewhere.
 #include "play/block_magic.h"
 
+#include "enemies/bosses.h"
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
@@ -82,7 +83,9 @@ void CreateOrBreakBlock(int player, int x, int y, int facing) {
         return;
     }
     if (IsPartnerInCell(player, column, row)) return;
-    if (IsEnemyInCell(column, row, true)) return;   // an enemy on show
+    // An enemy on show refuses the cell; a mirror boss in it is stunned as well.
+    StunMirrorBossesInCell(column, row);
+    if (IsEnemyInCell(column, row, true)) return;
     if (IsVisiblePickupInCell(column, row)) return;   // a hidden one does not refuse
     if (IsCellHeldByShot(column, row)) return;
 
