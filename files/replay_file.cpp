@@ -9,13 +9,8 @@
 //
 // The equipment is saved and loaded like the other settings: playback runs
 // with the skills the recording had (a byte outside its table takes its
-// new-game value). A survival run stores its flag and its spawn log, which
-// playback reads back. Endless play, the battle stage choice, the battle enemy
-// level and spike damage have no live state in the game yet: a saved replay
-// carries their program-start values (endless off, empty logs, stage 0, level
-// 0, spike damage 100), and a loaded one keeps what the file holds only in the
-// replay copies (the counts) or not at all (the endless logs and flag, the
-// endless variant, the three battle options).
+// new-game value). Survival runs store their spawn log, endless runs their row
+// and item logs as well; playback reads each log from its first entry.
 #include "files/replay_file.h"
 
 #include <cstdio>
@@ -24,6 +19,7 @@
 #include "files/dialogs.h"
 #include "files/replay_parse.h"
 #include "files/save_file.h"
+#include "modes/endless_logs.h"
 #include "modes/survival.h"
 #include "platform/kit.h"
 #include "play/field.h"
@@ -48,10 +44,6 @@ int32_t ReplayRowCount = 0;
 int32_t ReplayItemCount = 0;
 
 namespace {
-
-// Program-start values of the battle options that have no live state yet.
-constexpr int32_t START_BATTLE_STAGE = 0;
-constexpr uint8_t START_BATTLE_SPIKE_DAMAGE = 100;
 
 const char AUTOMATIC_REPLAY_NAME[] = "リプレイ自動保存.qxrp";
 
@@ -105,12 +97,21 @@ struct ReplayWriter {
 
 ReplayWriter Writer;
 
-// A log's count as stored: entries 0 .. count follow, the one at the
-// capacity (a full log) written as zero bytes.
-void WriteEmptyDrawLog(ReplayWriter& w, int32_t count, int entryBytes)
+// Entries 0 .. count of a log, the one at the capacity (a full log) written
+// as zero bytes, since it has no place in memory.
+void WriteDrawLog(ReplayWriter& w, const void* log, int32_t count, int entryBytes)
 {
-    uint32_t entries = static_cast<uint32_t>(count) + 1;
-    w.Zeros(static_cast<size_t>(entries) * entryBytes);
+    const uint8_t* entries = static_cast<const uint8_t*>(log);
+    for (int32_t i = 0; i <= count; ++i) {
+        if (i < REPLAY_DRAW_LOG_ENTRIES) w.Bytes(entries + static_cast<size_t>(i) * entryBytes, entryBytes);
+        else w.Zeros(entryBytes);
+    }
+}
+
+// A log index as a count the file can hold.
+int32_t LogCount(int32_t index)
+{
+    return index < 0 ? 0 : (index > REPLAY_DRAW_LOG_ENTRIES ? REPLAY_DRAW_LOG_ENTRIES : index);
 }
 
 void CopyLiveStateIntoReplayCopies()
@@ -127,10 +128,9 @@ void CopyLiveStateIntoReplayCopies()
     static_assert(sizeof ReplayEquipment == sizeof start);
     std::memcpy(ReplayEquipment, start, sizeof ReplayEquipment);
     ReplayLength = ReplayTick;
-    ReplaySpawnCount = SpawnLogIndex;
-    // The endless logs stay empty until that mode records into them.
-    ReplayRowCount = 0;
-    ReplayItemCount = 0;
+    ReplaySpawnCount = LogCount(SpawnLogIndex);
+    ReplayRowCount = LogCount(EndlessRowLogIndex);
+    ReplayItemCount = LogCount(EndlessItemLogIndex);
 }
 
 // ---- Reading -----------------------------------------------------------------------
@@ -172,7 +172,7 @@ void CommitReplay(const ReplayFileRecord& r)
         ReplayStartMagic[p] = r.startMagic[p];
         ReplayStartHp[p] = r.startHp[p];
     }
-    SurvivalActive = r.survivalActive == 1 ? 1 : 0;
+    SurvivalActive = r.survivalActive;
     QuestFlowActive = r.questFlowActive;
     BattleActive = r.battleActive;
     CombatRules = r.combatRules;
@@ -183,14 +183,23 @@ void CommitReplay(const ReplayFileRecord& r)
     SpawnLogIndex = 0;   // playback reads the log from its start
     std::memcpy(RareEnemyFlags, r.rareEnemyFlags, sizeof RareEnemyFlags);
     std::memcpy(RareGeneratorFlags, r.rareGeneratorFlags, sizeof RareGeneratorFlags);
+    BattleStageChoice = r.battleStage;
     BattleRule = SettingInRange(r.battleRule, BATTLE_RULE_ESCAPE, BATTLE_RULE_LIFE);
     BattleLifePercent = r.battleLifePercent;
     InfiniteMagic = r.infiniteMagic;
     BattleEnemyLevel = r.battleEnemyLevel;
+    BattleSpikeDamage = r.battleSpikeDamage;
     BattleHeartsOn = r.battleHearts;
     std::memcpy(ReplayInputLog, r.input, sizeof ReplayInputLog);
+    EndlessActive = r.endlessActive;
+    EndlessVariant = static_cast<uint8_t>(r.endlessVariant);
     ReplayRowCount = r.rowCount;
     ReplayItemCount = r.itemCount;
+    static_assert(sizeof EndlessRowLog == sizeof r.rowLog && sizeof EndlessItemLog == sizeof r.itemLog);
+    std::memcpy(EndlessRowLog, r.rowLog, sizeof EndlessRowLog);
+    std::memcpy(EndlessItemLog, r.itemLog, sizeof EndlessItemLog);
+    EndlessRowLogIndex = 0;
+    EndlessItemLogIndex = 0;
 
     SetCurrentStage(r.stage);
     Difficulty = SettingInRange(r.difficulty, 2, 0);
@@ -249,12 +258,12 @@ void SaveReplayFile(const char* path)
     w.I32(ReplaySpawnCount);
     w.Bytes(RareEnemyFlags, sizeof RareEnemyFlags);
     w.Bytes(RareGeneratorFlags, sizeof RareGeneratorFlags);
-    w.I32(START_BATTLE_STAGE);
+    w.I32(BattleStageChoice);
     w.U8(BattleRule);
     w.I32(BattleLifePercent);
     w.U8(InfiniteMagic);
     w.U8(BattleEnemyLevel);
-    w.U8(START_BATTLE_SPIKE_DAMAGE);
+    w.U8(BattleSpikeDamage);
     w.U8(BattleHeartsOn);
 
     const int32_t n = ReplayLength < 0 ? 0 : (ReplayLength > REPLAY_LOG_TICKS ? REPLAY_LOG_TICKS : ReplayLength);
@@ -263,18 +272,15 @@ void SaveReplayFile(const char* path)
         w.U8(held ? ReplayInputLog[0][i] : 0);
         w.U8(held ? ReplayInputLog[1][i] : 0);
     }
-    // The spawn log's entries up to its count; the entry at a full log's count has no place in memory.
-    for (int32_t i = 0; i <= ReplaySpawnCount; ++i) {
-        const SpawnRecord s = i < SPAWN_LOG_ENTRIES ? SpawnLog[i] : SpawnRecord{};
-        const uint8_t entry[REPLAY_SPAWN_ENTRY_BYTES] = {s.Column, s.Row, s.Kind, s.Direction};
-        w.Bytes(entry, sizeof entry);
-    }
-    w.U8(0);    // endless
-    w.I32(0);   // endless variant
+    static_assert(sizeof(SpawnRecord) == REPLAY_SPAWN_ENTRY_BYTES && sizeof EndlessRowLog[0] == REPLAY_ROW_ENTRY_BYTES &&
+                  sizeof(EndlessItemDrop) == REPLAY_ITEM_ENTRY_BYTES);
+    WriteDrawLog(w, SpawnLog, ReplaySpawnCount, REPLAY_SPAWN_ENTRY_BYTES);
+    w.U8(EndlessActive);
+    w.I32(EndlessVariant);
     w.I32(ReplayRowCount);
     w.I32(ReplayItemCount);
-    WriteEmptyDrawLog(w, ReplayRowCount, REPLAY_ROW_ENTRY_BYTES);
-    WriteEmptyDrawLog(w, ReplayItemCount, REPLAY_ITEM_ENTRY_BYTES);
+    WriteDrawLog(w, EndlessRowLog, ReplayRowCount, REPLAY_ROW_ENTRY_BYTES);
+    WriteDrawLog(w, EndlessItemLog, ReplayItemCount, REPLAY_ITEM_ENTRY_BYTES);
     w.Flush();
     if (!w.ok) {
         AbortFileWrite(w.handle);

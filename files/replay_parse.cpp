@@ -47,6 +47,26 @@ struct ReplayReader {
     }
 };
 
+// Values no recording can hold are refused with the file: each mode flag is
+// 0 or 1 and at most one mode runs, the endless tower and the battle stage
+// name an entry, and the start values are ones a player can have. (The
+// settings that every mode reads take their start values on load instead.)
+bool ReplayValuesInRange(const ReplayFileRecord& r)
+{
+    const uint8_t flags[] = {r.survivalActive, r.questFlowActive, r.battleActive, r.combatRules, r.endlessActive};
+    for (uint8_t f : flags)
+        if (f > 1) return false;
+    if (r.survivalActive + r.questFlowActive + r.battleActive + r.endlessActive > 1) return false;
+    if (r.endlessVariant < 0 || r.endlessVariant > REPLAY_ENDLESS_VARIANT_HIGHEST) return false;
+    if (r.battleStage < 0 || r.battleStage > STAGE_LIST_SIZE) return false;   // the random entry follows the list
+    for (int p = 0; p < 2; ++p) {
+        if (r.startLives[p] < 0 || r.startLives[p] > REPLAY_START_VALUE_HIGHEST) return false;
+        if (r.startMagic[p] < 0 || r.startMagic[p] > REPLAY_START_VALUE_HIGHEST) return false;
+        if (r.startHp[p] < 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseReplayImage(const uint8_t* data, size_t size, uint8_t untaggedVersion, ReplayFileRecord* r)
@@ -124,5 +144,5 @@ bool ParseReplayImage(const uint8_t* data, size_t size, uint8_t untaggedVersion,
         in.Log(&r->rowLog[0][0], k, REPLAY_DRAW_CAPACITY, REPLAY_ROW_ENTRY_BYTES);
         in.Log(&r->itemLog[0][0], j, REPLAY_DRAW_CAPACITY, REPLAY_ITEM_ENTRY_BYTES);
     }
-    return in.ok;
+    return in.ok && ReplayValuesInRange(*r);
 }

@@ -6,6 +6,7 @@
 
 #include "files/replay_file.h"
 #include "files/stage_file.h"
+#include "files/stage_list.h"
 #include "play/replay_log.h"
 
 constexpr char REPLAY_TAG_CURRENT[11] = "QXRP_V0100";
@@ -16,6 +17,8 @@ constexpr int REPLAY_ROW_ENTRY_BYTES = 8;
 constexpr int REPLAY_ITEM_ENTRY_BYTES = 2;
 constexpr uint32_t REPLAY_INPUT_CAPACITY = REPLAY_LOG_TICKS;
 constexpr uint32_t REPLAY_DRAW_CAPACITY = REPLAY_DRAW_LOG_ENTRIES;
+constexpr int32_t REPLAY_ENDLESS_VARIANT_HIGHEST = 7;
+constexpr int32_t REPLAY_START_VALUE_HIGHEST = 99;   // lives and magic at the start
 // The largest file the layout allows: full logs everywhere.
 constexpr size_t REPLAY_MAX_FILE_BYTES = REPLAY_LOGS_OFFSET + 2 * (REPLAY_INPUT_CAPACITY + 1) +
                                          REPLAY_SPAWN_ENTRY_BYTES * (REPLAY_DRAW_CAPACITY + 1) + 13 +

@@ -1,6 +1,7 @@
 // Feeds any bytes to the replay reader: a file is refused, or it is a whole
 // replay of one of the layouts whose counts fit their logs, whose every log
-// entry comes from the file (nothing past its end is read), and whose reading
+// entry comes from the file (nothing past its end is read), whose values are
+// ones a recording can hold, and whose reading
 // does not depend on what the record held before.
 #include <cstdint>
 #include <cstring>
@@ -34,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(static_cast<uint32_t>(First.spawnCount) <= REPLAY_DRAW_CAPACITY);
     Check(static_cast<uint32_t>(First.rowCount) <= REPLAY_DRAW_CAPACITY);
     Check(static_cast<uint32_t>(First.itemCount) <= REPLAY_DRAW_CAPACITY);
+    // A taken replay runs at most one mode and names entries its tables have.
+    Check(First.survivalActive + First.questFlowActive + First.battleActive + First.endlessActive <= 1);
+    Check(First.combatRules <= 1);
+    Check(First.endlessVariant >= 0 && First.endlessVariant <= REPLAY_ENDLESS_VARIANT_HIGHEST);
+    Check(First.battleStage >= 0 && First.battleStage <= STAGE_LIST_SIZE);
+    for (int p = 0; p < 2; ++p)
+        Check(First.startLives[p] >= 0 && First.startMagic[p] >= 0 && First.startHp[p] >= 0);
     // Two reads over different leftovers agree: every field comes from the file.
     Check(std::memcmp(&First.stage, &Second.stage, sizeof First.stage) == 0);
     Check(std::memcmp(First.input, Second.input, sizeof First.input) == 0);

@@ -428,10 +428,34 @@ void EndReplay()
     // The battle options a battle replay may have loaded go back to their
     // start values, infinite magic included, so no later stage inherits them.
     BattleLifePercent = 100;
+    BattleSpikeDamage = 100;
     BattleHeartsOn = 1;
     InfiniteMagic = 0;
     // Not its program-start 0: after a replay, battles place the level-1 enemies too.
     BattleEnemyLevel = 1;
+}
+
+void BeginReplayPlayback()
+{
+    PlaybackPlayerCountBackup = PlayerCount;
+    PlaybackGameSpeedBackup = GameSpeed;
+    PlaybackDifficultyBackup = Difficulty;
+    PlaybackNightmareBackup = NightmareMode;
+    PlaybackEquipmentBackup[0] = PlayerEquipment[0];
+    PlaybackEquipmentBackup[1] = PlayerEquipment[1];
+    GameType = GAME_REPLAY;
+    SubStepsPerFrame = 1;
+    SurvivalActive = 0;
+    ResetSurvivalSession();
+    EndlessActive = 0;
+    CurrentListEntry = 0;
+}
+
+void StartLoadedReplay()
+{
+    if (SurvivalActive) SurvivalLevel = NightmareMode == 1 ? SURVIVAL_LEVEL_MAX : 0;
+    ResetPlayersForStage();
+    StartStage();
 }
 
 void RunPlaySubStep()

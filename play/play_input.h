@@ -35,6 +35,11 @@ void ReadPlayInput();
 void ApplyPlayerInput();
 void HandleReplayKeys();
 void EndReplay();
+// The start of a replay's playback: the player's own settings kept for
+// EndReplay, playback set up and the run modes cleared, before the file loads.
+void BeginReplayPlayback();
+// After the replay has loaded: its stage started as its mode flags ask.
+void StartLoadedReplay();
 void TogglePause();
 
 // One play tick of the play screen, in the frame's order; the frame runs

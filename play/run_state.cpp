@@ -29,5 +29,7 @@ uint8_t InfiniteMagic = 0;
 uint8_t BattleEnemyLevel = 0;
 uint8_t BattleHeartsOn = 1;
 uint8_t BattleEscapeTime = 30;
+int32_t BattleStageChoice = 0;
+uint8_t BattleSpikeDamage = 100;
 
 bool AreHpRulesInForce() { return CombatRules == 1 || BattleActive == 1; }

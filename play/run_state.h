@@ -42,6 +42,8 @@ extern uint8_t InfiniteMagic;           // starts 0: magic held at 99, skills fr
 extern uint8_t BattleEnemyLevel;        // starts 0: stands in for the difficulty when a battle places enemies
 extern uint8_t BattleHeartsOn;          // starts 1: 0 keeps hearts from being dropped
 extern uint8_t BattleEscapeTime;        // starts 30: seconds of the escape countdown
+extern int32_t BattleStageChoice;       // starts 0: the battle stage (a StageList entry, or the random entry)
+extern uint8_t BattleSpikeDamage;       // starts 100: carried in replay files, read by no rule of play
 
 // The HP rules (hit points instead of hearts): a combat stage or any battle.
 bool AreHpRulesInForce();

@@ -8,6 +8,7 @@
 
 #include "enemies/enemy_pool.h"
 #include "enemies/generators.h"
+#include "modes/endless_logs.h"
 #include "modes/survival.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
@@ -156,6 +157,9 @@ namespace {
     X(StageList) X(StageListCount) X(ListedStageRecords) X(StageSelectEntries)                    \
     X(StageSelectEmpty) X(StageListIndex) X(CurrentListEntry) X(SurvivalActive) X(SurvivalStage)  \
     X(EndlessActive) X(EndlessVersus) X(EndlessVariant)                                           \
+    /* play/run_state (battle options in replays), modes/endless_logs */                         \
+    X(BattleStageChoice) X(BattleSpikeDamage) X(EndlessRowLog) X(EndlessRowLogIndex)              \
+    X(EndlessItemLog) X(EndlessItemLogIndex)                                                      \
     /* frontend/game_settings */                                                                 \
     X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
     /* frontend/player_setup */                                                                  \

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialog_script.h"
 #include "files/replay_file.h"
 #include "files/replay_parse.h"
+#include "modes/endless_logs.h"
+#include "modes/survival.h"
 #include "play/run_state.h"
 #include "play_support.h"
 #include "shell/input.h"
@@ -99,11 +102,13 @@ Bytes SnapshotReplayState()
     };
     const uint8_t small[] = {Difficulty, GameSpeed, NightmareMode, PlayerCount, ReplayDifficulty, ReplayGameSpeed,
                              ReplayNightmare, ReplayPlayerCount, QuestFlowActive, BattleActive, CombatRules,
-                             BattleRule, InfiniteMagic, BattleHeartsOn, ReplayOldFormat, ReplayVersion};
+                             BattleRule, InfiniteMagic, BattleHeartsOn, ReplayOldFormat, ReplayVersion,
+                             SurvivalActive, EndlessActive, EndlessVariant, BattleEnemyLevel, BattleSpikeDamage};
     add(small, sizeof small);
     const int32_t wide[] = {ReplayLength, ReplaySpawnCount, ReplayRowCount, ReplayItemCount, BattleLifePercent,
                             ReplayStartLives[0], ReplayStartLives[1], ReplayStartMagic[0], ReplayStartMagic[1],
-                            ReplayStartHp[0], ReplayStartHp[1]};
+                            ReplayStartHp[0], ReplayStartHp[1], BattleStageChoice, SpawnLogIndex,
+                            EndlessRowLogIndex, EndlessItemLogIndex};
     add(wide, sizeof wide);
     add(RareEnemyFlags, sizeof RareEnemyFlags);
     add(RareGeneratorFlags, sizeof RareGeneratorFlags);
@@ -111,6 +116,10 @@ Bytes SnapshotReplayState()
     add(ReplayInputLog[1], 16);
     add(FileSignature, sizeof FileSignature);
     add(ReplayEquipment, sizeof ReplayEquipment);
+    add(PlayerEquipment, sizeof PlayerEquipment);
+    add(SpawnLog, 16);
+    add(EndlessRowLog, 16);
+    add(EndlessItemLog, 8);
     return s;
 }
 
@@ -215,6 +224,29 @@ TEST_F(ReplayFile, RefusedFilesChangeNothing)
         PutI32(c, at, value);
         c.resize(c.size() + 340000);   // long enough for the logs the count claims
         cases.push_back({"count", c});
+    }
+    // Values no recording holds: a mode flag that is not 0 or 1, two modes at
+    // once, an endless tower or battle stage outside its table, start values
+    // no player has.
+    const struct {
+        const char* what;
+        size_t at;
+        int32_t value;
+        bool word;
+    } values[] = {
+        {"survival flag", 3213, 2, false}, {"quest flag", 3214, 255, false}, {"battle flag", 3215, 7, false},
+        {"combat rules", 3216, 2, false},  {"two modes", 3213, 1, false},    {"endless flag", endless, 2, false},
+        {"endless and quest", endless, 1, false}, {"endless tower", endless + 1, 8, true},
+        {"endless tower", endless + 1, -1, true}, {"battle stage", 3377, -1, true},
+        {"battle stage", 3377, STAGE_LIST_SIZE + 1, true}, {"start lives", 3197, -1, true},
+        {"start lives", 3201, 100, true}, {"start magic", 3205, 100, true}, {"start magic", 3209, -3, true},
+        {"start HP", 3221, -1, true},
+    };
+    for (const auto& v : values) {
+        Bytes c = b;   // the sample is a quest stage
+        if (v.word) PutI32(c, v.at, v.value);
+        else c[v.at] = static_cast<uint8_t>(v.value);
+        cases.push_back({v.what, c});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.what << ", " << c.bytes.size() << " bytes");
@@ -516,11 +548,20 @@ TEST_F(ReplayFile, TheFuzzCorpusFilesAreWhatTheyClaim)
         const char* name;
         bool taken;
         uint8_t oldFormat;
+        // survival, quest, battle, endless flags and the spawn, row and item counts
+        uint8_t survival, quest, battle, endless;
+        int32_t spawns, rows, items;
     } cases[] = {
-        {"current.qxrp", true, 0},
-        {"previous.qxrp", true, 0},
-        {"untagged.qxrp", true, 1},
-        {"cut.qxrp", false, 0},
+        {"current.qxrp", true, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"previous.qxrp", true, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"untagged.qxrp", true, 1, 0, 0, 0, 0, 0, 0, 0},
+        {"cut.qxrp", false, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"custom_rare.qxrp", true, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"quest_combat.qxrp", true, 0, 0, 1, 0, 0, 0, 0, 0},
+        {"special_quest_equipped.qxrp", true, 0, 0, 1, 0, 0, 0, 0, 0},
+        {"survival.qxrp", true, 0, 1, 0, 0, 0, 3, 0, 0},
+        {"battle.qxrp", true, 0, 0, 0, 1, 0, 0, 0, 0},
+        {"endless.qxrp", true, 0, 0, 0, 0, 1, 1, 2, 2},
     };
     for (const auto& c : cases) {
         std::ifstream in(std::string(GAME_SOURCE_DIR) + "/fuzz/corpus/replay/" + c.name, std::ios::binary);
@@ -530,6 +571,152 @@ TEST_F(ReplayFile, TheFuzzCorpusFilesAreWhatTheyClaim)
         if (c.taken) {
             EXPECT_EQ(record.oldFormat, c.oldFormat) << c.name;
             EXPECT_GT(record.length, 0) << c.name;
+            const int32_t got[] = {record.survivalActive, record.questFlowActive, record.battleActive,
+                                   record.endlessActive,  record.spawnCount,      record.rowCount,
+                                   record.itemCount};
+            const int32_t want[] = {c.survival, c.quest, c.battle, c.endless, c.spawns, c.rows, c.items};
+            EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << c.name;
         }
     }
 }
+
+namespace {
+
+// What a replay file carries, as bytes: the copies of the stage and settings,
+// the start values, the mode flags, the battle options, the counts and the
+// entries of every log up to its count.
+Bytes CarriedState()
+{
+    Bytes s(STAGE_DATA_BYTES);
+    EncodeStageData(ReplayStageSnapshot, s.data());
+    auto add = [&s](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        s.insert(s.end(), b, b + n);
+    };
+    const uint8_t small[] = {ReplayDifficulty, ReplayGameSpeed, ReplayNightmare, ReplayPlayerCount, SurvivalActive,
+                             QuestFlowActive,  BattleActive,    CombatRules,     BattleRule,        InfiniteMagic,
+                             BattleEnemyLevel, BattleSpikeDamage, BattleHeartsOn, EndlessActive,    EndlessVariant};
+    add(small, sizeof small);
+    const int32_t wide[] = {ReplayLength, ReplaySpawnCount, ReplayRowCount, ReplayItemCount, BattleStageChoice,
+                            BattleLifePercent};
+    add(wide, sizeof wide);
+    add(ReplayEquipment, sizeof ReplayEquipment);
+    add(ReplayStartLives, sizeof ReplayStartLives);
+    add(ReplayStartMagic, sizeof ReplayStartMagic);
+    add(ReplayStartHp, sizeof ReplayStartHp);
+    add(RareEnemyFlags, sizeof RareEnemyFlags);
+    add(RareGeneratorFlags, sizeof RareGeneratorFlags);
+    for (int p = 0; p < 2; p++) add(ReplayInputLog[p], ReplayLength);
+    add(SpawnLog, sizeof(SpawnRecord) * std::min(ReplaySpawnCount, SPAWN_LOG_ENTRIES));
+    add(EndlessRowLog, sizeof EndlessRowLog[0] * std::min(ReplayRowCount, ENDLESS_LOG_ENTRIES));
+    add(EndlessItemLog, sizeof(EndlessItemDrop) * std::min(ReplayItemCount, ENDLESS_LOG_ENTRIES));
+    return s;
+}
+
+// Every game type's own fields survive a save and a load, and land at their
+// offsets: each case sets what its mode records on top of the sample.
+TEST_F(ReplayFile, EveryGameTypesFieldsMakeTheRoundTrip)
+{
+    struct Case {
+        const char* what;
+        void (*set)();
+        // Offset (from the file's end when negative), value, and whether an i32 is stored there.
+        std::vector<std::tuple<long, int32_t, bool>> fields;
+    };
+    const Case cases[] = {
+        {"simple", [] { QuestFlowActive = 0; CombatRules = 0; }, {{3214, 0, false}, {3216, 0, false}}},
+        {"custom with rare rolls", [] {
+             QuestFlowActive = 0;
+             RareEnemyFlags[127] = 1;
+             RareGeneratorFlags[15] = 1;
+         }, {{3233 + 127, 1, false}, {3361 + 15, 1, false}}},
+        {"quest under combat rules", [] { CombatRules = 1; }, {{3214, 1, false}, {3216, 1, false}}},
+        {"special quest, second player's equipment", [] {
+             PlayerEquipment[1] = {2, {5, 6, 7, 8}, 3, 2};
+             ReplayStartHp[1] = 50;
+         }, {{3188, 2, false}, {3189, 5, false}, {3221, 50, true}}},
+        {"survival with its spawn log", [] {
+             QuestFlowActive = 0;
+             SurvivalActive = 1;
+             SpawnLogIndex = 4;
+             for (int i = 0; i < 4; i++) SpawnLog[i] = SpawnRecord{uint8_t(2 + i), uint8_t(3 + i), uint8_t(9 + i), 1};
+         }, {{3213, 1, false}, {3229, 4, true}, {3398, 2, false}, {3399, 3, false}, {3400, 9, false}, {3401, 1, false}, {3398 + 12, 5, false}}},
+        {"survival with a full spawn log", [] {
+             QuestFlowActive = 0;
+             SurvivalActive = 1;
+             SpawnLogIndex = SPAWN_LOG_ENTRIES;
+             SpawnLog[SPAWN_LOG_ENTRIES - 1] = SpawnRecord{7, 8, 40, 0};
+         }, {{3229, SPAWN_LOG_ENTRIES, true}, {3398 + 4 * (SPAWN_LOG_ENTRIES - 1) + 2, 40, false}, {3398 + 4 * SPAWN_LOG_ENTRIES, 0, false}}},
+        {"battle with every option", [] {
+             QuestFlowActive = 0;
+             CombatRules = 0;
+             BattleActive = 1;
+             BattleStageChoice = 7;
+             BattleRule = BATTLE_RULE_ESCAPE;
+             BattleLifePercent = 150;
+             InfiniteMagic = 1;
+             BattleEnemyLevel = 2;
+             BattleSpikeDamage = 50;
+             BattleHeartsOn = 0;
+         }, {{3215, 1, false}, {3377, 7, true}, {3381, 2, false}, {3382, 150, true}, {3386, 1, false}, {3387, 2, false}, {3388, 50, false}, {3389, 0, false}}},
+        {"endless with its row and item logs", [] {
+             QuestFlowActive = 0;
+             EndlessActive = 1;
+             EndlessVariant = 6;
+             EndlessRowLogIndex = 2;
+             EndlessItemLogIndex = 3;
+             for (int c = 0; c < ENDLESS_ROW_CELLS; c++) EndlessRowLog[1][c] = uint8_t(c + 1);
+             EndlessItemLog[2] = EndlessItemDrop{12, 5};
+         }, {{-(13 + 8 * 3 + 2 * 4), 1, false}, {-(12 + 8 * 3 + 2 * 4), 6, true}, {-(8 + 8 * 3 + 2 * 4), 2, true}, {-(4 + 8 * 3 + 2 * 4), 3, true},
+             {-(8 * 2 + 2 * 4), 1, false}, {-(8 * 1 + 2 * 4 + 1), 8, false}, {-4, 12, false}, {-3, 5, false}, {-1, 0, false}}},
+    };
+    const std::string path = TestPath("every_type.qxrp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGameGlobals();
+        SaveSampleReplay(path);   // sets the sample's settings, then the case its own
+        c.set();
+        SaveReplayFile(path.c_str());
+        const Bytes saved = CarriedState();
+        const Bytes b = ReadBytes(path);
+        for (const auto& [at, value, word] : c.fields) {
+            const size_t offset = at < 0 ? b.size() - static_cast<size_t>(-at) : static_cast<size_t>(at);
+            EXPECT_EQ(word ? ReadI32(b, offset) : b[offset], value) << "offset " << offset;
+        }
+
+        // Everything else as unlike the file as can be, then the file read back.
+        SetOtherLiveState();
+        SurvivalActive = BattleActive = EndlessActive = 0;
+        BattleStageChoice = 99;
+        BattleSpikeDamage = 1;
+        BattleLifePercent = 1;
+        EndlessVariant = 3;
+        std::memset(SpawnLog, 0xEE, sizeof SpawnLog);
+        std::memset(EndlessRowLog, 0xEE, sizeof EndlessRowLog);
+        std::memset(EndlessItemLog, 0xEE, sizeof EndlessItemLog);
+        SpawnLogIndex = EndlessRowLogIndex = EndlessItemLogIndex = 9;
+        ASSERT_TRUE(LoadReplayFile(path.c_str()));
+        EXPECT_EQ(CarriedState(), saved);
+        // Playback reads every log from its first entry.
+        EXPECT_EQ(SpawnLogIndex, 0);
+        EXPECT_EQ(EndlessRowLogIndex, 0);
+        EXPECT_EQ(EndlessItemLogIndex, 0);
+        // Step 9: the copies become the live settings.
+        EXPECT_EQ(std::memcmp(PlayerEquipment, ReplayEquipment, sizeof ReplayEquipment), 0);
+        EXPECT_EQ(PlayerCount, ReplayPlayerCount);
+        EXPECT_EQ(Difficulty, ReplayDifficulty);
+        EXPECT_EQ(GameSpeed, ReplayGameSpeed);
+        EXPECT_EQ(NightmareMode, ReplayNightmare);
+        EXPECT_STREQ(CurrentStageHeader.name, "Sample");
+        // And saving it again gives the same file.
+        ReplayTick = ReplayLength;
+        SpawnLogIndex = ReplaySpawnCount;
+        EndlessRowLogIndex = ReplayRowCount;
+        EndlessItemLogIndex = ReplayItemCount;
+        SaveReplayFile(path.c_str());
+        EXPECT_EQ(ReadBytes(path), b);
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -8,6 +8,8 @@
 #include "enemies/generators.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
+#include "files/replay_file.h"
+#include "modes/endless_logs.h"
 #include "modes/survival.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -19,6 +21,7 @@
 #include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "play/stage_messages.h"
+#include "shell/frame_loop.h"
 
 namespace {
 
@@ -316,6 +319,29 @@ void WritePlayDump(JsonOut& out)
     WriteIntPair(out, "ReplayStartLives", ReplayStartLives);
     WriteIntPair(out, "ReplayStartMagic", ReplayStartMagic);
     WriteIntPair(out, "ReplayStartHp", ReplayStartHp);
+    // The replay being recorded or played back: its copies, counts and the battle options it carries.
+    JsonInt(out, "ReplayLength", ReplayLength);
+    JsonInt(out, "ReplayOldFormat", ReplayOldFormat);
+    JsonInt(out, "ReplayVersion", ReplayVersion);
+    JsonInt(out, "ReplayDifficulty", ReplayDifficulty);
+    JsonInt(out, "ReplayGameSpeed", ReplayGameSpeed);
+    JsonInt(out, "ReplayNightmare", ReplayNightmare);
+    JsonInt(out, "ReplayPlayerCount", ReplayPlayerCount);
+    JsonInt(out, "ReplaySpawnCount", ReplaySpawnCount);
+    JsonInt(out, "ReplayRowCount", ReplayRowCount);
+    JsonInt(out, "ReplayItemCount", ReplayItemCount);
+    JsonInt(out, "EndlessRowLogIndex", EndlessRowLogIndex);
+    JsonInt(out, "EndlessItemLogIndex", EndlessItemLogIndex);
+    JsonInt(out, "BattleStageChoice", BattleStageChoice);
+    JsonInt(out, "BattleRule", BattleRule);
+    JsonInt(out, "BattleLifePercent", BattleLifePercent);
+    JsonInt(out, "InfiniteMagic", InfiniteMagic);
+    JsonInt(out, "BattleSpikeDamage", BattleSpikeDamage);
+    JsonInt(out, "BattleHeartsOn", BattleHeartsOn);
+    JsonInt(out, "PlaybackPlayerCountBackup", PlaybackPlayerCountBackup);
+    JsonInt(out, "PlaybackGameSpeedBackup", PlaybackGameSpeedBackup);
+    JsonInt(out, "PlaybackDifficultyBackup", PlaybackDifficultyBackup);
+    JsonInt(out, "PlaybackNightmareBackup", PlaybackNightmareBackup);
     JsonBeginArray(out, "ReplayInputLog");
     WriteLogRow(out, 0);
     WriteLogRow(out, 1);

@@ -4,7 +4,7 @@
 //
 //   harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]
 //           [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... [--stage FILE.qxsd]
-//           [--event N] [--equip P:A,B,C,D]...
+//           [--replay FILE.qxrp] [--event N] [--equip P:A,B,C,D]...
 //
 // Script: one command a line, "#" starts a comment.
 //   FRAME key NAME down|up    NAME: a DirectInput code or ESC, UP, Z, ENTER, ...
@@ -19,13 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "files/replay_file.h"
 #include "files/stage_file.h"
 #include "frontend/event_script.h"
 #include "platform/kit.h"
 #include "play/field.h"
+#include "play/play_input.h"
 #include "play/player.h"
 #include "files/progress_counters.h"
 #include "play/run_state.h"
+#include "progress/quest_grading.h"
 #include "progress/quest_tables.h"
 #include "progress/saved_state.h"
 #include "platform/testing.h"
@@ -245,7 +248,7 @@ int Usage() {
     fprintf(stderr,
             "usage: harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]\n"
             "               [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... "
-            "[--stage FILE.qxsd] [--event N]\n"
+            "[--stage FILE.qxsd] [--replay FILE.qxrp] [--event N]\n"
             "               [--equip P:A,B,C,D]... [--quest Q:S | --special Q:S]\n");
     return 2;
 }
@@ -258,6 +261,16 @@ static bool StartStageFromFile(const char* path) {
     GameType = GAME_SIMPLE;
     ResetPlayersForStage();
     StartStage();
+    ScreenMode = SCREEN_PLAY;
+    return true;
+}
+
+// Playback of a replay file at once, started as the museum starts it: the
+// settings in force kept for the end of playback, which goes to the museum.
+static bool StartReplayFromFile(const char* path) {
+    BeginReplayPlayback();
+    if (!LoadReplayFile(path)) return false;
+    StartLoadedReplay();
     ScreenMode = SCREEN_PLAY;
     return true;
 }
@@ -281,13 +294,16 @@ bool ParseQuestStart(const char* text, bool special, QuestStart* out) {
 }
 
 static bool StartQuestStage(const QuestStart& start) {
+    // The run's medal total first, as a quest start counts it (it reads the chain).
+    if (start.special) LoadSpecialQuestStageChain(static_cast<int32_t>(start.quest));
+    else LoadQuestStageChain(static_cast<int32_t>(start.quest));
     const QuestStageEntry& entry = start.special ? SpecialQuestStageTable[start.quest][start.stage]
                                                  : QuestStageTable[start.quest][start.stage];
     std::string path = std::string(ProgramDirectory) + "\\Data\\Quest\\" + entry.file;
     if (LoadStageFile(path.c_str(), STAGE_FILE_OFFICIAL, true) != FILE_OK) return false;
     GameType = start.special ? GAME_SPECIAL_QUEST : GAME_QUEST;
     QuestFlowActive = 1;
-    QuestDamageTaken = QuestMedalsCollected = QuestSeconds = 0;
+    QuestDamageTaken = QuestMedalsCollected = QuestSeconds = 0;   // the medal total stays
     if (start.special) SpecialQuestIndex = static_cast<int8_t>(start.quest);
     else QuestIndex = static_cast<int8_t>(start.quest);
     QuestStageIndex = static_cast<uint8_t>(start.stage);
@@ -301,6 +317,7 @@ int main(int argc, char** argv) {
     const char* dir = nullptr;
     const char* scriptPath = nullptr;
     const char* stagePath = nullptr;
+    const char* replayPath = nullptr;
     long eventScript = -1;
     long frames = -1;
     long seed = -1;
@@ -316,6 +333,7 @@ int main(int argc, char** argv) {
         if (strcmp(option, "--dir") == 0) dir = value;
         else if (strcmp(option, "--script") == 0) scriptPath = value;
         else if (strcmp(option, "--stage") == 0) stagePath = value;
+        else if (strcmp(option, "--replay") == 0) replayPath = value;
         else if (strcmp(option, "--event") == 0) {
             if (!ParseNumber(value, &eventScript) || eventScript >= EVENT_SCRIPT_COUNT) return Usage();
         } else if (strcmp(option, "--frames") == 0) {
@@ -343,6 +361,8 @@ int main(int argc, char** argv) {
     // The stage is named from where the harness was started.
     std::string stageFile;
     if (stagePath) stageFile = stagePath[0] == '/' ? stagePath : std::string(startFolder) + "/" + stagePath;
+    std::string replayFile;
+    if (replayPath) replayFile = replayPath[0] == '/' ? replayPath : std::string(startFolder) + "/" + replayPath;
     if (chdir(dir) != 0) {
         fprintf(stderr, "harness: cannot enter the program folder %s\n", dir);
         return 2;
@@ -363,6 +383,11 @@ int main(int argc, char** argv) {
     }
     if (questStart.quest >= 0 && !StartQuestStage(questStart)) {
         fprintf(stderr, "harness: cannot load the quest stage\n");
+        EndProgram();
+        return 2;
+    }
+    if (replayPath && !StartReplayFromFile(replayFile.c_str())) {
+        fprintf(stderr, "harness: cannot load the replay %s\n", replayPath);
         EndProgram();
         return 2;
     }

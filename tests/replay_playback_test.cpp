@@ -1,0 +1,189 @@
+// Saved replays watched as the museum starts them: a survival run and a quest
+// stage with the guide's messages, each recorded from its intro, saved, loaded
+// and played back with another seed at 1 and 32 sub-steps per frame, the same
+// state on every tick; the end of playback puts the player's settings back.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/replay_file.h"
+#include "front_support.h"
+#include "harness_run.h"
+#include "modes/survival.h"
+#include "play/run_state.h"
+#include "play/stage_loaders.h"
+#include "play/stage_messages.h"
+#include "progress/carry_over.h"
+#include "play_support.h"
+#include "shell/input.h"
+
+namespace {
+
+class ReplayPlayback : public GameGlobalsTest {
+protected:
+    void TearDown() override
+    {
+        ClearInjectedInput();
+        if (!path.empty()) std::remove(path.c_str());
+        TransitionState = TRANSITION_NONE;
+        SubStepsPerFrame = 1;
+    }
+
+    // Plays the saved replay back from the settings a player might have
+    // chosen meanwhile, checking every tick against the recording and what
+    // the end of playback gives back.
+    void ExpectFilePlaysBack(const std::vector<uint64_t>& live)
+    {
+        const int ticks = static_cast<int>(live.size());
+        for (const auto& [subSteps, seed] : {std::pair{1, 77u}, std::pair{32, 4242u}}) {
+            SCOPED_TRACE(testing::Message() << subSteps << " sub-steps");
+            // The player's own settings, unlike the recording's.
+            PlayerCount = 2;
+            Difficulty = 1;
+            GameSpeed = 2;
+            NightmareMode = 0;
+            PlayerEquipment[0] = PlayerEquipment[1] = NEW_GAME_EQUIPMENT;
+            PlayerEquipment[1].skills[0] = 4;
+            const EquipmentSet own[2] = {PlayerEquipment[0], PlayerEquipment[1]};
+            QuestIndex = -1;   // playback knows nothing of the run it came from
+            std::memset(ReplayInputLog, 0x5A, sizeof ReplayInputLog);
+            SeedRandom(seed);
+
+            BeginReplayPlayback();
+            ASSERT_TRUE(LoadReplayFile(path.c_str()));
+            StartLoadedReplay();
+            SubStepsPerFrame = subSteps;
+            TransitionState = TRANSITION_NONE;
+            const std::vector<uint64_t> back = RunHashedFrames(ticks, nullptr);
+            ASSERT_GE(back.size(), live.size());
+            for (int t = 0; t < ticks; t++) ASSERT_EQ(back[t], live[t]) << "tick " << t;
+
+            // The log's end returns to the museum with the player's settings.
+            EXPECT_EQ(GameType, GAME_REPLAY);
+            EXPECT_EQ(TransitionTargetScreen, SCREEN_MUSEUM);
+            EXPECT_EQ(SubStepsPerFrame, 1);
+            EXPECT_EQ(PlayerCount, 2);
+            EXPECT_EQ(Difficulty, 1);
+            EXPECT_EQ(GameSpeed, 2);
+            EXPECT_EQ(std::memcmp(PlayerEquipment, own, sizeof own), 0);
+            EXPECT_EQ(SurvivalActive | QuestFlowActive | BattleActive, 0);
+            TransitionState = TRANSITION_NONE;
+        }
+    }
+
+    std::string path;
+};
+
+TEST_F(ReplayPlayback, ASavedSurvivalRunPlaysBackTickForTick)
+{
+    EnsurePlayKit();
+    path = TestProgramPath("survival_playback.qxrp");
+    SeedRandom(31);
+    SurvivalStage = 1;
+    NightmareMode = 1;   // playback starts its level from the replay's nightmare flag
+    LoadSurvivalStage();
+    ASSERT_EQ(GameType, GAME_SURVIVAL);
+    TransitionState = TRANSITION_NONE;
+    // A nightmare run lasts until its game over, which playback must reach too.
+    const int ticks = 2000;
+    const std::vector<uint8_t> script = MakeWanderScript(ticks, 8);
+    const std::vector<uint64_t> live = RunHashedFrames(ticks, &script);
+    ASSERT_GT(live.size(), 400u);
+    ASSERT_GT(SpawnLogIndex, 3);   // the run drew spawns that playback must read back
+    const int32_t spawns = SpawnLogIndex;
+    SaveReplayFile(path.c_str());
+
+    ExpectFilePlaysBack(live);
+    EXPECT_EQ(ReplaySpawnCount, spawns);
+    EXPECT_EQ(NightmareMode, 0);
+}
+
+TEST_F(ReplayPlayback, ASavedQuestStageWithMessagesPlaysBackTickForTick)
+{
+    EnsurePlayKit();
+    path = TestProgramPath("quest_playback.qxrp");
+    for (EquipmentSet& e : PlayerEquipment) std::memset(e.skills, 255, 4);
+    SeedRandom(5);
+    GameType = GAME_QUEST;
+    QuestFlowActive = 1;
+    QuestIndex = 0;
+    QuestStageIndex = 0;
+    LoadQuestStage();   // the tutorial's first stage, with its messages
+    ASSERT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+    TransitionState = TRANSITION_NONE;
+    ScreenMode = SCREEN_PLAY;
+
+    // Real keys, from the intro on: page every message, otherwise walk right
+    // and cast a block now and then.
+    const int ticks = 600;
+    std::vector<uint64_t> live;
+    int messageTicks = 0;
+    for (int frame = 0; frame < 3000 && static_cast<int>(live.size()) < ticks && TransitionState == TRANSITION_NONE;
+         frame++) {
+        const bool open = StageMessageOpen;
+        SetInjectedKey(KEY_P1_DECIDE, open ? frame % 2 == 0 : frame % 30 == 29);
+        SetInjectedKey(KEY_P1_RIGHT, !open && (frame / 60) % 3 != 2);
+        const int tick = ReplayTick;
+        SubStepIndex = 0;
+        RunPlaySubStep();
+        if (ReplayTick != tick) live.push_back(HashPlayState());
+        if (open) messageTicks++;
+        StepTextReveal();
+    }
+    ClearInjectedInput();
+    ASSERT_EQ(static_cast<int>(live.size()), ticks);
+    ASSERT_EQ(StageMessageShown[0], 1);
+    ASSERT_GT(messageTicks, 10);
+    RestoreEquipment();   // as leaving the stage does: the replay keeps the stage's start equipment
+    SaveReplayFile(path.c_str());
+
+    ExpectFilePlaysBack(live);
+}
+
+// The harness's --replay starts the playback of a saved file as the museum
+// does: the dumps show the recorded run's state on the same tick, and the end
+// of the log returns to the museum's screen. A refused file ends the harness.
+TEST_F(ReplayPlayback, TheHarnessPlaysASavedReplayBack)
+{
+    path = TestProgramPath("harness_playback.qxrp");
+    SeedRandom(17);
+    StartMapStage(TWO_START_FLOOR_MAP, 1, GAME_SIMPLE);
+    const int ticks = 240;
+    const std::vector<uint8_t> script = MakeWanderScript(ticks, 3);
+    const std::vector<uint64_t> live = RunHashedFrames(ticks, &script);
+    ASSERT_EQ(static_cast<int>(live.size()), ticks);
+    SaveReplayFile(path.c_str());
+
+    const std::string dir = TestProgramFolder(), during = dir + "/replay_during.json", after = dir + "/replay_after.json";
+    std::remove(during.c_str());
+    std::remove(after.c_str());
+    const std::string command = MakeHarnessCommand("--replay " + path + " --seed 5 --frames 600 --dump 300:" + during +
+                                                   " --dump 590:" + after);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string atTick = ReadTextFile(during);
+    EXPECT_EQ(ReadDumpNumber(atTick, "GameType"), GAME_REPLAY);
+    EXPECT_EQ(ReadDumpNumber(atTick, "ReplayLength"), ticks);
+    const long tick = ReadDumpNumber(atTick, "ReplayTick");
+    ASSERT_GT(tick, 0);
+    ASSERT_LT(tick, ticks);
+    const size_t at = atTick.find("\"PlayStateHash\":\"");
+    ASSERT_NE(at, std::string::npos);
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(live[tick - 1]));
+    EXPECT_EQ(atTick.substr(at + 17, 16), hash) << "tick " << tick;
+    const std::string atEnd = ReadTextFile(after);
+    EXPECT_EQ(ReadDumpNumber(atEnd, "ScreenMode"), SCREEN_MUSEUM);
+    EXPECT_EQ(ReadDumpNumber(atEnd, "ReplayTick"), ticks);
+
+    const std::string broken = dir + "/harness_broken.qxrp";
+    std::ofstream(broken, std::ios::binary) << "Merrowbright_ReplayData";
+    const int refused = std::system(MakeHarnessCommand("--replay " + broken + " --frames 5").c_str());
+    EXPECT_EQ(WEXITSTATUS(refused), 2);
+    for (const std::string& f : {during, after, broken}) std::remove(f.c_str());
+}
+
+}  // namespace
