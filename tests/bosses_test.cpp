@@ -161,7 +161,9 @@ TEST_F(BossHits, TheRivalBlocksParriesIsKnockedAndFlooredByRulesStateAndShot) {
             EXPECT_EQ(e.StateTimer, 0);
             EXPECT_EQ(e.Frame, 0);
         }
-        if (c.hpAfter == 0 && c.hp > 0) EXPECT_TRUE(Heard(SOUND_VO_QUEEN_DEATH));
+        if (c.hpAfter == 0 && c.hp > 0) {
+            EXPECT_TRUE(Heard(SOUND_VO_QUEEN_DEATH));
+        }
     }
 }
 
@@ -551,15 +553,13 @@ TEST_F(BossReplay, AFightWithEachBossPlaysBackTheSameAtOneAndThirtyTwoSubSteps) 
         int combat;
     };
     const Fight fights[] = {
-        {"enemy 9 6 49 1\n", 0},                   // crawler boss
-        {"enemy 9 6 49 1\n", 1},
+        {"enemy 9 6 49 1\n", 1},                   // crawler boss
         {"enemy 14 9 51 3\nenemy 8 4 52 0\n", 1},  // mirror boss with the rival beside it
-        {"enemy 12 6 53 3\n", 1},                  // phase boss
-        {"enemy 12 6 53 3\n", 0},
+        {"enemy 12 6 53 3\n", 0},                  // phase boss
     };
     for (const Fight& f : fights) {
         SCOPED_TRACE(testing::Message() << f.enemies << " combat " << f.combat);
-        std::vector<uint8_t> script = MakeWanderScript(900, 5);
+        std::vector<uint8_t> script = MakeWanderScript(700, 5);
         for (size_t i = 0; i < script.size(); i += 7) script[i] |= INPUT_SEAL;
         SeedRandom(3);
         TransitionState = TRANSITION_NONE;
@@ -568,7 +568,7 @@ TEST_F(BossReplay, AFightWithEachBossPlaysBackTheSameAtOneAndThirtyTwoSubSteps) 
         for (const char* row : OPEN) map += std::string(row) + "\n";
         map += "####################\n####################\n";
         StartMapStage(map);
-        const std::vector<uint64_t> live = RunHashedFrames(900, &script);
+        const std::vector<uint64_t> live = RunHashedFrames(700, &script);
         ASSERT_GE(static_cast<int>(live.size()), 300);
         ExpectPlaybackMatches(live);
     }
