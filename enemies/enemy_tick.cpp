@@ -198,6 +198,7 @@ void DrawEnemy(EnemySlot& e) {
 // The bosses that run once a tick whatever their freeze or fade.
 void RunBossStep(int slot) {
     switch (EnemyKinds[Enemies[slot].Kind].Category) {
+    case ENEMY_CAT_RIVAL_BOSS: RunRivalBossAi(slot); break;
     case ENEMY_CAT_MIRROR_BOSS: RunMirrorBossAi(slot); break;
     case ENEMY_CAT_PHASE_BOSS: RunPhaseBossAi(slot); break;
     default: break;

@@ -153,12 +153,19 @@ constexpr ShotKind ShotKindRows[] = {
     Unused(), Unused(), Unused(), Unused(),             // 60-63: bosses
     // 64: a flame of the phase boss and the rival.
     SPARK(Row(STRAIGHT, 80, 8, 8, 0, 0, 4, 1, 20, 0, 0, WALL | SWITCH, N, 8, 8, 0, 0, 16, 1)),
-    Unused(0, 0, 67), Unused(0, 0, 67),                 // 65, 66
-    Unused(), Unused(), Unused(), Unused(), Unused(),   // 67-71
-    Unused(),                                           // 72
+    // 65, 66: the rival's crawling shots, the wall on the right / left; 67: their burst.
+    Row(CRAWL_A, 800, 8, 8, 2, 2, 2, 1, 10, 0, 2, HOLDS, 67, 8, 8, 2, 2, 20, 1),
+    Row(CRAWL_B, 800, 8, 8, 2, 2, 2, 1, 10, 0, 2, HOLDS, 67, 8, 8, 2, 2, 20, 1),
+    SPARKLE(Row(FREE, 60, 0, 0, 40, 40, 0, -1, 10, 0, 15, 0, N, 8, 8, 24, 24, 20, 1), 2, 32),
+    Unused(), Unused(), Unused(), Unused(),             // 68-71
+    // 72: a shot of the rival's ring.
+    WithBossArg(Row(ANGLED, 100, 4, 4, 0, 0, 3, 1, 10, 0, 10, 0, N, 4, 4, 0, 0, 12, 0), 1),
     // 73: the burst of a boss's last light, where it stands.
     Row(STRAIGHT, 40, 0, 0, 32, 32, 0, -1, 10, 0, 4, 0, N, 0, 0, 32, 32, 30, 1),
-    Unused(), Unused(),                                 // 74, 75
+    // 74: the rival's second blast on combat stages, drifting after the player.
+    Row(AIMED, 400, 0, 0, 32, 32, 1, -1, 10, 0, 4, 0, N, 0, 0, 32, 32, 30, 1),
+    // 75: her aerial volley, seen by its sparkle.
+    SPARKLE(WithBossArg(Row(AIMED, 160, 4, 4, 0, 0, 3, 1, 8, 0, 10, 0, N, 4, 4, 0, 0, 12, 1), 1), 1, 2),
     // 76: the phase boss's bolt from above.
     SPARK(Row(STRAIGHT, 80, 8, 8, 0, 0, 4, 1, 20, 0, 0, WALL | SWITCH, N, 8, 8, 0, 0, 20, 3)),
     // 77-79: the combat seal shots: plain, with Impact, with Quick.

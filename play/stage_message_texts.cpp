@@ -108,7 +108,7 @@ const StageMessage StageMessages[STAGE_MESSAGE_GROUPS][STAGE_MESSAGE_LINES] = {
     // 16: mirrors
     {
         {1, OLGA, "あれは鏡。↓ブロック魔法は効かないわ。"},
-        {1, OLGA, "でも、飛んできた弾は鏡ではねかえって、↓向きがかわるの。"},
+        {1, OLGA, "でも、魔物の光線は鏡ではねかえって、↓来た方へまっすぐもどっていくの。"},
         {1, OLGA, "遠くのスイッチも、↓鏡を使えば当てられるかもしれないわね。"},
         {1, OLGA, "まずは、いろいろためしてごらん。"},
     },
@@ -130,7 +130,7 @@ const StageMessage StageMessages[STAGE_MESSAGE_GROUPS][STAGE_MESSAGE_LINES] = {
     {
         {1, OLGA, "あれは燭台。↓火をともすと、ふしぎなことがおこるの。"},
         {1, OLGA, "ステージの燭台にぜんぶ火がつくと、↓ゴールの扉が開くのよ。"},
-        {1, OLGA, "火は、魔法の弾を当てればつくわ。↓魔物がつけてしまうこともあるの。"},
+        {1, OLGA, "火は、魔物の光線を当てればつくわ。↓ブロックで光線の向きをかえてみて。"},
         {1, OLGA, "どうやって火をつけるか、考えてみて。"},
     },
     // 20: touching enemies

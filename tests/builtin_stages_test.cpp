@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/enemy_pool.h"
 #include "play_support.h"
 #include "progress/quest_tables.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "enemies/bosses.h"
 #include "enemies/enemy_pool.h"
 #include "play/effects.h"
 #include "play_support.h"
@@ -397,7 +398,10 @@ TEST_F(EnemyTick, TheRivalsEntranceRowHoldsAndIsNotDrawn) {
     StartRoom();
     const int slot = Spawn(51, DIR_LEFT, 10, 5);
     EXPECT_EQ(Enemies[slot].Animation, ENEMY_ANIM_EMPTY);
-    for (int t = 0; t < 300; ++t) UpdateEnemies();
+    // Her own steps set her rows; her broken guard sets none until its count of 240.
+    Enemies[slot].AiState = RIVAL_BROKEN;
+    Enemies[slot].StateTimer = 2;
+    for (int t = 0; t < 230; ++t) UpdateEnemies();
     EXPECT_EQ(Enemies[slot].Animation, ENEMY_ANIM_EMPTY);
     EXPECT_EQ(Enemies[slot].Frame, 0);
     // Her other rows are the players'.

@@ -28,6 +28,7 @@
 #include "play/player.h"
 #include "files/progress_counters.h"
 #include "play/run_state.h"
+#include "progress/quest_grading.h"
 #include "progress/quest_tables.h"
 #include "progress/saved_state.h"
 #include "platform/testing.h"
@@ -293,13 +294,16 @@ bool ParseQuestStart(const char* text, bool special, QuestStart* out) {
 }
 
 static bool StartQuestStage(const QuestStart& start) {
+    // The run's medal total first, as a quest start counts it (it reads the chain).
+    if (start.special) LoadSpecialQuestStageChain(static_cast<int32_t>(start.quest));
+    else LoadQuestStageChain(static_cast<int32_t>(start.quest));
     const QuestStageEntry& entry = start.special ? SpecialQuestStageTable[start.quest][start.stage]
                                                  : QuestStageTable[start.quest][start.stage];
     std::string path = std::string(ProgramDirectory) + "\\Data\\Quest\\" + entry.file;
     if (LoadStageFile(path.c_str(), STAGE_FILE_OFFICIAL, true) != FILE_OK) return false;
     GameType = start.special ? GAME_SPECIAL_QUEST : GAME_QUEST;
     QuestFlowActive = 1;
-    QuestDamageTaken = QuestMedalsCollected = QuestSeconds = 0;
+    QuestDamageTaken = QuestMedalsCollected = QuestSeconds = 0;   // the medal total stays
     if (start.special) SpecialQuestIndex = static_cast<int8_t>(start.quest);
     else QuestIndex = static_cast<int8_t>(start.quest);
     QuestStageIndex = static_cast<uint8_t>(start.stage);
