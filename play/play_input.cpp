@@ -445,6 +445,9 @@ void BeginReplayPlayback()
     PlaybackEquipmentBackup[1] = PlayerEquipment[1];
     GameType = GAME_REPLAY;
     SubStepsPerFrame = 1;
+    // An untagged replay keeps the version it finds: the current rules, as
+    // after any stage played, not those of the replay watched before it.
+    ReplayVersion = 104;
     SurvivalActive = 0;
     ResetSurvivalSession();
     EndlessActive = 0;

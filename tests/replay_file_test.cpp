@@ -720,3 +720,21 @@ TEST_F(ReplayFile, EveryGameTypesFieldsMakeTheRoundTrip)
 }
 
 }  // namespace
+
+// A save that cannot create its file writes nothing and leaves no half file,
+// but the replay copies are taken all the same.
+TEST_F(ReplayFile, ASaveThatCannotBeCreatedWritesNothingButTakesTheCopies)
+{
+    EnsurePlayKit();
+    const std::string folder = TestPath("no_such_replay_folder");
+    std::system(("rm -rf '" + folder + "'").c_str());
+    Difficulty = 2;
+    SpawnLogIndex = 7;
+    ReplayTick = 12;
+    SaveReplayFile((folder + "/x.qxrp").c_str());
+    struct stat info;
+    EXPECT_NE(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(ReplayLength, 12);
+    EXPECT_EQ(ReplayDifficulty, 2);
+    EXPECT_EQ(ReplaySpawnCount, 7);
+}

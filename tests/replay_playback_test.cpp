@@ -14,6 +14,8 @@
 #include "front_support.h"
 #include "harness_run.h"
 #include "modes/survival.h"
+#include "enemies/enemy_pool.h"
+#include "enemies/shots.h"
 #include "play/run_state.h"
 #include "play/stage_loaders.h"
 #include "play/stage_messages.h"
@@ -50,6 +52,7 @@ protected:
             PlayerEquipment[1].skills[0] = 4;
             const EquipmentSet own[2] = {PlayerEquipment[0], PlayerEquipment[1]};
             QuestIndex = -1;   // playback knows nothing of the run it came from
+            QuestDamageTaken = 0;   // the quest run's count starts where the recording's did
             std::memset(ReplayInputLog, 0x5A, sizeof ReplayInputLog);
             SeedRandom(seed);
 
@@ -102,46 +105,106 @@ TEST_F(ReplayPlayback, ASavedSurvivalRunPlaysBackTickForTick)
     EXPECT_EQ(NightmareMode, 0);
 }
 
-TEST_F(ReplayPlayback, ASavedQuestStageWithMessagesPlaysBackTickForTick)
+// A quest stage played from its intro with real keys: every message paged,
+// otherwise walking (right, or to and fro in a fight) with a block cast now
+// and then and, in a fight, the seal; the hash of every logged tick.
+std::vector<uint64_t> RecordQuestStage(int quest, int stage, int ticks, bool fight, int* messageTicks)
 {
-    EnsurePlayKit();
-    path = TestProgramPath("quest_playback.qxrp");
+    constexpr int KEY_P1_SEAL = 46;
     for (EquipmentSet& e : PlayerEquipment) std::memset(e.skills, 255, 4);
-    SeedRandom(5);
     GameType = GAME_QUEST;
     QuestFlowActive = 1;
-    QuestIndex = 0;
-    QuestStageIndex = 0;
-    LoadQuestStage();   // the tutorial's first stage, with its messages
-    ASSERT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+    QuestIndex = static_cast<int8_t>(quest);
+    QuestStageIndex = static_cast<uint8_t>(stage);
+    LoadQuestStage();
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
     TransitionState = TRANSITION_NONE;
     ScreenMode = SCREEN_PLAY;
-
-    // Real keys, from the intro on: page every message, otherwise walk right
-    // and cast a block now and then.
-    const int ticks = 600;
     std::vector<uint64_t> live;
-    int messageTicks = 0;
+    *messageTicks = 0;
     for (int frame = 0; frame < 3000 && static_cast<int>(live.size()) < ticks && TransitionState == TRANSITION_NONE;
          frame++) {
         const bool open = StageMessageOpen;
+        const bool back = fight && (frame / 60) % 2 == 1;
         SetInjectedKey(KEY_P1_DECIDE, open ? frame % 2 == 0 : frame % 30 == 29);
-        SetInjectedKey(KEY_P1_RIGHT, !open && (frame / 60) % 3 != 2);
+        SetInjectedKey(KEY_P1_RIGHT, !open && !back && (frame / 60) % 3 != 2);
+        SetInjectedKey(KEY_P1_LEFT, !open && back);
+        SetInjectedKey(KEY_P1_SEAL, !open && fight && frame % 7 == 0);
         const int tick = ReplayTick;
         SubStepIndex = 0;
         RunPlaySubStep();
         if (ReplayTick != tick) live.push_back(HashPlayState());
-        if (open) messageTicks++;
+        if (open) ++*messageTicks;
         StepTextReveal();
     }
     ClearInjectedInput();
-    ASSERT_EQ(static_cast<int>(live.size()), ticks);
+    RestoreEquipment();   // as leaving the stage does: the replay keeps the stage's start equipment
+    return live;
+}
+
+TEST_F(ReplayPlayback, ASavedQuestStageWithMessagesPlaysBackTickForTick)
+{
+    EnsurePlayKit();
+    path = TestProgramPath("quest_playback.qxrp");
+    SeedRandom(5);
+    int messageTicks = 0;
+    const std::vector<uint64_t> live = RecordQuestStage(0, 0, 600, false, &messageTicks);   // the tutorial's first stage
+    ASSERT_EQ(live.size(), 600u);
     ASSERT_EQ(StageMessageShown[0], 1);
     ASSERT_GT(messageTicks, 10);
-    RestoreEquipment();   // as leaving the stage does: the replay keeps the stage's start equipment
     SaveReplayFile(path.c_str());
 
     ExpectFilePlaysBack(live);
+}
+
+// A boss fight of the quests, with its hall's messages, from a saved file.
+TEST_F(ReplayPlayback, ASavedBossFightPlaysBackTickForTick)
+{
+    EnsurePlayKit();
+    path = TestProgramPath("boss_playback.qxrp");
+    SeedRandom(9);
+    int messageTicks = 0;
+    const std::vector<uint64_t> live = RecordQuestStage(3, 5, 900, true, &messageTicks);   // the phase boss's hall
+    ASSERT_GT(live.size(), 300u);
+    ASSERT_EQ(CombatRules, 1);
+    bool boss = false;
+    for (const EnemySlot& e : Enemies) boss = boss || (e.Active && e.Kind == 53);
+    ASSERT_TRUE(boss || ShotCount > 0);
+    SaveReplayFile(path.c_str());
+
+    ExpectFilePlaysBack(live);
+}
+
+// Playback follows the release its file names; an untagged file names none,
+// so it plays by the current rules whichever replay was watched before it.
+TEST_F(ReplayPlayback, AnUntaggedReplayPlaysByTheSameRulesWhateverCameBefore)
+{
+    EnsurePlayKit();
+    path = TestProgramPath("untagged_playback.qxrp");
+    SeedRandom(2);
+    StartMapStage(TWO_START_FLOOR_MAP, 1, GAME_SIMPLE);
+    const std::vector<uint8_t> script = MakeWanderScript(40, 1);
+    RunHashedFrames(40, &script);
+    SaveReplayFile(path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::vector<char> previous = bytes, untagged(bytes.begin(), bytes.begin() + 32);
+    std::memcpy(previous.data() + 32, "QXRPLY0107", 11);
+    untagged.insert(untagged.end(), bytes.begin() + 43, bytes.end() - (13 + 8 + 2));
+    const std::string previousPath = path + ".previous";
+    std::ofstream(previousPath, std::ios::binary).write(previous.data(), previous.size());
+    std::ofstream(path, std::ios::binary).write(untagged.data(), untagged.size());
+
+    BeginReplayPlayback();
+    ASSERT_TRUE(LoadReplayFile(previousPath.c_str()));
+    EXPECT_EQ(ReplayVersion, 0);
+    EndReplay();
+    BeginReplayPlayback();
+    ASSERT_TRUE(LoadReplayFile(path.c_str()));
+    EXPECT_EQ(ReplayOldFormat, 1);
+    EXPECT_EQ(ReplayVersion, 104);
+    std::remove(previousPath.c_str());
 }
 
 // The harness's --replay starts the playback of a saved file as the museum
