@@ -285,3 +285,36 @@ TEST_F(BuiltinStages, SimpleStagesCarryTheBuiltinSignatureAndANameOfTheirOwn)
         names.push_back(name);
     }
 }
+
+// Every stage of every quest the player can open is shipped (special quests 8
+// and 9 never open: their select entry says they are not there yet), and every
+// stage without a boss has a solution that the solution test plays.
+TEST_F(BuiltinStages, EveryOpenableQuestStageIsShippedAndEveryStageWithoutABossHasASolution)
+{
+    EnsurePlayKit();
+    constexpr int OPENABLE_SPECIAL_QUESTS = 7;
+    int bossStages = 0;
+    for (int q = 0; q < QUEST_COUNT; q++) {
+        for (int special = 0; special < 2; special++) {
+            if (special == 1 && q >= OPENABLE_SPECIAL_QUESTS) continue;
+            const int stages = special ? CountSpecialQuestStages(q) : CountQuestStages(q);
+            for (int s = 0; s < stages; s++) {
+                const char* file = special ? SpecialQuestStageTable[q][s].file : QuestStageTable[q][s].file;
+                SCOPED_TRACE(file);
+                std::string path = std::string(GAME_BUILD_DIR) + "/Data/Quest/" + file;
+                ASSERT_EQ(LoadStageFile(path.c_str(), STAGE_FILE_OFFICIAL, true), FILE_OK);
+                bool boss = false;
+                for (const EnemyPlacement& e : StageEnemies)
+                    boss = boss || (e.used == 1 && e.kind < ENEMY_KIND_COUNT && EnemyKinds[e.kind].Boss == 1);
+                // The last stage of every quest but the tutorial and the first special quest is a boss fight.
+                EXPECT_EQ(boss, q > 0 && s == stages - 1);
+                bossStages += boss ? 1 : 0;
+                std::string stem(file);
+                stem = stem.substr(0, stem.rfind('.'));
+                std::string solution = std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + stem + ".txt";
+                if (!boss) EXPECT_GE(FileSize(solution), 1) << "no solution";
+            }
+        }
+    }
+    EXPECT_EQ(bossStages, 8 + 6);
+}

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "program_folder.h"
 
@@ -30,4 +31,30 @@ inline long ReadDumpNumber(const std::string& json, const std::string& key, size
     size_t at = json.find("\"" + key + "\":", from);
     if (at == std::string::npos) return -999;
     return std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+// Every number of the dump's array "key" (nested arrays flattened), in order.
+inline std::vector<long> ReadDumpNumbers(const std::string& json, const std::string& key)
+{
+    std::vector<long> values;
+    size_t at = json.find("\"" + key + "\":[");
+    if (at == std::string::npos) return values;
+    const char* p = json.c_str() + at + key.size() + 4;
+    int depth = 1;
+    while (*p && depth > 0) {
+        if (*p == '[' || *p == ']') {
+            depth += *p == '[' ? 1 : -1;
+            p++;
+            continue;
+        }
+        char* end = nullptr;
+        long v = std::strtol(p, &end, 10);
+        if (end == p) {
+            p++;
+            continue;
+        }
+        values.push_back(v);
+        p = end;
+    }
+    return values;
 }

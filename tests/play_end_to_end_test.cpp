@@ -51,31 +51,6 @@ long ReadNumber(const std::string& json, const std::string& key)
     return ReadDumpNumber(json, key);
 }
 
-std::vector<long> ReadNumbers(const std::string& json, const std::string& key)
-{
-    std::vector<long> values;
-    size_t at = json.find("\"" + key + "\":[");
-    if (at == std::string::npos) return values;
-    const char* p = json.c_str() + at + key.size() + 4;
-    int depth = 1;
-    while (*p && depth > 0) {
-        if (*p == '[' || *p == ']') {
-            depth += *p == '[' ? 1 : -1;
-            p++;
-            continue;
-        }
-        char* end = nullptr;
-        long v = std::strtol(p, &end, 10);
-        if (end == p) {
-            p++;
-            continue;
-        }
-        values.push_back(v);
-        p = end;
-    }
-    return values;
-}
-
 std::map<std::string, long> ReadFirstPlayer(const std::string& json)
 {
     size_t at = json.find("\"Players\":[{");
@@ -144,7 +119,7 @@ TEST_F(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayRepr
     std::map<std::string, long> player = ReadFirstPlayer(end);
     EXPECT_EQ(player["x"] >> 5, 10);   // in the door's cell
     EXPECT_EQ(player["y"] >> 5, 9);
-    std::vector<long> cells = ReadNumbers(end, "FieldCells");
+    std::vector<long> cells = ReadDumpNumbers(end, "FieldCells");
     ASSERT_EQ(cells.size(), static_cast<size_t>(FIELD_ROWS * FIELD_COLUMNS));
     EXPECT_EQ(cells[8 * FIELD_COLUMNS + 4], TILE_EMPTY);   // the head broke the block
     long ticks = ReadNumber(end, "ReplayTick");
@@ -159,8 +134,8 @@ TEST_F(PlayEndToEnd, HarnessPlaysAStageThroughItsIntroToTheClearAndItsReplayRepr
         ReplayInputLog[0][t] = static_cast<uint8_t>(std::strtol(row.substr(2 * t, 2).c_str(), nullptr, 16));
         ReplayInputLog[1][t] = 0;
     }
-    std::vector<long> lives = ReadNumbers(end, "ReplayStartLives"), magic = ReadNumbers(end, "ReplayStartMagic"),
-                      hp = ReadNumbers(end, "ReplayStartHp");
+    std::vector<long> lives = ReadDumpNumbers(end, "ReplayStartLives"), magic = ReadDumpNumbers(end, "ReplayStartMagic"),
+                      hp = ReadDumpNumbers(end, "ReplayStartHp");
     ASSERT_EQ(lives.size(), 2u);
     ASSERT_EQ(magic.size(), 2u);
     ASSERT_EQ(hp.size(), 2u);

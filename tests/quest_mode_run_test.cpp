@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "harness_run.h"
+#include "harness_folder.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 #include "tools/stagemap/stagemap.h"
@@ -25,13 +25,11 @@ namespace {
 
 // A program folder whose data folder is the build's, except that the
 // tutorial's third stage is one to lose on (spikes beside the start).
-class QuestModeFolder {
+class QuestModeFolder : public HarnessFolder {
 public:
-    QuestModeFolder()
+    QuestModeFolder() : HarnessFolder("quest_mode_run")
     {
-        char pattern[] = "/tmp/quest_mode_run_XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        path = pattern;
+        if (path.empty()) return;
         const std::string data = path + "/Data", built = GAME_BUILD_DIR "/Data";
         bool ok = mkdir(data.c_str(), 0755) == 0 && mkdir((data + "/Quest").c_str(), 0755) == 0;
         ok = ok && LinkEntries(built, data, "Quest") && LinkEntries(built + "/Quest", data + "/Quest", "Quest1_3.qxsd");
@@ -41,22 +39,6 @@ public:
         ok = ok && WriteOfficialStageFile(stage, (data + "/Quest/Quest1_3.qxsd").c_str()) == FILE_OK;
         if (!ok) path.clear();
     }
-    ~QuestModeFolder()
-    {
-        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-    }
-    int Run(const std::string& script, int frames, std::initializer_list<int> dumps) const
-    {
-        std::ofstream(path + "/script.txt") << script;
-        std::string command = std::string(GAME_BUILD_DIR) + "/harness --dir " + path + " --script " + path +
-                              "/script.txt --frames " + std::to_string(frames);
-        for (int f : dumps) command += " --dump " + std::to_string(f) + ":" + DumpPath(f);
-        int status = std::system((command + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Dump(int frame) const { return ReadTextFile(DumpPath(frame)); }
-    std::string DumpPath(int frame) const { return path + "/d" + std::to_string(frame) + ".json"; }
-    std::string path;
 
 private:
     // Every entry of from linked into to, but the one named except.
@@ -74,25 +56,6 @@ private:
         return ok;
     }
 };
-
-// A shipped quest solution, its frames moved by offset; last is its last frame.
-std::string ShiftedSolution(const std::string& file, int offset, int* last)
-{
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + file);
-    std::string line, out;
-    *last = -1;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        int frame = 0;
-        std::string rest;
-        words >> frame;
-        std::getline(words, rest);
-        out += std::to_string(frame + offset) + rest + "\n";
-        if (frame + offset > *last) *last = frame + offset;
-    }
-    return out;
-}
 
 std::string Tap(int frame, const char* key, int held = 1)
 {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "harness_run.h"
+#include "harness_folder.h"
 #include "play/stage_flow.h"
 #include "shell/frame_loop.h"
 
@@ -23,54 +23,14 @@ namespace {
 // frame: the solutions count their frames from that of a --stage run.
 constexpr int PLAY_START_FRAME = 601;
 
-class SimpleModeFolder {
+// The build's data folder linked in.
+class SimpleModeFolder : public HarnessFolder {
 public:
-    SimpleModeFolder()
+    SimpleModeFolder() : HarnessFolder("simple_mode_run")
     {
-        char pattern[] = "/tmp/simple_mode_run_XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        path = pattern;
-        if (symlink(GAME_BUILD_DIR "/Data", (path + "/Data").c_str()) != 0) path.clear();
+        if (!path.empty() && symlink(GAME_BUILD_DIR "/Data", (path + "/Data").c_str()) != 0) path.clear();
     }
-    ~SimpleModeFolder()
-    {
-        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-    }
-    int Run(const std::string& script, int frames, std::initializer_list<int> dumps) const
-    {
-        std::ofstream(path + "/script.txt") << script;
-        std::string command = std::string(GAME_BUILD_DIR) + "/harness --dir " + path + " --script " + path +
-                              "/script.txt --frames " + std::to_string(frames);
-        for (int f : dumps) command += " --dump " + std::to_string(f) + ":" + DumpPath(f);
-        int status = std::system((command + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Dump(int frame) const { return ReadTextFile(DumpPath(frame)); }
-    bool HasSave() const
-    {
-        struct stat info;
-        return stat((path + "/QX_SaveData.sav").c_str(), &info) == 0 && info.st_size > 0;
-    }
-    std::string DumpPath(int frame) const { return path + "/d" + std::to_string(frame) + ".json"; }
-    std::string path;
 };
-
-// The shipped solution of a simple stage, its frames moved by offset.
-std::string ShiftedSolution(const std::string& file, int offset)
-{
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + file);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        int frame = 0;
-        std::string rest;
-        words >> frame;
-        std::getline(words, rest);
-        out += std::to_string(frame + offset) + rest + "\n";
-    }
-    return out;
-}
 
 long ReadIn(const std::string& json, const std::string& object, const std::string& key)
 {

@@ -33,31 +33,6 @@ inline long LastScriptFrame(const std::string& script)
     return last;
 }
 
-// The tile ids of FieldCells, row by row.
-inline std::vector<long> JsonFieldCells(const std::string& json)
-{
-    std::vector<long> cells;
-    size_t at = json.find("\"FieldCells\":[");
-    if (at == std::string::npos) return cells;
-    const char* p = json.c_str() + at + 14;
-    for (int depth = 1; *p && depth > 0;) {
-        if (*p == '[' || *p == ']') {
-            depth += *p == '[' ? 1 : -1;
-            p++;
-            continue;
-        }
-        char* end = nullptr;
-        long v = std::strtol(p, &end, 10);
-        if (end == p) {
-            p++;
-            continue;
-        }
-        cells.push_back(v);
-        p = end;
-    }
-    return cells;
-}
-
 // Runs every solution (six harnesses at a time) and checks each one's last frame.
 inline void ExpectSolutionsClear(const std::vector<SolutionRun>& runs)
 {
@@ -90,7 +65,7 @@ inline void ExpectSolutionsClear(const std::vector<SolutionRun>& runs)
         size_t player = json.find("\"Players\":[{");
         ASSERT_NE(player, std::string::npos);
         long x = ReadDumpNumber(json, "x", player), y = ReadDumpNumber(json, "y", player);
-        std::vector<long> cells = JsonFieldCells(json);
+        std::vector<long> cells = ReadDumpNumbers(json, "FieldCells");
         ASSERT_EQ(cells.size(), static_cast<size_t>(FIELD_ROWS * FIELD_COLUMNS));
         ASSERT_TRUE(x >= 0 && x < FIELD_WIDTH && y >= 0 && y < FIELD_HEIGHT);
         EXPECT_EQ(cells[(y >> 5) * FIELD_COLUMNS + (x >> 5)], TILE_DOOR_OPEN);
