@@ -558,7 +558,7 @@ TEST_F(ReplayFile, TheFuzzCorpusFilesAreWhatTheyClaim)
         {"cut.qxrp", false, 0, 0, 0, 0, 0, 0, 0, 0},
         {"custom_rare.qxrp", true, 0, 0, 0, 0, 0, 0, 0, 0},
         {"quest_combat.qxrp", true, 0, 0, 1, 0, 0, 0, 0, 0},
-        {"special_quest_equipped.qxrp", true, 0, 0, 1, 0, 0, 0, 0, 0},
+        {"sp_quest_equipped.qxrp", true, 0, 0, 1, 0, 0, 0, 0, 0},
         {"survival.qxrp", true, 0, 1, 0, 0, 0, 3, 0, 0},
         {"battle.qxrp", true, 0, 0, 0, 1, 0, 0, 0, 0},
         {"endless.qxrp", true, 0, 0, 0, 0, 1, 1, 2, 2},
