@@ -230,6 +230,9 @@ TEST_F(ControlFile, KeyCodesOutOfRangeAreKeptButNeverDown) {
 class MainLoop : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A start of its own: a kit left running by another test may have been
+        // started over values that test had set.
+        EndProgram();
         ResetGameGlobals();
         EnsurePlayKit();
     }
