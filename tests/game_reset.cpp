@@ -6,6 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "editor/editor.h"
 #include "enemies/enemy_pool.h"
 #include "enemies/generators.h"
 #include "modes/endless_logs.h"
@@ -62,6 +63,13 @@ namespace {
     X(SubStepIndex) X(TextRevealCount) X(TextRevealDelay) X(TextRevealTick) X(TextRevealForced)   \
     X(QuitRequest) X(ProgramDirectory) X(FrameStartTime) X(FrameCorrectionCounter) X(GameType)    \
     X(PlayerCount) X(ReplayPlayerCount) X(ReplayDifficulty) X(ReplayGameSpeed) X(ReplayNightmare) \
+    /* editor/editor_state */                                                                   \
+    X(EditorTool) X(EditorMenuFocus) X(EditorPaletteOpen) X(EditorHelpShown) X(EditorLayersHidden) \
+    X(EditorBackgroundOnly) X(StageSettingsOpen) X(QuestSettingsOpen) X(QuestStageListOpen)       \
+    X(TestPlaySetupOpen) X(GeneratorPanelOpen) X(EditorRowCursor) X(EditorCursorX)               \
+    X(EditorCursorY) X(QuestStageCursor) X(BlockClipboard) X(BackgroundTileClipboard)            \
+    X(EnemyClipboard) X(ItemClipboard) X(GeneratorClipboard) X(BackdropObjectClipboard)          \
+    X(GeneratorTemplate) X(EditorStageFilePath)                                                  \
     /* shell/input */                                                                            \
     X(ActionInputs) X(SystemKeys) X(KeyboardBindings) X(PadBindings) X(KeyRepeatDelay)            \
     X(KeyRepeatInterval) X(KeyPressCounters) X(PadButtonCounters)                                 \
@@ -191,6 +199,8 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "StageMessageTriggers", "StageMessages",
     // frontend/quest_select: the quests' introductions
     "QuestIntroTexts", "SpecialQuestIntroTexts",
+    // editor/editor_state: the palette sizes and the tool menu
+    "EditorPaletteCounts", "EditorToolTexts",
     // references into the continue snapshots, which are reset with the save
     "QuestContinuesUsed", "SpecialQuestContinuesUsed",
 };
