@@ -13,6 +13,7 @@
 #include "modes/survival.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
+#include "files/quest_file.h"
 #include "files/replay_file.h"
 #include "files/stage_file.h"
 #include "files/stage_list.h"
@@ -70,6 +71,11 @@ namespace {
     X(EditorCursorY) X(QuestStageCursor) X(BlockClipboard) X(BackgroundTileClipboard)            \
     X(EnemyClipboard) X(ItemClipboard) X(GeneratorClipboard) X(BackdropObjectClipboard)          \
     X(GeneratorTemplate) X(EditorStageFilePath)                                                  \
+    /* files/quest_file_state */                                                                \
+    X(CustomQuestName) X(CustomQuestAuthor) X(CustomQuestDescription) X(CustomQuestTargetTime)   \
+    X(CustomQuestTargetDamage) X(CustomQuestStageCount) X(CustomQuestStagePaths)                 \
+    X(CustomQuestPath) X(CustomQuestBests) X(CustomQuestContinue) X(CustomQuestContinueHp)       \
+    X(CustomQuestList)                                                                           \
     /* shell/input */                                                                            \
     X(ActionInputs) X(SystemKeys) X(KeyboardBindings) X(PadBindings) X(KeyRepeatDelay)            \
     X(KeyRepeatInterval) X(KeyPressCounters) X(PadButtonCounters)                                 \
