@@ -71,6 +71,12 @@ void ActOnQuestRow(int32_t row) {
         QuestSettingsOpen = 0;
         QuestStageListOpen = 1;
         break;
+    case 5:
+        OpenQuestFileDialog();
+        break;
+    case 6:
+        SaveQuestFileDialog();
+        break;
     default:
         if (row >= ROW_DESCRIPTION && row < ROW_DESCRIPTION + QUEST_DESCRIPTION_LINES)
             RunTextEntry(DESCRIPTION_X, QuestRows[row].y, QUEST_DESCRIPTION_BYTES - 1,

@@ -596,3 +596,38 @@ TEST_F(EditorSettingsTest, EachScreenDrawsOnlyWhileOpen)
     EXPECT_GT((corner >> 16) & 0xFF, (corner >> 8) & 0xFF);
     StageSettingsOpen = 0;
 }
+
+TEST_F(EditorSettingsTest, QuestFileRowsSaveAndOpenThroughThePicker)
+{
+    const std::string folder = TestProgramPath("quest_settings_files");
+    std::system(("rm -rf '" + folder + "'").c_str());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    ForgetFileDialogFolder();
+    std::strcpy(CustomQuestName, "saved");
+    CustomQuestTargetDamage = 7;
+    OpenQuestSettings(6);
+    {
+        DialogScript script;
+        int at = script.Type(2, {0x10});   // "q"
+        script.Tap(at, KEY_ENTER);
+        script.Install();
+        Press(HandleQuestSettingsInput, KEY_Z);
+    }
+    struct stat info;
+    ASSERT_EQ(stat((folder + "/q.qxcq").c_str(), &info), 0);
+    std::strcpy(CustomQuestName, "other");
+    CustomQuestTargetDamage = 0;
+    OpenQuestSettings(5);
+    {
+        DialogScript script;
+        int at = script.Tap(2, KEY_DOWN);   // past ".."
+        script.Tap(at, KEY_ENTER);
+        script.Install();
+        Press(HandleQuestSettingsInput, KEY_Z);
+    }
+    EXPECT_STREQ(CustomQuestName, "saved");
+    EXPECT_EQ(CustomQuestTargetDamage, 7);
+    EXPECT_EQ(QuestSettingsOpen, 1);
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
