@@ -27,6 +27,19 @@ bool RunFileDialog(bool save, const char* filterLabel, const char* filterPattern
     // The keys that closed the dialog are still down: they must not act again.
     LockActionInputs();
     LockSystemKeys();
+    MarkHeldKeysSeen();
+    return confirmed == 1;
+}
+
+bool RunTextEntry(int x, int y, int maxBytes, char* text, bool cancelAllowed)
+{
+    ShowMouseCursor(1);
+    int confirmed = InputTextLine(x, y, maxBytes, text, cancelAllowed ? 1 : 0);
+    ShowMouseCursor(0);
+    // The typing keys and the one that ended the entry are still down.
+    LockActionInputs();
+    LockSystemKeys();
+    MarkHeldKeysSeen();
     return confirmed == 1;
 }
 
