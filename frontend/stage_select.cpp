@@ -3,6 +3,7 @@
 // settings), starting the chosen stage and leaving for the main menu.
 #include "frontend/stage_select.h"
 
+#include "editor/editor.h"
 #include "files/quest_file.h"
 #include "files/save_file.h"
 #include "files/stage_file.h"
@@ -159,6 +160,7 @@ void CycleCustomQuestList(bool previous) {
             MainMenuCursor = 0;
             BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
             QueueSound(SOUND_SE_CANCEL, 100);
+            InitEditorStage();   // as every way back to the main menu does
         } else {
             LoadChosenQuestRecord(entry.path);
         }
@@ -192,6 +194,7 @@ void LeaveForMainMenu() {
     SaveGameData();
     MainMenuCursor = 0;
     BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
+    InitEditorStage();   // the editor opens with an empty stage after other play
 }
 
 void HandleListKeys() {
