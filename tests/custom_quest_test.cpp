@@ -344,6 +344,32 @@ TEST_F(CustomQuestTest, AContinueAtTheThirdStagePlaysTheThirdEmbeddedStageWithTh
     }
 }
 
+TEST_F(CustomQuestTest, CyclingTakesTheNextQuestWithItsRecordsAndLeavesWhenItNoLongerReads)
+{
+    const std::string trip = MakeTrip();
+    std::filesystem::copy_file(folder + "/Custom/trip.qxcq", folder + "/Custom/a_copy.qxcq");
+    ASSERT_EQ(ListQuestFiles(QUEST_LIST_PATTERN), 2);
+    CustomQuestListCursor = 0;
+    CustomQuestBests[0] = {1, 3, 100, 2, 1};   // the other quest's, shown before
+    CustomQuestContinue.valid = 1;
+    CycleCustomQuestList(false);
+    EXPECT_EQ(CustomQuestListCursor, 1);
+    EXPECT_EQ(std::string(CustomQuestPath), trip);
+    EXPECT_EQ(CustomQuestBests[0].cleared, 0);   // no record file: none
+    EXPECT_EQ(CustomQuestContinue.valid, 0);
+    CycleCustomQuestList(false);   // past the last listed entry, round to the first
+    EXPECT_EQ(CustomQuestListCursor, 0);
+    CycleCustomQuestList(true);
+    EXPECT_EQ(CustomQuestListCursor, 1);
+
+    WriteFileBytes(folder + "/Custom/a_copy.qxcq", {1, 2, 3});
+    ClearSoundRequests();
+    CycleCustomQuestList(true);
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
+    EXPECT_EQ(MainMenuCursor, 0);
+    EXPECT_EQ(PendingSounds(), (std::vector<int>{SOUND_SE_SELECT, SOUND_SE_CANCEL}));
+}
+
 TEST_F(CustomQuestTest, ThePanelShowsTheBestsOfThePlayerCountAndAsksOnlyWhenPrompted)
 {
     MakeTrip();
