@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/editor.h"
+#include "files/archive_reader.h"
 #include "files/save_file.h"
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
@@ -85,7 +87,14 @@ void SetDefaultBindings() {
     ApplyControlSettings();
 }
 
+// The archives' key string (six letters; the packer takes the same).
+const char ARCHIVE_KEY_SETTING[] = "Tolmak";
+
 void InitGame() {
+    // Any data folder may be replaced by an archive beside it ("Data.bin").
+    SetArchiveEnabled(1);
+    SetArchiveExtension("bin");
+    SetArchiveKey(ARCHIVE_KEY_SETTING);
     SetTransparentColor(0, 0, 0);
     SetDefaultFontStyle(0);
     SetDefaultFontSize(14);
@@ -129,6 +138,7 @@ void InitGame() {
 static void RunPlaySubSteps() {
     for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
         RunPlaySubStep();
+        if (ScreenMode != SCREEN_PLAY) break;   // test play went back to the editor
     }
 }
 
@@ -175,6 +185,13 @@ static void RunScreen(int32_t screen) {
     case SCREEN_ITEM_SHOP:
         DrawShopScreen();
         if (IsScreenIdle()) HandleShopInput();
+        RunNotices();
+        break;
+    case SCREEN_STAGE_EDITOR:
+        DrawEditorScreen();
+        if (IsScreenIdle()) HandleEditorInput();
+        // P may have started test play: the overlays' keys are the editor's only.
+        if (IsScreenIdle() && ScreenMode == SCREEN_STAGE_EDITOR) HandleOverlayInput();
         RunNotices();
         break;
     case SCREEN_EVENT_SCRIPT:
@@ -316,6 +333,7 @@ bool RunMainLoopTurn() {
 int EndProgram() {
     DeleteAllGraphics();
     EndKit();
+    ResetArchiveReader();
     return 0;
 }
 
