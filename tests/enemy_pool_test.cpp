@@ -446,6 +446,31 @@ TEST_F(EnemyContact, WhoHurtsByTouchUnderEachRuleSet) {
     }
 }
 
+TEST_F(EnemyContact, ATouchDoesNotBreakOffTheLightningPose) {
+    for (uint8_t battle : {0, 1}) {
+        StartRoom();
+        CombatRules = 1;
+        BattleActive = battle;
+        Players[0].invincibleTicks = 0;
+        Players[0].magic = 20;
+        CastLightningColumn(0);
+        ASSERT_EQ(Players[0].action, ACT_LIGHTNING);
+        const int hp = PlayerHp[0];
+        Spawn(40, DIR_RIGHT, 1, 11);
+        // Touched all through the pose, she ends it and is free to move again.
+        for (int tick = 0; tick < 200 && Players[0].action == ACT_LIGHTNING; tick++) {
+            UpdateEnemies();
+            AnimateAndDrawPlayers();
+        }
+        EXPECT_NE(Players[0].action, ACT_LIGHTNING) << int(battle);
+        EXPECT_EQ(Players[0].skillInvulnerable, 0) << int(battle);
+        EXPECT_EQ(Players[0].attacking, 0) << int(battle);
+        EXPECT_EQ(PlayerHp[0], hp) << int(battle);
+        CombatRules = 0;
+        BattleActive = 0;
+    }
+}
+
 }  // namespace
 
 namespace {
