@@ -86,6 +86,7 @@ bool WriteStateDump(const char* path, int frame) {
     WriteResultDump(out);
     WriteProgressDump(out);
     WriteStageListDump(out);
+    WriteStageHeaderDump(out);
     JsonEndObject(out);
     fputc('\n', file);
     return fclose(file) == 0;
