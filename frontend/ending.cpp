@@ -47,7 +47,8 @@ const char* const CREDIT_MUSIC[2] = {"しらかわ　ソウ", "つきの　ハ�
 // open, is short or carries another signature leaves the loaded stage as it is.
 void LoadEndingStage(int32_t page) {
     char path[STAGE_PATH_BYTES];
-    std::snprintf(path, sizeof path, "%s\\Data\\Quest\\%s", ProgramDirectory, ENDING_STAGES[page]);
+    const int length = std::snprintf(path, sizeof path, "%s\\Data\\Quest\\%s", ProgramDirectory, ENDING_STAGES[page]);
+    if (length < 0 || length >= static_cast<int>(sizeof path)) return;
     char keptPath[STAGE_PATH_BYTES];
     std::memcpy(keptPath, CurrentStagePath, sizeof keptPath);
     if (LoadStageFile(path, STAGE_FILE_EITHER, true) != FILE_OK) std::memcpy(CurrentStagePath, keptPath, sizeof keptPath);
@@ -110,7 +111,7 @@ void DrawLeft(int32_t x, int32_t y, int32_t font, const char* text) {
 }
 
 void DrawStaffRollPage() {
-    for (int32_t x = 0; x < 640; x += 32) DrawGraphicPart(x, 448, 0, 0, 32, 32, GraphicSlots[GRAPHIC_BG], 0);
+    for (int32_t x = 0; x < 640; x += 32) DrawGraphicPart(x, 448, 0, 0, 32, 32, GraphicSlots[GRAPHIC_BG], 0, 0);
     switch (StaffRollPage) {
     case STAFF_ROLL_PICTURE_PAGE: {
         int part = MakeSubGraphic(0, 0, 320, 176, GraphicSlots[GRAPHIC_END]);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/save_file.h"
 #include "files/stage_file.h"
 #include "front_support.h"
 #include "frontend/ending.h"
@@ -137,6 +138,9 @@ TEST_F(Ending, AMissingEndingStageLeavesTheStageBefore) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::filesystem::path folder = pattern;
     std::filesystem::create_directories(folder / "Data" / "Quest");
+    for (const char* part : {"Graphic", "Sound", "Voice", "BGM", "Simple"})
+        std::filesystem::create_directory_symlink(std::filesystem::canonical(TestProgramPath("Data")) / part,
+                                                  folder / "Data" / part);
     std::filesystem::copy_file(TestProgramPath("Data/Quest/end1.qxsd"), folder / "Data" / "Quest" / "end1.qxsd");
     std::FILE* broken = std::fopen((folder / "Data" / "Quest" / "end2.qxsd").c_str(), "wb");
     std::fputs("Merrowbright_OfficialStageData", broken);   // signed, but cut short
