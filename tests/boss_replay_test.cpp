@@ -1,6 +1,6 @@
 // Boss fights recorded as the shipped solutions play them, saved as replay
 // files and watched back: the crawler boss's hall (its split into the small
-// crawlers included) and the rival's hall (whose playback ends at her defeat),
+// crawlers included) and the rival's hall (whose playback ends with her defeat),
 // each at 1 and 32 sub-steps per frame with another seed, the same state on
 // every tick.
 #include <cstdio>
@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "enemies/enemy_pool.h"
-#include "files/stage_file.h"
 #include "front_support.h"
+#include "shell/frame_loop.h"
 #include "play/stage_flow.h"
 #include "play/stage_messages.h"
 #include "progress/quest_grading.h"
-#include "progress/quest_tables.h"
+#include "play/stage_loaders.h"
 #include "replay_file_support.h"
-#include "shell/frame_loop.h"
 
 namespace {
 
@@ -51,8 +50,32 @@ std::vector<ScriptKey> ReadSolutionKeys(const std::string& name)
     return keys;
 }
 
-class BossReplay : public GameGlobalsTest {
+// The frame's last step types the message text on, after its play step;
+// playback hashes each tick before that step, so the live hash takes the text
+// as the play step left it: that step undone, the hash, and the step put back.
+uint64_t HashBeforeTextStep()
+{
+    const int32_t count = TextRevealCount, tick = TextRevealTick;
+    if (TextRevealTick > 0) {
+        --TextRevealTick;
+    } else {
+        TextRevealTick = TextRevealDelay;
+        if (TextRevealCount < 10000) --TextRevealCount;   // a finished line stays finished
+    }
+    const uint64_t hash = HashPlayState();
+    TextRevealCount = count;
+    TextRevealTick = tick;
+    return hash;
+}
+
+class BossFightReplay : public GameGlobalsTest {
 protected:
+    void SetUp() override
+    {
+        GameGlobalsTest::SetUp();
+        EnsurePlayKit();
+    }
+
     void TearDown() override
     {
         ClearInjectedInput();
@@ -61,22 +84,21 @@ protected:
         SubStepsPerFrame = 1;
     }
 
-    // Plays stage `stage` of quest `quest` (both from 0) as the harness's quest
-    // start does, whole frames with the solution's keys, until the clear; the
-    // hash of every logged tick.
+    // Plays stage `stage` of quest `quest` (both from 0) as a quest run loads
+    // it, whole frames with the solution's keys, until the clear; the hash of
+    // every logged tick.
     std::vector<uint64_t> RecordSolution(int quest, int stage, const std::string& name)
     {
-        ResetFrontEndState();
+        ResetMenuInput();
         const std::vector<ScriptKey> keys = ReadSolutionKeys(name);
         LoadQuestStageChain(quest);
-        const std::string file = std::string(ProgramDirectory) + "\\Data\\Quest\\" + QuestStageTable[quest][stage].file;
-        EXPECT_EQ(LoadStageFile(file.c_str(), STAGE_FILE_OFFICIAL, true), FILE_OK) << file;
         GameType = GAME_QUEST;
         QuestFlowActive = 1;
         QuestIndex = static_cast<int8_t>(quest);
         QuestStageIndex = static_cast<uint8_t>(stage);
-        ResetPlayersForStage();
-        StartStage();
+        LoadQuestStage();
+        EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+        TransitionState = TRANSITION_NONE;
         ScreenMode = SCREEN_PLAY;
         std::vector<uint64_t> live;
         size_t next = 0;
@@ -85,7 +107,7 @@ protected:
                 if (keys[next].frame == frame) SetInjectedKey(keys[next].code, keys[next].down);
             const int tick = ReplayTick;
             RunOneFrame();
-            if (ReplayTick != tick) live.push_back(HashPlayState());
+            if (ReplayTick != tick) live.push_back(HashBeforeTextStep());
         }
         ClearInjectedInput();
         RestoreEquipment();   // as leaving the stage does: the replay keeps the stage's start equipment
@@ -95,7 +117,7 @@ protected:
     std::string path;
 };
 
-TEST_F(BossReplay, TheCrawlerBossFightPlaysBackTickForTick)
+TEST_F(BossFightReplay, TheCrawlerBossFightPlaysBackTickForTick)
 {
     path = TestProgramPath("crawler_fight.qxrp");
     SeedRandom(3);
@@ -109,16 +131,18 @@ TEST_F(BossReplay, TheCrawlerBossFightPlaysBackTickForTick)
     ExpectReplayFilePlaysBack(path, live);
 }
 
-TEST_F(BossReplay, TheRivalFightPlaysBackTickForTickAndEndsAtHerDefeat)
+TEST_F(BossFightReplay, TheRivalFightPlaysBackTickForTickUpToHerDefeat)
 {
     path = TestProgramPath("rival_fight.qxrp");
     SeedRandom(8);
-    const std::vector<uint64_t> live = RecordSolution(6, 5, "Quest7_6");
+    std::vector<uint64_t> live = RecordSolution(6, 5, "Quest7_6");
     ASSERT_GE(StageEndState, CLEAR_CELEBRATE);
     bool beaten = false;
     for (const EnemySlot& e : Enemies) beaten = beaten || (e.Active && e.Kind == 51 && e.Hp == 0);
     ASSERT_TRUE(beaten);
     SaveReplayFile(path.c_str());
+    // On the tick she falls live play starts the clear where playback ends.
+    live.pop_back();
 
     ExpectReplayFilePlaysBack(path, live);
 }
