@@ -1201,6 +1201,85 @@ void BlitRowsByRuns(const Graphic& src, int srcX, int srcY, Graphic& dst, int ds
   }
 }
 
+#if defined(GAME_WIDE_VECTORS)
+// Eight pixels from s (run from its right end when STEP is -1) over d under the
+// blend, with exactly the results of MixAlpha and MixAdd; lanes set in keep
+// (and keyed ones) are left as they were.
+template <PixelOp OP, bool KEYED, int STEP>
+WIDE_CODE inline void BlendGroup8(const uint32_t* s, uint32_t* d, uint32_t value, __m256i keys, __m256i keep) {
+  const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0xFFFFFF);
+  __m256i src = STEP == 1 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s))
+                          : _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - 7)),
+                                                        _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  src = _mm256_and_si256(src, rgb);
+  const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  __m256i out =
+      OP == OP_COPY ? src : BlendWide<OP>(_mm256_unpacklo_epi8(src, zero), _mm256_unpackhi_epi8(src, zero), dst, value);
+  if (KEYED) keep = _mm256_or_si256(keep, _mm256_cmpeq_epi32(src, keys));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Select8(keep, dst, out));
+}
+
+// A run as BlendRun draws it, eight pixels at a time; a last group shorter than
+// eight goes whole, its lanes past the run kept, when both stores reach that far.
+template <PixelOp OP, bool KEYED, int STEP>
+WIDE_CODE inline void BlendRunWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key,
+                                   const RunBounds& bounds) {
+  if (OP == OP_COPY && !KEYED && STEP == 1) {
+    std::memmove(d, s, sizeof(uint32_t) * count);
+    return;
+  }
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key)), none = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= count; i += 8) BlendGroup8<OP, KEYED, STEP>(s + i * STEP, d + i, value, keys, none);
+  const int rest = count - i;
+  if (rest == 0) return;
+  const bool sourceReaches = STEP == 1 ? s + i + 8 <= bounds.sourceEnd : s - i - 7 >= bounds.sourceBegin;
+  if (sourceReaches && d + i + 8 <= bounds.targetEnd) {
+    const __m256i past = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(rest - 1));
+    BlendGroup8<OP, KEYED, STEP>(s + i * STEP, d + i, value, keys, past);
+    return;
+  }
+  for (; i < count; ++i) {
+    uint32_t c = s[i * STEP] & 0xFFFFFF;
+    uint32_t mixed = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, d[i], value) : MixAdd(c, d[i], value);
+    d[i] = KEYED && c == key ? d[i] : mixed;
+  }
+}
+
+// BlitRowsByRuns with every row in AVX2 code, nothing called per row.
+template <PixelOp OP, int STEP>
+WIDE_CODE void BlitRowsByRunsWide(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count,
+                                  int rows, uint32_t value) {
+  const int16_t* const runs = (STEP == 1 ? src.store->runsRight : src.store->runsLeft).data();
+  const uint32_t* const sourcePixels = src.store->pixels.data();
+  const RunBounds bounds{sourcePixels, sourcePixels + src.store->pixels.size(),
+                         dst.store->pixels.data() + dst.store->pixels.size()};
+  const uint32_t* s = PixelAt(src, srcX, srcY);
+  uint32_t* d = PixelAt(dst, dstX, dstY);
+  const size_t sourceStride = static_cast<size_t>(src.store->width), targetStride = static_cast<size_t>(dst.store->width);
+  const uint32_t key = src.key;
+  for (int j = 0; j < rows; ++j, s += sourceStride, d += targetStride) {
+    const int16_t* r = runs + (s - sourcePixels);
+    const int lead = r[0] < 0 ? -r[0] : 0;
+    if (lead >= count) continue;
+    if (count - lead <= 64) {
+      BlendRunWide<OP, true, STEP>(s + lead * STEP, d + lead, count - lead, value, key, bounds);
+      continue;
+    }
+    for (int i = lead; i < count;) {
+      int run = r[i * STEP];
+      if (run < 0) {
+        i -= run;
+        continue;
+      }
+      int length = std::min(run, count - i);
+      BlendRunWide<OP, false, STEP>(s + i * STEP, d + i, length, value, 0, bounds);
+      i += length;
+    }
+  }
+}
+#endif
+
 template <PixelOp OP, bool KEYED>
 void BlitRowsStepping(const Graphic& src, int srcX, int srcY, int step, Graphic& dst, int dstX, int dstY,
                       int count, int rows, uint32_t value) {
@@ -1257,6 +1336,20 @@ void BlitRect(const Graphic& src, int x, int y, int srcX, int srcY, int w, int h
   }
   // Keyed from another store whose pixels have settled: by its key runs.
   if (byRuns) {
+#if defined(GAME_WIDE_VECTORS)
+    if (WideVectors) {
+      if (step == 1) {
+        if (op == OP_COPY) BlitRowsByRunsWide<OP_COPY, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+        if (op == OP_ALPHA) BlitRowsByRunsWide<OP_ALPHA, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+        if (op == OP_ADD) BlitRowsByRunsWide<OP_ADD, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      } else {
+        if (op == OP_COPY) BlitRowsByRunsWide<OP_COPY, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+        if (op == OP_ALPHA) BlitRowsByRunsWide<OP_ALPHA, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+        if (op == OP_ADD) BlitRowsByRunsWide<OP_ADD, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      }
+      return;
+    }
+#endif
     if (step == 1) {
       if (op == OP_COPY) BlitRowsByRuns<OP_COPY, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
       if (op == OP_ALPHA) BlitRowsByRuns<OP_ALPHA, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
