@@ -911,6 +911,9 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
   const __m256i lastPairX = _mm256_set1_epi32(s.width - 2), lastPairY = _mm256_set1_epi32(s.height - 2);
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(s.stride));
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(s.key));
+  const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i stepU32 = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(stepU)));
+  const __m256i stepV32 = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(stepV)));
   for (size_t i = 0; i < count; ++i) {
     const RowSpan& r = rows[i];
     if (i + 1 < count) PrefetchBox(rows[i + 1].out, 0, static_cast<int>(rows[i + 1].count), 1);
@@ -921,9 +924,22 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
     const int64_t su = r.u - 32768, sv = r.v - 32768;
     uint32_t* const d = r.out;
     long k = 0;
-    for (; k + 8 <= r.count; k += 8) {
-      const __m256i pu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(su + k * stepU)), laneU);
-      const __m256i pv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sv + k * stepV)), laneV);
+    for (; k < r.count; k += 8) {
+      // A last group shorter than eight goes whole when the row reaches that far:
+      // its last pixel stands in for the missing ones, whose lanes are kept.
+      const long lanes = std::min<long>(8, r.count - k);
+      if (lanes < 8 && d + k + 8 > r.rowEnd) break;
+      __m256i pu, pv, past = zero;
+      if (lanes == 8) {
+        pu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(su + k * stepU)), laneU);
+        pv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sv + k * stepV)), laneV);
+      } else {   // steps of pixels inside the picture fit 32 bits; one pixel alone takes none
+        const __m256i last = _mm256_set1_epi32(static_cast<int>(lanes - 1));
+        const __m256i index = _mm256_min_epi32(laneIndex, last);
+        past = _mm256_cmpgt_epi32(laneIndex, last);
+        pu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(su + k * stepU)), _mm256_mullo_epi32(index, stepU32));
+        pv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sv + k * stepV)), _mm256_mullo_epi32(index, stepV32));
+      }
       __m256i x0 = _mm256_srai_epi32(pu, 16), y0 = _mm256_srai_epi32(pv, 16);
       const __m256i left = _mm256_cmpgt_epi32(zero, x0), right = _mm256_cmpgt_epi32(x0, lastPairX);
       const __m256i above = _mm256_cmpgt_epi32(zero, y0), below = _mm256_cmpgt_epi32(y0, lastPairY);
@@ -968,16 +984,24 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
         const uint32_t allBits = static_cast<uint32_t>(_mm256_movemask_epi8(allKey));
         if (allBits == 0xFFFFFFFFu) continue;
         if (anyBits != allBits) {   // partly keyed samples: each half as the four-pixel code draws it
-          for (int half = 0; half < 2; ++half) {
+          // A short last group is drawn into a copy, its lanes past the row then kept.
+          alignas(32) uint32_t staged[8];
+          uint32_t* const target = lanes < 8 ? staged : d + k;
+          const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+          if (lanes < 8) _mm256_store_si256(reinterpret_cast<__m256i*>(staged), before);
+          for (int half = 0; half < (lanes > 4 ? 2 : 1); ++half) {
             const __m128i hx = HalfOf8(fx, half), hy = HalfOf8(fy, half);
             const __m128i h0 = HalfOf8(t0, half), h1 = HalfOf8(t1, half), h2 = HalfOf8(t2, half);
             const __m128i h3 = HalfOf8(t3, half);
             __m128i wxLo, wxHi, wyLo, wyHi;
             SpreadWeights(hx, &wxLo, &wxHi);
             SpreadWeights(hy, &wyLo, &wyHi);
-            if (!PutFiltered4<OP, KEYED>(h0, h1, h2, h3, wxLo, wxHi, wyLo, wyHi, d + k + 4 * half, value, s.key))
-              PutFilteredMixed4<OP>(h0, h1, h2, h3, hx, hy, wxLo, wxHi, wyLo, wyHi, d + k + 4 * half, value, s.key);
+            if (!PutFiltered4<OP, KEYED>(h0, h1, h2, h3, wxLo, wxHi, wyLo, wyHi, target + 4 * half, value, s.key))
+              PutFilteredMixed4<OP>(h0, h1, h2, h3, hx, hy, wxLo, wxHi, wyLo, wyHi, target + 4 * half, value, s.key);
           }
+          if (lanes < 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k),
+                                Select8(past, before, _mm256_load_si256(reinterpret_cast<const __m256i*>(staged))));
           continue;
         }
       }
@@ -993,7 +1017,7 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
       const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
       __m256i result = BlendWide<OP>(Lerp16(upLo, downLo, wyLo), Lerp16(upHi, downHi, wyHi), dst, value);
       if (KEYED) result = Select8(allKey, dst, result);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Select8(past, dst, result));
     }
     FilteredGroups<OP, KEYED>(s, c, su, sv, k, r.count, d, value, r.rowEnd);
   }
