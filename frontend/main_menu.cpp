@@ -190,6 +190,12 @@ void ActivateMainMenuItem() {
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SURVIVAL_SELECT);
         QueueSound(SOUND_SE_DECIDE, 100);
         break;
+    case MENU_STAGE_EDITOR:
+        ClearModeFlags();
+        GameType = GAME_EDITOR_TEST;
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_EDITOR);
+        QueueSound(SOUND_SE_DECIDE, 100);
+        break;
     case MENU_SHOP:
         ClearModeFlags();
         ShopState = SHOP_BROWSE;
