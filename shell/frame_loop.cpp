@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "editor/editor_settings.h"
 #include "files/archive_reader.h"
 #include "frontend/ending.h"
 #include "files/save_file.h"
@@ -193,6 +194,7 @@ static void RunScreen(int32_t screen) {
         if (IsScreenIdle()) HandleEditorInput();
         // P may have started test play: the overlays' keys are the editor's only.
         if (IsScreenIdle() && ScreenMode == SCREEN_STAGE_EDITOR) HandleOverlayInput();
+        DrawEditorSettingsScreens();
         RunNotices();
         break;
     case SCREEN_EVENT_SCRIPT:
