@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/editor.h"
+#include "editor/editor_settings.h"
 #include "files/archive_reader.h"
+#include "frontend/ending.h"
 #include "files/save_file.h"
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
@@ -137,6 +140,7 @@ void InitGame() {
 static void RunPlaySubSteps() {
     for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
         RunPlaySubStep();
+        if (ScreenMode != SCREEN_PLAY) break;   // test play went back to the editor
     }
 }
 
@@ -185,6 +189,14 @@ static void RunScreen(int32_t screen) {
         if (IsScreenIdle()) HandleShopInput();
         RunNotices();
         break;
+    case SCREEN_STAGE_EDITOR:
+        DrawEditorScreen();
+        if (IsScreenIdle()) HandleEditorInput();
+        // P may have started test play: the overlays' keys are the editor's only.
+        if (IsScreenIdle() && ScreenMode == SCREEN_STAGE_EDITOR) HandleOverlayInput();
+        DrawEditorSettingsScreens();
+        RunNotices();
+        break;
     case SCREEN_EVENT_SCRIPT:
         RunEventScript();
         break;
@@ -202,6 +214,9 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_QUEST_FAILED:
         RunQuestFailedScreen();
+        break;
+    case SCREEN_ENDING:
+        RunEndingScreen();
         break;
     case SCREEN_QUEST_SELECT:
         DrawQuestSelect();
