@@ -54,11 +54,9 @@ void ReachGoal(int i)
         ReturnToEditor();
         return;
     }
+    // Playback ends at the door, on the tick the recorded run reached it.
     if (GameType == GAME_REPLAY) {
-        // Playback keeps the simulation of the recorded run: the clear starts
-        // here as it did live, and playback ends once this tick has run to
-        // its end (ApplyPlayerInput, on the next tick).
-        StageEndState = CLEAR_CELEBRATE;
+        EndReplay();
         return;
     }
     SetFrameRate(PlayTicksPerSecond);
