@@ -4,6 +4,7 @@
 
 #include "editor/editor.h"
 #include "files/replay_file.h"
+#include "modes/battle.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -148,13 +149,15 @@ void UpdateOnePlayer(int i)
     if (p.invincibleTicks >= 1) p.invincibleTicks--;
     else p.invincibleTicks = 0;
 
-    // The escape key's carrier counts down, the seconds shown under its feet.
-    // (Holding out to 0 wins the round; that comes with the battle rounds.)
-    if (BattleActive && BattleRule == BATTLE_RULE_ESCAPE && !BattleRoundOver && p.hasKey &&
-        EscapeCountdown[i] >= 1) {
-        EscapeCountdown[i]--;
-        if (SubStepIndex >= SubStepsPerFrame - 1 && PlayTicksPerSecond > 0)
-            DrawNumber(EscapeCountdown[i] / PlayTicksPerSecond, p.x - 8, p.y + 8, 5, ALIGN_CENTRE, 0);
+    // The escape key's carrier counts down, the seconds shown under its feet;
+    // holding out to 0 wins the round.
+    if (BattleActive && BattleRule == BATTLE_RULE_ESCAPE && !BattleRoundOver && p.hasKey) {
+        if (EscapeCountdown[i] >= 1) {
+            EscapeCountdown[i]--;
+            if (SubStepIndex >= SubStepsPerFrame - 1 && PlayTicksPerSecond > 0)
+                DrawNumber(EscapeCountdown[i] / PlayTicksPerSecond, p.x - 8, p.y + 8, 5, ALIGN_CENTRE, 0);
+        }
+        if (EscapeCountdown[i] <= 0) EndBattleRound(i);
     }
 
     if (CombatRules && p.shotCooldown > 0) p.shotCooldown--;
