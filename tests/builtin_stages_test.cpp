@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -288,9 +289,11 @@ TEST_F(BuiltinStages, SimpleStagesCarryTheBuiltinSignatureAndANameOfTheirOwn)
 
 // Every stage of every quest the player can open is shipped (special quests 8
 // and 9 never open: their select entry says they are not there yet), and every
-// stage without a boss has a solution that the solution test plays.
-TEST_F(BuiltinStages, EveryOpenableQuestStageIsShippedAndEveryStageWithoutABossHasASolution)
+// stage has a solution that the solution test plays, its boss fights included.
+TEST_F(BuiltinStages, EveryOpenableQuestStageIsShippedWithASolution)
 {
+    // Fights whose winning run is still to be written.
+    const std::set<std::string> unsolved = {"Quest8_6"};
     EnsurePlayKit();
     constexpr int OPENABLE_SPECIAL_QUESTS = 7;
     int bossStages = 0;
@@ -312,7 +315,8 @@ TEST_F(BuiltinStages, EveryOpenableQuestStageIsShippedAndEveryStageWithoutABossH
                 std::string stem(file);
                 stem = stem.substr(0, stem.rfind('.'));
                 std::string solution = std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + stem + ".txt";
-                if (!boss) EXPECT_GE(FileSize(solution), 1) << "no solution";
+                if (unsolved.count(stem) == 0) EXPECT_GE(FileSize(solution), 1) << "no solution";
+                else EXPECT_LT(FileSize(solution), 1) << "solved now: take it off the list";
             }
         }
     }
