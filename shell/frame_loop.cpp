@@ -10,6 +10,7 @@
 #include "editor/editor_settings.h"
 #include "files/archive_reader.h"
 #include "frontend/ending.h"
+#include "frontend/museum.h"
 #include "files/save_file.h"
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
@@ -217,6 +218,11 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_ENDING:
         RunEndingScreen();
+        break;
+    case SCREEN_MUSEUM:
+        RunMuseumMenu();
+        if (IsScreenIdle()) HandleMuseumInput();
+        RunNotices();
         break;
     case SCREEN_QUEST_SELECT:
         DrawQuestSelect();

@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "enemies/enemy_pool.h"
 #include "enemies/generators.h"
+#include "modes/battle.h"
 #include "modes/endless_logs.h"
 #include "modes/survival.h"
 #include "enemies/shots.h"
@@ -18,7 +19,9 @@
 #include "files/replay_file.h"
 #include "files/stage_file.h"
 #include "files/stage_list.h"
+#include "frontend/control_settings_page.h"
 #include "frontend/ending.h"
+#include "frontend/museum.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
 #include "frontend/item_shop.h"
@@ -82,6 +85,13 @@ namespace {
     X(ArchiveExtension) X(ArchiveKeyString) X(ArchiveKeyStringSet)                                \
     /* frontend/ending */                                                                        \
     X(EndingActive) X(StaffRollPage) X(StaffRollTimer) X(EndingNightmareBackup)                  \
+    /* frontend/museum, control_settings_page */                                                 \
+    X(MuseumCursor) X(MuseumListActive) X(GalleryCursor) X(GalleryViewOpen) X(GalleryTextShown)  \
+    X(TalkStoryCursor) X(TalkStoryOpen) X(ControlPlayer) X(ControlActionCursor)                 \
+    X(ControlCaptureActive) X(PadCaptureCounters)                                                \
+    /* modes/battle */                                                                           \
+    X(BattleMedals) X(BattleMedalTarget) X(BattleWins) X(BattleStreaks) X(BattleResultCursor)    \
+    X(BattleSettingsRow) X(BattleSettingsEditing) X(BattleRandomStage) X(BattleStageCount)       \
     /* shell/input */                                                                            \
     X(ActionInputs) X(SystemKeys) X(KeyboardBindings) X(PadBindings) X(KeyRepeatDelay)            \
     X(KeyRepeatInterval) X(KeyPressCounters) X(PadButtonCounters)                                 \
@@ -211,6 +221,8 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "StageMessageTriggers", "StageMessages",
     // frontend/quest_select: the quests' introductions
     "QuestIntroTexts", "SpecialQuestIntroTexts",
+    // frontend/museum: its labels, titles and texts, the capturable keys
+    "MuseumItemLabels", "RankTitles", "GalleryCredits", "GalleryComments", "TalkScenes", "CapturableKeys",
     // editor/editor_state: the palette sizes and the tool menu
     "EditorPaletteCounts", "EditorToolTexts",
     // references into the continue snapshots, which are reset with the save
