@@ -32,6 +32,7 @@ class QuestSelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFrontEndState();
+        std::remove(TestProgramPath("QX_SaveData.sav").c_str());   // whatever another test left
         for (int8_t& s : SpecialQuestUnlocks) s = QUEST_STATE_LOCKED;
         QuestContinue = ContinueSnapshot{};
         SpecialQuestContinue = ContinueSnapshot{};
