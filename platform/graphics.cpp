@@ -1445,6 +1445,8 @@ uint64_t GetDrawnPixelCount() { return DrawnPixels; }
 
 void UseReferenceDrawing(bool on) { ReferenceDrawing = on; }
 
+bool WideVectorsInUse() { return WideVectors; }
+
 bool UseWideVectors(bool on) {
   WideVectors = on && ProcessorWideVectors;
   return ProcessorWideVectors;

@@ -37,6 +37,7 @@ constexpr int SCREEN_HEIGHT = 480;
 constexpr int GRAPHIC_SIZE_LIMIT = 4096;
 const uint32_t* GetBackBufferPixels();   // 640 x 480, 0x00RRGGBB
 int GetScalingFilter();                  // 1 bilinear, 0 nearest
+bool WideVectorsInUse();                 // AVX2 code allowed (the processor has it, UseWideVectors on)
 void ResetGraphics();                    // every graphic gone, kit drawing state as at start
 // Set pixels of a width x height mask (non-zero bytes) in the colour, at (x, y)
 // of the draw target, under the current blend mode.

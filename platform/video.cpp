@@ -20,6 +20,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VIDEO_WIDE_VECTORS 1
+#include <immintrin.h>
+#define WIDE_CODE __attribute__((target("avx2")))
+#endif
 
 bool PlatformHeadless = false;
 
@@ -274,6 +279,52 @@ inline __m128i Blend256x4(__m128i a, __m128i b, __m128i fLo, __m128i fHi) {
 }
 #endif
 
+#if defined(VIDEO_WIDE_VECTORS)
+// Blend256x4 for eight pixels; the weights of pixels 0, 1, 4, 5 in fLo and of
+// 2, 3, 6, 7 in fHi, as the unpacks leave the channels.
+WIDE_CODE inline __m256i Blend256x8(__m256i a, __m256i b, __m256i fLo, __m256i fHi) {
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
+  __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, fLo)),
+                                _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), fLo));
+  __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, fHi)),
+                                _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), fHi));
+  return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+}
+
+// A frame row scaled across from pixel x on, eight at a time, while each group's
+// frame pixels lie within eight of each other (the picture is not made smaller):
+// each side's eight come from one load, put in place by a permute. Returns where it stopped.
+WIDE_CODE size_t ScaleRowAcrossWide(const uint32_t* src, const int* left, const int* right, const uint16_t* lanes,
+                                    size_t w, uint32_t* d) {
+  size_t x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + x));
+    const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + x));
+    const int baseL = std::min(left[x], SCREEN_WIDTH - 8), baseR = std::min(right[x], SCREEN_WIDTH - 8);
+    const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + baseL)),
+                                                  _mm256_sub_epi32(l, _mm256_set1_epi32(baseL)));
+    const __m256i b = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + baseR)),
+                                                  _mm256_sub_epi32(r, _mm256_set1_epi32(baseR)));
+    const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + x * 4));
+    const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + x * 4 + 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Blend256x8(a, b, _mm256_permute2x128_si256(w0, w1, 0x20),
+                                                                      _mm256_permute2x128_si256(w0, w1, 0x31)));
+  }
+  return x;
+}
+
+// Two scaled rows mixed by one weight, eight pixels at a time; returns where it stopped.
+WIDE_CODE size_t BlendRowsWide(const uint32_t* a, const uint32_t* b, uint32_t f, size_t w, uint32_t* o) {
+  const __m256i lanes = _mm256_set1_epi16(static_cast<short>(f));
+  size_t x = 0;
+  for (; x + 8 <= w; x += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + x),
+                        Blend256x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x)),
+                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x)), lanes, lanes));
+  return x;
+}
+#endif
+
 // Along one axis of the box: for each pixel the two frame pixels of the linear
 // step over the whole-multiple picture, and the weight of the second (0..255).
 void PlanAxis(int box, int frameSize, int multiple, std::vector<int>* first, std::vector<int>* second,
@@ -303,6 +354,7 @@ void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32
   static std::vector<uint32_t> rows[2];   // frame rows scaled across, kept while the next box rows use them
   static int rowOf[2] = {-1, -1};
   static WindowPicture planned{};
+  static bool groupsNear = false;   // every eight box pixels read frame pixels within eight of each other
   if (plan.width <= 0 || plan.height <= 0) return;
   if (std::memcmp(&planned, &plan, sizeof plan) != 0) {
     PlanAxis(plan.width, SCREEN_WIDTH, plan.multiple, &left, &right, &across);
@@ -310,8 +362,14 @@ void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32
     acrossLanes.resize(across.size() * 4);
     for (size_t i = 0; i < across.size(); ++i)
       for (int k = 0; k < 4; ++k) acrossLanes[i * 4 + k] = static_cast<uint16_t>(across[i]);
+    groupsNear = true;
+    for (size_t i = 0; i + 8 <= left.size(); ++i)
+      groupsNear = groupsNear && left[i + 7] - left[i] < 8 && right[i + 7] - right[i] < 8;
     planned = plan;
   }
+#if defined(VIDEO_WIDE_VECTORS)
+  const bool wide = WideVectorsInUse();
+#endif
   rowOf[0] = rowOf[1] = -1;
   const size_t w = static_cast<size_t>(plan.width);
   auto scaledRow = [&](int y) -> const uint32_t* {
@@ -322,6 +380,9 @@ void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32
     const uint32_t* src = frame + static_cast<size_t>(y) * SCREEN_WIDTH;
     uint32_t* d = rows[k].data();
     size_t x = 0;
+#if defined(VIDEO_WIDE_VECTORS)
+    if (wide && groupsNear) x = ScaleRowAcrossWide(src, left.data(), right.data(), acrossLanes.data(), w, d);
+#endif
 #if defined(__SSE2__)
     for (; x + 4 <= w; x += 4) {
       const int* l = &left[x];
@@ -351,6 +412,9 @@ void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32
     const uint32_t* b = scaledRow(bottom[y]);
     a = scaledRow(top[y]);   // still kept: the two rows of a box row are never evicted by each other
     size_t x = 0;
+#if defined(VIDEO_WIDE_VECTORS)
+    if (wide) x = BlendRowsWide(a, b, f, w, o);
+#endif
 #if defined(__SSE2__)
     const __m128i lanes = _mm_set1_epi16(static_cast<short>(f));
     for (; x + 4 <= w; x += 4)

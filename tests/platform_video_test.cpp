@@ -542,6 +542,26 @@ TEST(WindowPictureTest, WholeMultiplesAreCrispAndTheRestBlendsOnlyAtEdges) {
   EXPECT_EQ(out[0], GREEN);
 }
 
+// The eight-pixel AVX2 scaling gives the pixels of the plain code, at sizes that
+// enlarge by whole multiples and between them, and that make the picture smaller.
+TEST(WindowPictureTest, WideScalingMatchesThePlainCode) {
+  std::vector<uint32_t> frame(SCREEN_WIDTH * SCREEN_HEIGHT);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint32_t>(i * 2246822519u >> 5) & 0xFFFFFF;
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{1920, 1080}, Case{2560, 1440}, Case{1366, 768}, Case{700, 500}, Case{647, 485},
+                       Case{500, 400}, Case{321, 241}}) {
+    const WindowPicture plan = PlanWindowPicture(c.w, c.h);
+    std::vector<uint32_t> plain(static_cast<size_t>(plan.width) * plan.height), wide(plain.size());
+    UseWideVectors(false);
+    ScaleFrameLinearly(frame.data(), plan, plain.data(), plan.width);
+    UseWideVectors(true);
+    ScaleFrameLinearly(frame.data(), plan, wide.data(), plan.width);
+    EXPECT_EQ(wide, plain) << c.w << "x" << c.h;
+  }
+}
+
 // A frame sent after another with only some rows changed: the window rows
 // written from those rows alone come out as a whole new scaling would.
 TEST(WindowPictureTest, OnlyChangedRowsAreScaledAndTheResultIsTheWholeScaling) {
