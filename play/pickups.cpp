@@ -7,6 +7,7 @@
 
 #include "files/progress_counters.h"
 #include "files/stage_file.h"
+#include "modes/battle.h"
 #include "platform/kit.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -133,7 +134,8 @@ void TakePickup(int player, PickupSlot& s) {
     case PICKUP_MEDAL:
     case PICKUP_MEDAL_RESPAWN:
         // A battle's medals go to the battle's own count.
-        if (!BattleActive) CountMedal();
+        if (BattleActive) AddBattleMedal(player);
+        else CountMedal();
         if (CombatRules && ReplayOldFormat != 1) AddPlayerHp(player, 1);
         break;
     case PICKUP_SAND:
