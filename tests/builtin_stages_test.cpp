@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -292,8 +291,6 @@ TEST_F(BuiltinStages, SimpleStagesCarryTheBuiltinSignatureAndANameOfTheirOwn)
 // stage has a solution that the solution test plays, its boss fights included.
 TEST_F(BuiltinStages, EveryOpenableQuestStageIsShippedWithASolution)
 {
-    // Fights whose winning run is still to be written.
-    const std::set<std::string> unsolved = {"Quest8_6"};
     EnsurePlayKit();
     constexpr int OPENABLE_SPECIAL_QUESTS = 7;
     int bossStages = 0;
@@ -315,8 +312,7 @@ TEST_F(BuiltinStages, EveryOpenableQuestStageIsShippedWithASolution)
                 std::string stem(file);
                 stem = stem.substr(0, stem.rfind('.'));
                 std::string solution = std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/" + stem + ".txt";
-                if (unsolved.count(stem) == 0) EXPECT_GE(FileSize(solution), 1) << "no solution";
-                else EXPECT_LT(FileSize(solution), 1) << "solved now: take it off the list";
+                EXPECT_GE(FileSize(solution), 1) << "no solution";
             }
         }
     }

@@ -26,26 +26,29 @@ std::string StemOf(const char* file)
 
 }  // namespace
 
-class QuestSolutions : public GameGlobalsTest {};
+// One test a quest, so the quests' runs go side by side.
+class QuestSolutions : public GameGlobalsTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(QuestSolutions, EachShippedSolutionClearsItsStage)
+TEST_P(QuestSolutions, EachShippedSolutionClearsItsStage)
 {
     const std::string solutions = std::string(GAME_SOURCE_DIR) + "/tools/datagen/stages/solutions/";
+    const bool special = GetParam() >= QUEST_COUNT;
+    const int q = special ? GetParam() - QUEST_COUNT : GetParam();
     std::vector<SolutionRun> runs;
-    for (int q = 0; q < QUEST_COUNT; q++) {
-        for (int s = 0; s < CountQuestStages(q); s++) {
-            std::string stem = StemOf(QuestStageTable[q][s].file);
-            if (FileExists(solutions + stem + ".txt"))
-                runs.push_back({stem, solutions + stem + ".txt",
-                                "--quest " + std::to_string(q + 1) + ":" + std::to_string(s + 1)});
-        }
-        for (int s = 0; s < CountSpecialQuestStages(q); s++) {
-            std::string stem = StemOf(SpecialQuestStageTable[q][s].file);
-            if (FileExists(solutions + stem + ".txt"))
-                runs.push_back({stem, solutions + stem + ".txt",
-                                "--special " + std::to_string(q + 1) + ":" + std::to_string(s + 1)});
-        }
+    const int stages = special ? CountSpecialQuestStages(q) : CountQuestStages(q);
+    for (int s = 0; s < stages; s++) {
+        std::string stem = StemOf(special ? SpecialQuestStageTable[q][s].file : QuestStageTable[q][s].file);
+        if (FileExists(solutions + stem + ".txt"))
+            runs.push_back({stem, solutions + stem + ".txt",
+                            std::string(special ? "--special " : "--quest ") + std::to_string(q + 1) + ":" +
+                                std::to_string(s + 1)});
     }
-    if (runs.empty()) GTEST_SKIP() << "no quest solutions yet";
+    if (runs.empty()) GTEST_SKIP() << "no solutions for this quest";
     ExpectSolutionsClear(runs);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryQuest, QuestSolutions, ::testing::Range(0, 2 * QUEST_COUNT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param < QUEST_COUNT ? "Quest" + std::to_string(info.param + 1)
+                                                             : "Special" + std::to_string(info.param - QUEST_COUNT + 1);
+                         });
