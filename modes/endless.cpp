@@ -14,12 +14,14 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
+#include "play/play_input.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/stage_flow.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
 #include "shell/graphics.h"
+#include "shell/screen_wipe.h"
 #include "shell/sound.h"
 
 uint8_t EndlessSharedField = 0;
@@ -300,6 +302,8 @@ void UpdateEndlessMode() {
         for (int i = 0; i < PlayersInRun(); ++i)
             if (Players[i].y >= ENDLESS_CRUSH_Y && Players[i].lives >= 1) CrushEndlessPlayer(i);
     }
+    // Playback that needed more than its logs hold ends there, as survival's does.
+    if (GameType == GAME_REPLAY && EndlessLogsExhausted == 1 && TransitionState == TRANSITION_NONE) EndReplay();
     // Drawn on the frame's last sub-step only, so fast-forward does not stack it.
     if (IsDrawingTick() && (EndlessVersus == 0 || EndlessSharedField == 1)) {
         DrawFallLine();
