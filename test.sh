@@ -34,6 +34,7 @@ if command -v clang++ >/dev/null 2>&1; then
   run_fuzz replay_reader_fuzz replay 15
   run_fuzz picture_reader_fuzz picture 15
   run_fuzz sound_reader_fuzz sound 15
+  run_fuzz archive_reader_fuzz archive 15
 else
   echo "clang++ not found: skipping the file reader fuzz runs"
 fi

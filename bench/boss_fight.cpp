@@ -1,5 +1,5 @@
 // CPU time of one play tick in a fight with each boss (the crawler boss, the
-// mirror boss with the rival beside it, the phase boss, the rival alone) on a combat stage, one
+// mirror boss with the rival beside it, the phase boss, the rival alone, the caster boss) on a combat stage, one
 // player walking, jumping and firing at it: ticks per second drawn and not
 // drawn, on the headless software renderer.
 // Usage: bench_boss_fight [PROGRAM_FOLDER] [TICKS]   (the folder holding Data\)
@@ -41,6 +41,7 @@ const Fight FIGHTS[] = {
     {"mirror boss", {51, 52}, {14, 8}, {11, 4}, {DIR_LEFT, DIR_UP}},
     {"phase boss", {53, -1}, {12, 0}, {6, 0}, {DIR_LEFT, 0}},
     {"rival", {51, -1}, {16, 0}, {12, 0}, {DIR_LEFT, 0}},
+    {"caster boss", {50, -1}, {16, 0}, {12, 0}, {DIR_LEFT, 0}},
 };
 
 const Fight* Current = nullptr;

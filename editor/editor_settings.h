@@ -24,3 +24,11 @@ void StepQuestTargetDamage(int32_t step);
 void StepGeneratorEnemyType(bool backward);
 void StepGeneratorDirection(bool backward);
 void BrowseQuestStage();
+// The stage settings' music row and forced skill slots (slot 0..3): the next or
+// previous heard track, and the cycle free, none, 0 .. 26.
+void StepStageBgm(bool forward);
+void StepForcedSkill(int32_t slot, int32_t step);
+// A quest stage path as the stage list shows it: whole below 40 bytes, else
+// "..." and its last 40 bytes, from the first whole character among them.
+constexpr int QUEST_PATH_SHOWN_BYTES = 44;
+void FormatQuestStagePath(const char* path, char out[QUEST_PATH_SHOWN_BYTES]);

@@ -3,7 +3,8 @@
 
 #include "shell/input.h"
 
-const int32_t EditorPaletteCounts[EDITOR_TOOL_COUNT] = {30, 54, 7, 9, -1, 100, 23, 19, -1, 12, -1, -1, -1, 0};
+// The quest settings have 11 rows: four description lines, as the quest file keeps.
+const int32_t EditorPaletteCounts[EDITOR_TOOL_COUNT] = {30, 54, 7, 9, -1, 100, 23, 19, -1, 11, -1, -1, -1, 0};
 
 const char* const EditorToolTexts[EDITOR_TOOL_COUNT] = {
     "ブロック配置",         "敵配置",         "ジェネレーター配置", "アイテム配置",

@@ -201,6 +201,7 @@ void RunBossStep(int slot) {
     case ENEMY_CAT_RIVAL_BOSS: RunRivalBossAi(slot); break;
     case ENEMY_CAT_MIRROR_BOSS: RunMirrorBossAi(slot); break;
     case ENEMY_CAT_PHASE_BOSS: RunPhaseBossAi(slot); break;
+    case ENEMY_CAT_CASTER_BOSS: RunCasterBossAi(slot); break;
     default: break;
     }
 }

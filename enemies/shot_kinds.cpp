@@ -152,7 +152,12 @@ constexpr ShotKind ShotKindRows[] = {
     WithBossArg(Row(ANGLED, 400, 4, 4, 0, 0, 1, 1, 10, 0, 10, 0, N, 4, 4, 0, 0, 10, 2), 1),
     Row(FREE, 40, 0, 0, 64, 64, 0, -1, 10, 0, 40, 0, N, 0, 0, 64, 64, 24, 3),
     SPARKLE(Row(FREE, 40, 0, 0, 64, 64, 0, -1, 10, 0, 4, 0, N, 0, 0, 64, 64, 8, 3), 1, 48),
-    Unused(), Unused(), Unused(), Unused(),             // 60-63: bosses
+    // 60: the caster boss's row volley; 61, 62: its standing fire of the twin and
+    // the single columns; 63: a spike rising from the floor.
+    Row(FREE, 680, 8, 12, 0, 0, 1, -1, 4, 0, 4, 0, N, 8, 12, 0, 0, 10, 3),
+    Row(FREE, 400, 8, 12, 0, 0, 0, -1, 4, 0, 4, 0, N, 8, 12, 0, 0, 20, 3),
+    Row(FREE, 120, 8, 12, 0, 0, 0, -1, 4, 0, 4, 0, N, 8, 12, 0, 0, 20, 3),
+    WithBossArg(Row(FREE, 120, 28, 16, 0, 0, 8, -1, 10, 0, 4, 0, N, 28, 16, 0, 0, 16, 4), 1),
     // 64: a flame of the phase boss and the rival.
     SPARK(Row(STRAIGHT, 80, 8, 8, 0, 0, 4, 1, 20, 0, 0, WALL | SWITCH, N, 8, 8, 0, 0, 16, 1)),
     // 65, 66: the rival's crawling shots, the wall on the right / left; 67: their burst.

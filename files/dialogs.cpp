@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "files/quest_file.h"
 #include "files/stage_file.h"
 #include "frontend/message_box.h"
 #include "platform/kit.h"
@@ -26,6 +27,19 @@ bool RunFileDialog(bool save, const char* filterLabel, const char* filterPattern
     // The keys that closed the dialog are still down: they must not act again.
     LockActionInputs();
     LockSystemKeys();
+    MarkHeldKeysSeen();
+    return confirmed == 1;
+}
+
+bool RunTextEntry(int x, int y, int maxBytes, char* text, bool cancelAllowed)
+{
+    ShowMouseCursor(1);
+    int confirmed = InputTextLine(x, y, maxBytes, text, cancelAllowed ? 1 : 0);
+    ShowMouseCursor(0);
+    // The typing keys and the one that ended the entry are still down.
+    LockActionInputs();
+    LockSystemKeys();
+    MarkHeldKeysSeen();
     return confirmed == 1;
 }
 
@@ -47,4 +61,33 @@ void SaveStageFileDialog()
     char name[DIALOG_NAME_BYTES];
     if (!RunFileDialog(true, "ステージファイル(*.qxsd)", "*.qxsd", "qxsd", "ファイルを保存", name)) return;
     SaveStageFile(name);
+}
+
+namespace {
+
+// The two refusals an opened file can meet, as the stage and quest commands say them.
+void ShowOpenFailure(FileResult result)
+{
+    if (result == FILE_CANNOT_OPEN)
+        ShowMessageBox(104, 192, 50, 6, "ファイルが存在しません。読み込みを中断します。", MSGBOX_NOTICE, 0);
+    else if (result == FILE_BAD_SIGNATURE)
+        ShowMessageBox(136, 192, 43, 6, "開くことのできないファイルです。", MSGBOX_NOTICE, 0);
+}
+
+}  // namespace
+
+void OpenQuestFileDialog()
+{
+    char name[DIALOG_NAME_BYTES];
+    if (!RunFileDialog(false, "クエストファイル(*.qxcq)", "*.qxcq", "qxcq", "ファイルを開く", name)) return;
+    ShowOpenFailure(LoadQuestFile(name, -1));
+}
+
+void SaveQuestFileDialog()
+{
+    char name[DIALOG_NAME_BYTES];
+    if (!RunFileDialog(true, "クエストファイル(*.qxcq)", "*.qxcq", "qxcq", "ファイルを保存", name)) return;
+    // The old file stays whole when the new one cannot be written; the player hears of it.
+    if (SaveQuestFile(name) != FILE_OK)
+        ShowMessageBox(136, 192, 43, 6, "ファイルを保存できませんでした。", MSGBOX_NOTICE, 0);
 }

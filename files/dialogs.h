@@ -10,6 +10,12 @@ constexpr int DIALOG_NAME_BYTES = 520;
 bool RunFileDialog(bool save, const char* filterLabel, const char* filterPattern, const char* defaultExtension,
                    const char* title, char name[DIALOG_NAME_BYTES]);
 
+// The one-line text entry over the screen at (x, y), with the mouse cursor shown:
+// at most maxBytes bytes of Shift-JIS text into text (which holds maxBytes + 1),
+// never half a character. True when confirmed; cancelled (only when allowed)
+// text keeps what it held. Afterwards held keys are locked so they do not act again.
+bool RunTextEntry(int x, int y, int maxBytes, char* text, bool cancelAllowed);
+
 // The editor's stage commands: open reads a custom stage into CurrentStage
 // (built-in stages are refused); save writes CurrentStage under the chosen name.
 void OpenStageFileDialog();

@@ -42,7 +42,6 @@ constexpr int PAD_UP = 8;
 constexpr int PAD_DECIDE = 16;
 constexpr int PAD_CANCEL = 32;
 
-constexpr int FRAME_MILLISECONDS = 16;
 constexpr int REPEAT_DELAY_FRAMES = 20;
 constexpr int REPEAT_INTERVAL_FRAMES = 3;
 constexpr int TYPED_NAME_LIMIT = 64;
@@ -50,9 +49,6 @@ constexpr int VISIBLE_ROWS = 14;
 constexpr int ROW_HEIGHT = 20;
 constexpr int BOX_X1 = 40, BOX_Y1 = 32, BOX_X2 = 600, BOX_Y2 = 448;
 constexpr int LIST_X = 64, LIST_Y = 108;
-
-void (*ModalFrameHook)(void*) = nullptr;
-void* ModalFrameContext = nullptr;
 
 // Digits and letters by key code; the rows of the keyboard.
 const char* const DigitRow = "1234567890";   // codes 0x02 .. 0x0B
@@ -76,9 +72,8 @@ struct Picker {
   bool asking;                // the overwrite question is shown
   bool askYes;
   std::string askPath;        // UTF-8 path waiting for the answer
-  unsigned char keys[256];    // the previous frame's keys
+  ModalKeys keys;
   int pad;
-  int heldFrames[256];
   int padHeldFrames[6];
 };
 
@@ -147,13 +142,7 @@ void EnterFolder(Picker& p, const std::string& folder) {
 
 // A key's press, and its auto-repeat while held.
 bool Pressed(Picker& p, const unsigned char* now, int code, bool repeat) {
-  if (!now[code]) {
-    p.heldFrames[code] = 0;
-    return false;
-  }
-  int held = ++p.heldFrames[code];
-  if (!p.keys[code]) return true;
-  return repeat && held > REPEAT_DELAY_FRAMES && (held - REPEAT_DELAY_FRAMES) % REPEAT_INTERVAL_FRAMES == 0;
+  return ModalKeyPressed(p.keys, now, code, repeat);
 }
 
 bool PadPressed(Picker& p, int bits, int bit, int slot, bool repeat) {
@@ -224,11 +213,11 @@ Outcome HandleInput(Picker& p, const char* defaultExtension, int flags, std::str
   std::string typedNow;
   for (int code = 0; code < 256; ++code) {
     if (code == KEY_ESCAPE || code == KEY_ENTER || code == KEY_BACKSPACE) continue;
-    bool pressed = now[code] && !p.keys[code];
+    bool pressed = now[code] && !p.keys.down[code];
     if (!pressed) continue;
     if (char c = TypedCharacter(code, shift)) typedNow.push_back(c);
   }
-  std::memcpy(p.keys, now, sizeof p.keys);
+  EndModalKeyFrame(p.keys, now);
   p.pad = pad;
 
   if (p.asking) {
@@ -294,9 +283,7 @@ std::string TailThatFits(const std::string& sjis, int columns) {
 }
 
 void DrawPicker(const Picker& p, int backdrop, const char* title, const char* filterLabel) {
-  SetDrawTarget(DRAW_TARGET_BACK);
-  SetBlendMode(BLEND_NONE, 255);
-  DrawGraphic(0, 0, backdrop, 0);
+  DrawModalBackdrop(backdrop);
   SetBlendMode(BLEND_ALPHA, 160);
   DrawRectangle(0, 0, 640, 480, MakeColorValue(0, 0, 0), 1);
   SetBlendMode(BLEND_ALPHA, 230);
@@ -353,13 +340,11 @@ int RunPicker(bool save, const char* filterLabel, const char* filterPattern, cha
   p.folder = start;
   EnterFolder(p, start);
   if (p.entries.empty() && p.folder == start) ListFolder(p);
-  GetAllKeyStates(p.keys);   // keys already down when the picker opens do not act
+  StartModalKeys(p.keys);   // keys already down when the picker opens do not act
   p.pad = GetJoypadState(1);
 
   int fontSize = GetDefaultFontSize();
-  int backdrop = CreateEmptyGraphic(640, 480);
-  SetDrawTarget(DRAW_TARGET_BACK);
-  CopyScreenToGraphic(0, 0, 640, 480, backdrop);
+  int backdrop = SaveModalBackdrop();
 
   std::string chosen;
   Outcome outcome = OUTCOME_NONE;
@@ -380,15 +365,9 @@ int RunPicker(bool save, const char* filterLabel, const char* filterPattern, cha
     }
     if (outcome == OUTCOME_CANCELLED) break;
     DrawPicker(p, backdrop, title, filterLabel);
-    FlipScreen();
-    if (ModalFrameHook != nullptr) ModalFrameHook(ModalFrameContext);
-    Sleep(FRAME_MILLISECONDS);
+    PresentModalFrame();
   }
-  // The screen goes back to what it showed, for the rest of the game's frame.
-  SetDrawTarget(DRAW_TARGET_BACK);
-  SetBlendMode(BLEND_NONE, 255);
-  DrawGraphic(0, 0, backdrop, 0);
-  DeleteGraphic(backdrop);
+  EndModalBackdrop(backdrop);
   SetDefaultFontSize(fontSize);
   LastFolder = p.folder;
   HoldEscapeUntilReleased();
@@ -405,11 +384,6 @@ int GetOpenFileNameA(void* /*owner*/, const char* filterLabel, const char* filte
 int GetSaveFileNameA(void* /*owner*/, const char* filterLabel, const char* filterPattern, char* fileName,
                      int fileNameSize, const char* defaultExtension, const char* title, int flags) {
   return RunPicker(true, filterLabel, filterPattern, fileName, fileNameSize, defaultExtension, title, flags);
-}
-
-void SetModalFrameHook(void (*hook)(void* context), void* context) {
-  ModalFrameHook = hook;
-  ModalFrameContext = context;
 }
 
 void ForgetFileDialogFolder() { LastFolder.clear(); }

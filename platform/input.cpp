@@ -92,6 +92,11 @@ bool InjectedPadPresent[PAD_SLOT_COUNT];
 bool EscapeHeld = false;
 bool ControllersStarted = false;
 
+// Typed text waits here, as UTF-8, until the text entry takes it.
+std::string TypedText;
+std::string CompositionText;
+bool TextCaptureOn = false;
+
 // The game samples the keys once a frame, so a key pressed and let go between
 // two samples would never be seen: a press is latched until the frame that
 // follows it has been presented (FlipScreen), or until a read sees the key
@@ -312,6 +317,15 @@ void HandleInputEvent(const SDL_Event& event) {
     case SDL_JOYHATMOTION:
       LatchPadEvent(event);
       break;
+    case SDL_TEXTINPUT:
+      if (TextCaptureOn) {
+        TypedText += event.text.text;
+        CompositionText.clear();
+      }
+      break;
+    case SDL_TEXTEDITING:
+      if (TextCaptureOn) CompositionText = event.edit.text;
+      break;
     case SDL_JOYDEVICEADDED:   // also sent for every game controller
       if (ControllersStarted) OpenPad(event.jdevice.which);
       break;
@@ -370,7 +384,32 @@ void SetInjectedPad(int pad, int bits) {
   InjectedPadPresent[pad - 1] = true;   // a scripted pad counts as plugged in
 }
 
+void BeginTextCapture() {
+  TextCaptureOn = true;
+  CompositionText.clear();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StartTextInput();
+}
+
+void EndTextCapture() {
+  TextCaptureOn = false;
+  CompositionText.clear();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
+}
+
+std::string TakeTypedText() {
+  std::string text;
+  text.swap(TypedText);
+  return text;
+}
+
+std::string ReadCompositionText() { return CompositionText; }
+
+void InjectTextInput(const char* utf8) {
+  if (utf8 != nullptr) TypedText += utf8;
+}
+
 void ClearInjectedInput() {
+  TypedText.clear();
   std::memset(InjectedKeys, 0, sizeof InjectedKeys);
   std::memset(InjectedPads, 0, sizeof InjectedPads);
   std::memset(InjectedPadPresent, 0, sizeof InjectedPadPresent);

@@ -70,5 +70,26 @@ void StopAudio();
 // plays on; the device's callback calls it, and tests may call it while silent.
 void MixSoundFrames(int16_t* stereoOut, int frames);
 
+// input.cpp: typed text (SDL's text input events, UTF-8), collected only while a
+// text entry captures it; injected text (testing.h) is kept until taken.
+void BeginTextCapture();
+void EndTextCapture();
+std::string TakeTypedText();
+std::string ReadCompositionText();   // what an input method is composing, not yet typed
+
+// modal_loop.cpp: the modal windows' keys (pressed on the first frame down, then
+// auto-repeated when asked), their copy of the screen, and their presented frames.
+struct ModalKeys {
+  unsigned char down[256];   // the previous frame's keys
+  int heldFrames[256];
+};
+void StartModalKeys(ModalKeys& keys);
+bool ModalKeyPressed(ModalKeys& keys, const unsigned char* now, int code, bool repeat);
+void EndModalKeyFrame(ModalKeys& keys, const unsigned char* now);
+int SaveModalBackdrop();               // a graphic holding the screen as drawn so far
+void DrawModalBackdrop(int backdrop);  // onto the back buffer, unblended
+void EndModalBackdrop(int backdrop);   // drawn back once more, then deleted
+void PresentModalFrame();              // flip, the test hook, one frame's wait
+
 // clock.cpp: virtual or real milliseconds.
 uint32_t ReadClockMilliseconds();

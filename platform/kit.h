@@ -140,6 +140,17 @@ int GetOpenFileNameA(void* owner, const char* filterLabel, const char* filterPat
 int GetSaveFileNameA(void* owner, const char* filterLabel, const char* filterPattern, char* fileName,
                      int fileNameSize, const char* defaultExtension, const char* title, int flags);
 
+// ---- One-line text entry -----------------------------------------------------
+// A modal field drawn in the window at (x, y) over the current screen, starting
+// with text's current content (at most maxBytes bytes of it). Typed text comes
+// from the system's text input (so an input method can type Japanese) and is
+// kept as Shift-JIS within maxBytes bytes, never half a double-byte character;
+// Backspace removes the last character, Enter confirms, Esc cancels only when
+// cancelAllowed is non-zero (otherwise it does nothing). text holds maxBytes + 1
+// bytes. Returns 1 with the typed text in text, 0 when cancelled or the window
+// is closing (text unchanged). Afterwards Esc reads as up until released.
+int InputTextLine(int x, int y, int maxBytes, char* text, int cancelAllowed);
+
 // ---- Folder scans ----------------------------------------------------------------
 // A scan of one folder for the names matching a pattern such as "Custom\*.*" (the
 // part after the last separator may hold * and ?, matched case-sensitively),

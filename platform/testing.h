@@ -11,7 +11,9 @@ void AdvanceVirtualClock(uint32_t milliseconds);
 // Injected input, merged with the real devices.
 void SetInjectedKey(int keyCode, bool down);
 void SetInjectedPad(int pad, int bits);          // pad counted from 1; bits as GetJoypadState
-void ClearInjectedInput();
+// Text as an input method commits it (UTF-8, any length), for the next text entry.
+void InjectTextInput(const char* utf8);
+void ClearInjectedInput();                       // keys, pads and text not yet taken
 void RequestWindowClose();                       // as the window's close box
 // The last presented frame (after FlipScreen), 640 x 480, 0x00RRGGBB per pixel; kept
 // at every flip when headless, otherwise from the first call of either of these on.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/archive_reader.h"
 #include "files/save_file.h"
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
@@ -87,7 +88,14 @@ void SetDefaultBindings() {
     ApplyControlSettings();
 }
 
+// The archives' key string (six letters; the packer takes the same).
+const char ARCHIVE_KEY_SETTING[] = "Tolmak";
+
 void InitGame() {
+    // Any data folder may be replaced by an archive beside it ("Data.bin").
+    SetArchiveEnabled(1);
+    SetArchiveExtension("bin");
+    SetArchiveKey(ARCHIVE_KEY_SETTING);
     SetTransparentColor(0, 0, 0);
     SetDefaultFontStyle(0);
     SetDefaultFontSize(14);
@@ -324,6 +332,7 @@ bool RunMainLoopTurn() {
 int EndProgram() {
     DeleteAllGraphics();
     EndKit();
+    ResetArchiveReader();
     return 0;
 }
 

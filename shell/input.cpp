@@ -108,6 +108,13 @@ bool KeyJustPressed(int32_t code) {
     return CountEdge(KeyPressCounters[code], states[code] == 1);
 }
 
+void MarkHeldKeysSeen() {
+    unsigned char states[256];
+    GetAllKeyStates(states);
+    for (int code = 0; code < 256; code++)
+        if (states[code] == 1) KeyPressCounters[code] = 2;
+}
+
 // Bit 2 -> 1, 4 -> 2, ... 8192 -> 13; bit 1 and any other value share counter 0.
 static int PadCounterIndex(int32_t bit) {
     for (int i = 1; i <= 13; i++)

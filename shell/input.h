@@ -78,4 +78,6 @@ void LockActionInputs();
 bool ReadSystemKey(int32_t key, int32_t interval, int32_t delay);
 void LockSystemKeys();
 bool KeyJustPressed(int32_t code);                 // code 0..255; others are never pressed
+// After a modal (dialog, text entry): the keys down now are not just pressed later.
+void MarkHeldKeysSeen();
 bool PadButtonJustPressed(int32_t pad, int32_t bit);

@@ -12,6 +12,7 @@
 #include "modes/endless.h"
 #include "modes/survival.h"
 #include "enemies/shots.h"
+#include "files/archive_reader.h"
 #include "files/progress_counters.h"
 #include "files/quest_file.h"
 #include "files/replay_file.h"
@@ -76,6 +77,8 @@ namespace {
     X(CustomQuestTargetDamage) X(CustomQuestStageCount) X(CustomQuestStagePaths)                 \
     X(CustomQuestPath) X(CustomQuestBests) X(CustomQuestContinue) X(CustomQuestContinueHp)       \
     X(CustomQuestList)                                                                           \
+    /* files/archive_reader (its tables are closed by ResetArchiveReader) */                     \
+    X(ArchiveExtension) X(ArchiveKeyString) X(ArchiveKeyStringSet)                                \
     /* shell/input */                                                                            \
     X(ActionInputs) X(SystemKeys) X(KeyboardBindings) X(PadBindings) X(KeyRepeatDelay)            \
     X(KeyRepeatInterval) X(KeyPressCounters) X(PadButtonCounters)                                 \
@@ -317,6 +320,7 @@ void ResetGameGlobals()
 {
     if (ProgramStartValues.empty()) ProgramStartValues = TakeSnapshot();   // before the environment
     PutSnapshotBack(ProgramStartValues);
+    ResetArchiveReader();
     // The pools through their own clears, which also reset what they keep unseen.
     ClearEnemies();
     ClearShots();

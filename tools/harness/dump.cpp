@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "files/archive_reader.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "shell/frame_loop.h"
@@ -61,6 +62,15 @@ void WriteShellDump(JsonOut& out, int frame) {
         JsonEndObject(out);
     }
     JsonEndArray(out);
+    // The archive reader last: a run from archives differs from a plain one only here.
+    JsonBeginObject(out, "ArchiveReader");
+    JsonText(out, "ArchiveExtension", ArchiveExtension);
+    JsonText(out, "ArchiveKeyString", ArchiveKeyString);
+    JsonInt(out, "ArchiveKeyStringSet", ArchiveKeyStringSet);
+    JsonInt(out, "OpenArchives", CountOpenArchives());
+    JsonInt(out, "OpenFileHandles", CountOpenArchiveFiles());
+    JsonText(out, "LastArchiveFolder", LastArchivePath());
+    JsonEndObject(out);
 }
 
 bool WriteStateDump(const char* path, int frame) {
@@ -76,6 +86,7 @@ bool WriteStateDump(const char* path, int frame) {
     WriteResultDump(out);
     WriteProgressDump(out);
     WriteStageListDump(out);
+    WriteStageHeaderDump(out);
     JsonEndObject(out);
     fputc('\n', file);
     return fclose(file) == 0;

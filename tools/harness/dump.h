@@ -15,3 +15,4 @@ void WriteEventDump(JsonOut& out);
 void WriteFrontEndDump(JsonOut& out);
 void WriteResultDump(JsonOut& out);
 void WriteStageListDump(JsonOut& out);
+void WriteStageHeaderDump(JsonOut& out);

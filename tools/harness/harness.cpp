@@ -10,6 +10,7 @@
 //   FRAME key NAME down|up    NAME: a DirectInput code or ESC, UP, Z, ENTER, ...
 //   FRAME pad N BITS          the bits of pad N from that frame on
 //   FRAME quit                the window's close box
+//   FRAME text TEXT           TEXT (UTF-8, to the line's end) typed into a text entry
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,13 +38,14 @@
 
 namespace {
 
-enum CommandKind { COMMAND_KEY, COMMAND_PAD, COMMAND_QUIT };
+enum CommandKind { COMMAND_KEY, COMMAND_PAD, COMMAND_QUIT, COMMAND_TEXT };
 
 struct ScriptCommand {
     long frame;
     CommandKind kind;
     int code;    // key code or pad number
     int value;   // 1 down / 0 up, or the pad bits
+    std::string text;   // typed text, UTF-8
 };
 
 struct FrameOutput {
@@ -88,8 +90,31 @@ bool ParseKeyName(const char* text, int* code) {
     return true;
 }
 
+// "FRAME text TEXT": the text is the rest of the line, spaces inside kept.
+bool ParseTextLine(const char* line, ScriptCommand* command) {
+    const char* p = line;
+    while (*p == ' ' || *p == '\t') p++;
+    const char* numberStart = p;
+    while (*p >= '0' && *p <= '9') p++;
+    if (p == numberStart || (*p != ' ' && *p != '\t')) return false;
+    std::string number(numberStart, p);
+    while (*p == ' ' || *p == '\t') p++;
+    if (strncmp(p, "text", 4) != 0 || (p[4] != ' ' && p[4] != '\t')) return false;
+    p += 5;
+    std::string text = p;
+    while (!text.empty() && strchr(" \t\r\n", text.back())) text.pop_back();
+    if (!ParseNumber(number.c_str(), &command->frame) || text.empty()) return false;
+    command->kind = COMMAND_TEXT;
+    command->text = text;
+    return true;
+}
+
 bool ParseScriptLine(char* line, ScriptCommand* command, bool* empty) {
     if (char* comment = strchr(line, '#')) *comment = '\0';
+    if (ParseTextLine(line, command)) {
+        *empty = false;
+        return true;
+    }
     const char* words[5] = {};
     int count = 0;
     for (char* word = strtok(line, " \t\r\n"); word; word = strtok(nullptr, " \t\r\n")) {
@@ -163,6 +188,7 @@ void ApplyCommands(const std::vector<ScriptCommand>& commands, long frame) {
         case COMMAND_KEY: SetInjectedKey(command.code, command.value != 0); break;
         case COMMAND_PAD: SetInjectedPad(command.code, command.value); break;
         case COMMAND_QUIT: RequestWindowClose(); break;
+        case COMMAND_TEXT: InjectTextInput(command.text.c_str()); break;
         }
     }
 }
