@@ -9,6 +9,8 @@
 #include "enemies/generators.h"
 #include "enemies/shots.h"
 #include "files/stage_file.h"
+#include "frontend/battle_result.h"
+#include "frontend/message_box.h"
 #include "modes/survival.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -310,7 +312,11 @@ void UpdateEndlessMode() {
         DrawPanel();
     }
     if (EndlessVersus != 1) return;
-    if (StageEnded == 1) return;   // the result panel of two players comes with battle play
+    if (StageEnded == 1) {
+        if (IsDrawingTick()) DrawBattleResult();
+        if (IsScreenIdle()) HandleEndlessVersusResultInput();
+        return;
+    }
     CheckEndlessVersusWinner();
     if (EndlessSharedField == 0 && IsDrawingTick())
         DrawNumber(ShownCountdown(), 310, 224, NUMBER_BIG_C, ALIGN_CENTRE, 0);
@@ -411,4 +417,5 @@ void CheckEndlessVersusWinner() {
     EndlessVersusDecided = 1;
     StopMusic();
     SpawnEffects(winner == 0 ? 65 : 66, 34, 320, 224, 1);
+    CountBattleWin(winner);
 }

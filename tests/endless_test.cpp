@@ -10,6 +10,7 @@
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
 #include "front_support.h"
+#include "frontend/battle_result.h"
 #include "frontend/stage_result.h"
 #include "modes/endless.h"
 #include "play/effects.h"
@@ -348,6 +349,55 @@ TEST_F(EndlessTest, AnEndedGameGoesToTheResultsForOnePlayerOnly) {
         }
         TransitionState = TRANSITION_NONE;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Two players' game over: the panel over the field counts the wins, and its
+// menu plays the tower again on the spot or goes back to the endless select.
+TEST_F(EndlessTest, TheTwoPlayerPanelCountsTheWinsAndPlaysAgainOrGoesBack) {
+    StartEndless(ENDLESS_STANDARD, 2);
+    BattleStreaks[0] = 4;
+    for (PlayerState& p : Players) p.y = 200;
+    Players[0].lives = 0;
+    UpdateEndlessMode();
+    EXPECT_EQ(BattleWins[1], 1);
+    EXPECT_EQ(BattleStreaks[1], 1);
+    EXPECT_EQ(BattleStreaks[0], 0);
+    BattleWins[1] = BATTLE_COUNT_MAX;
+    CountBattleWin(1);
+    EXPECT_EQ(BattleWins[1], BATTLE_COUNT_MAX);
+
+    ScreenMode = SCREEN_PLAY;
+    StageEnded = 1;
+    EndlessScore = 5;
+    BattleResultCursor = 0;
+    SetInjectedKey(KEY_P1_DECIDE, true);
+    UpdateEndlessMode();
+    SetInjectedKey(KEY_P1_DECIDE, false);
+    EXPECT_EQ(StageEnded, 0);   // a new game on the same screen
+    EXPECT_EQ(EndlessVersusDecided, 0);
+    EXPECT_EQ(StageIntroState, INTRO_DARKEN);
+    EXPECT_EQ(TransitionState, TRANSITION_NONE);
+    EXPECT_EQ(EndlessScore, 0);
+
+    StageEnded = 1;
+    UpdateEndlessMode();   // the keys let go
+    SetInjectedKey(KEY_P1_DOWN, true);
+    UpdateEndlessMode();
+    SetInjectedKey(KEY_P1_DOWN, false);
+    EXPECT_EQ(BattleResultCursor, 1);
+    UpdateEndlessMode();
+    ClearSoundRequests();
+    SetInjectedKey(KEY_P1_DECIDE, true);
+    UpdateEndlessMode();
+    SetInjectedKey(KEY_P1_DECIDE, false);
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_ENDLESS_SELECT);
+    EXPECT_TRUE(SoundRequests[SOUND_SE_CANCEL].pending);
+    TransitionState = TRANSITION_NONE;
+    std::remove(TestProgramPath("QX_SaveData.sav").c_str());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
 #include "frontend/item_shop.h"
+#include "frontend/battle_result.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -183,6 +184,8 @@ namespace {
     X(EndlessSecondTicks) X(EndlessRowsToFall) X(EndlessRowTimer) X(EndlessRowsUntilEnemy)        \
     X(EndlessRowCount) X(EndlessNewRow) X(EndlessDropColumn) X(EndlessItemPattern)                \
     X(EndlessItemDrop) X(EndlessLogsExhausted)                                                    \
+    /* frontend/battle_result */                                                                 \
+    X(BattleWins) X(BattleStreaks) X(BattleResultCursor)                                          \
     /* frontend/game_settings */                                                                 \
     X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
     /* frontend/player_setup */                                                                  \

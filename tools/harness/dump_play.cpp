@@ -9,6 +9,7 @@
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
 #include "files/replay_file.h"
+#include "frontend/battle_result.h"
 #include "modes/endless.h"
 #include "modes/survival.h"
 #include "play/damage.h"
@@ -284,6 +285,9 @@ void WriteEndless(JsonOut& out)
     JsonInt(out, "Column", EndlessItemDrop.Column);
     JsonEndObject(out);
     JsonInt(out, "EndlessLogsExhausted", EndlessLogsExhausted);
+    JsonInts(out, "BattleWins", BattleWins);
+    JsonInts(out, "BattleStreaks", BattleStreaks);
+    JsonInt(out, "BattleResultCursor", BattleResultCursor);
 }
 
 }  // namespace
