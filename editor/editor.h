@@ -91,6 +91,9 @@ void HandleEditorInput();
 void InitEditorStage();
 // Ends test play and shows the editor again.
 void ReturnToEditor();
+// Test play of the edited stage (the P key): the editor's windows closed, the
+// stage started at the players' appearance.
+void StartEditorTestPlay();
 // 0 valid; -2 no goal door; -1 life below 1.
 int32_t ValidateStage();
 

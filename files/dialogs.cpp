@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "editor/editor.h"
 #include "files/quest_file.h"
 #include "files/stage_file.h"
 #include "frontend/message_box.h"
@@ -54,13 +55,25 @@ void OpenStageFileDialog()
         ShowMessageBox(104, 192, 50, 6, "ファイルが存在しません。読み込みを中断します。", MSGBOX_NOTICE, 0);
     else if (result == FILE_BAD_SIGNATURE)
         ShowMessageBox(136, 192, 43, 6, "開くことのできないファイルです。", MSGBOX_NOTICE, 0);
+    else if (result == FILE_OK)
+        CopyFieldText(EditorStageFilePath, sizeof EditorStageFilePath, name, DIALOG_NAME_BYTES);
+}
+
+void ShowStageNotSavedMessage()
+{
+    ShowMessageBox(136, 192, 43, 6, "ファイルを保存できませんでした。", MSGBOX_NOTICE, 0);
 }
 
 void SaveStageFileDialog()
 {
     char name[DIALOG_NAME_BYTES];
     if (!RunFileDialog(true, "ステージファイル(*.qxsd)", "*.qxsd", "qxsd", "ファイルを保存", name)) return;
-    SaveStageFile(name);
+    // The old file stays whole when the write fails, and the player is told.
+    if (SaveStageFile(name) != FILE_OK) {
+        ShowStageNotSavedMessage();
+        return;
+    }
+    CopyFieldText(EditorStageFilePath, sizeof EditorStageFilePath, name, DIALOG_NAME_BYTES);
 }
 
 namespace {

@@ -18,5 +18,8 @@ bool RunTextEntry(int x, int y, int maxBytes, char* text, bool cancelAllowed);
 
 // The editor's stage commands: open reads a custom stage into CurrentStage
 // (built-in stages are refused); save writes CurrentStage under the chosen name.
+// Both set EditorStageFilePath (the quick save's file) when they succeed.
 void OpenStageFileDialog();
 void SaveStageFileDialog();
+// The box that tells the player a stage file could not be written.
+void ShowStageNotSavedMessage();

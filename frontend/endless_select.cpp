@@ -2,6 +2,7 @@
 // items of a hundred rows and the best score, or the rule that opens it.
 #include "frontend/endless_select.h"
 
+#include "editor/editor.h"
 #include "files/save_file.h"
 #include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
@@ -67,6 +68,7 @@ void LeaveToMainMenu() {
     MainMenuCursor = 0;
     BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
     QueueSound(SOUND_SE_CANCEL, 100);
+    InitEditorStage();   // the editor opens with an empty stage after other play
 }
 
 void HandleVariantList() {

@@ -199,6 +199,12 @@ void ActivateMainMenuItem() {
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_ENDLESS_SELECT);
         QueueSound(SOUND_SE_PRIZE, 100);
         break;
+    case MENU_STAGE_EDITOR:
+        ClearModeFlags();
+        GameType = GAME_EDITOR_TEST;
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_EDITOR);
+        QueueSound(SOUND_SE_DECIDE, 100);
+        break;
     case MENU_SHOP:
         ClearModeFlags();
         ShopState = SHOP_BROWSE;

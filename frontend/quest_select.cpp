@@ -3,6 +3,7 @@
 // quest with its opening scene, and the footer tabs.
 #include "frontend/quest_select.h"
 
+#include "editor/editor.h"
 #include "files/save_file.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
@@ -101,6 +102,7 @@ void LeaveForMainMenu() {
     MainMenuCursor = 0;
     BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
     QueueSound(SOUND_SE_CANCEL, 100);
+    InitEditorStage();   // the editor opens with an empty stage after other play
 }
 
 // A new run of a built-in quest: its opening scene first, the last quest at once.

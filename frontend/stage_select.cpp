@@ -3,6 +3,7 @@
 // settings), starting the chosen stage and leaving for the main menu.
 #include "frontend/stage_select.h"
 
+#include "editor/editor.h"
 #include "files/save_file.h"
 #include "files/stage_file.h"
 #include "files/stage_list.h"
@@ -144,6 +145,7 @@ void LeaveForMainMenu() {
     SaveGameData();
     MainMenuCursor = 0;
     BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
+    InitEditorStage();   // the editor opens with an empty stage after other play
 }
 
 void HandleListKeys() {

@@ -4,6 +4,7 @@
 // settings.
 #include "frontend/survival_select.h"
 
+#include "editor/editor.h"
 #include "files/save_file.h"
 #include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
@@ -65,6 +66,7 @@ void HandleSurvivalList() {
         MainMenuCursor = 0;
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
         QueueSound(SOUND_SE_CANCEL, 100);
+        InitEditorStage();   // the editor opens with an empty stage after other play
         return;
     }
     if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) {

@@ -2,6 +2,7 @@
 // the pause key and the rows of the pause menu, and replay playback.
 #include "play/play_input.h"
 
+#include "editor/editor.h"
 #include "files/progress_counters.h"
 #include "files/save_file.h"
 #include "frontend/stage_select.h"
@@ -157,7 +158,8 @@ void DecidePauseRow(int row)
     case GAME_EDITOR_TEST:
         if (row == 1) {
             RestartStageFromAppearance();
-        } else {
+        } else if (row == 2) {
+            ReturnToEditor();
             LockActionInputs();
             LockSystemKeys();
         }
@@ -319,7 +321,11 @@ void ReadPlayInput()
 {
     if (GameType == GAME_EDITOR_TEST) {
         if (IsKeyDown(KEY_LEFT_CTRL) && KeyJustPressed(KEY_R)) RestartStageFromAppearance();
-        if (IsKeyDown(KEY_LEFT_CTRL) && ReadSystemKey(SYSKEY_Q, -1, KeyRepeatDelay)) LockActionInputs();
+        if (IsKeyDown(KEY_LEFT_CTRL) && ReadSystemKey(SYSKEY_Q, -1, KeyRepeatDelay)) {
+            ReturnToEditor();
+            LockActionInputs();
+            return;
+        }
     }
     // Thirty idle seconds open the pause menu. It opens here, where the pause
     // key opens it, so the interrupted tick is split the same way and playback
@@ -441,6 +447,8 @@ void EndReplay()
     InfiniteMagic = 0;
     // Not its program-start 0: after a replay, battles place the level-1 enemies too.
     BattleEnemyLevel = 1;
+    // The replay's stage is in the editor's blocks: the editor starts afresh.
+    InitEditorStage();
 }
 
 void BeginReplayPlayback()
@@ -481,11 +489,15 @@ void StartLoadedReplay()
 
 void RunPlaySubStep()
 {
+    // Test play may go back to the editor in the middle of a tick (the door, a
+    // game over, the return keys): the rest of that tick is not played.
+    const int32_t screen = ScreenMode;
     CatchUpTextReveal();
     DrawStageMap();
     UpdateGenerators();
     UpdatePickups();
     UpdatePlayers();
+    if (ScreenMode != screen) return;
     UpdateEnemies();
     UpdateShots();
     if (TransitionState == TRANSITION_NONE) {
@@ -494,6 +506,7 @@ void RunPlaySubStep()
             DrawReplayHud();
         } else {
             ReadPlayInput();
+            if (ScreenMode != screen) return;
         }
         UpdatePlayerSkills();
         ApplyPlayerInput();

@@ -2,6 +2,7 @@
 // gravity, landing and the pose around it, the goal door.
 #include "play/player.h"
 
+#include "editor/editor.h"
 #include "files/replay_file.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -49,7 +50,10 @@ void ReachGoal(int i)
         return;
     }
     // In test play the door leads back to the editor, never into a clear.
-    if (GameType == GAME_EDITOR_TEST) return;
+    if (GameType == GAME_EDITOR_TEST) {
+        ReturnToEditor();
+        return;
+    }
     if (GameType == GAME_REPLAY) {
         // Playback keeps the simulation of the recorded run: the clear starts
         // here as it did live, and playback ends once this tick has run to
@@ -230,10 +234,13 @@ void ResetPlayersForStage()
 
 void UpdatePlayers()
 {
+    // Test play can end here (game over, the door): nothing more is updated then.
+    const int32_t screen = ScreenMode;
     if (StageEndRequest == 1) {
         PlayFrozen = PLAY_STOPPED;
         ReplayPromptPending = 1;
         HandleGameOver();
+        if (ScreenMode != screen) return;
     }
     if (PlayFrozen != PLAY_RUNNING) return;
 
@@ -249,5 +256,5 @@ void UpdatePlayers()
     }
 
     int count = CountPlayersInRun();
-    for (int i = 0; i < count; i++) UpdateOnePlayer(i);
+    for (int i = 0; i < count && ScreenMode == screen; i++) UpdateOnePlayer(i);
 }

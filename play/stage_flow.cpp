@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/editor.h"
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
 #include "files/stage_file.h"
@@ -336,6 +337,9 @@ void HandleGameOver() {
     const bool idle = TransitionState == TRANSITION_NONE;
     const bool ended = StageEnded == 1 && idle;
     switch (GameType) {
+    case GAME_EDITOR_TEST:
+        ReturnToEditor();   // at once, even under a wipe
+        break;
     case GAME_REPLAY:
         if (idle) EndReplay();
         break;

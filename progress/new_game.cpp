@@ -2,6 +2,7 @@
 // set once at start-up before the save file is read.
 #include <cstring>
 
+#include "editor/editor.h"
 #include "files/progress_counters.h"
 #include "files/save_file.h"
 #include "frontend/message_box.h"
@@ -121,4 +122,6 @@ void ResetProgressDefaults() {
 
     // A new game starts with five of the shop's locked items hinted.
     for (int i = 0; i < 5; i++) HintRandomShopItem();
+
+    InitEditorStage();
 }

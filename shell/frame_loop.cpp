@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/editor.h"
 #include "files/archive_reader.h"
 #include "files/save_file.h"
 #include "frontend/custom_quest_panel.h"
@@ -139,6 +140,7 @@ void InitGame() {
 static void RunPlaySubSteps() {
     for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
         RunPlaySubStep();
+        if (ScreenMode != SCREEN_PLAY) break;   // test play went back to the editor
     }
 }
 
@@ -191,6 +193,13 @@ static void RunScreen(int32_t screen) {
     case SCREEN_ITEM_SHOP:
         DrawShopScreen();
         if (IsScreenIdle()) HandleShopInput();
+        RunNotices();
+        break;
+    case SCREEN_STAGE_EDITOR:
+        DrawEditorScreen();
+        if (IsScreenIdle()) HandleEditorInput();
+        // P may have started test play: the overlays' keys are the editor's only.
+        if (IsScreenIdle() && ScreenMode == SCREEN_STAGE_EDITOR) HandleOverlayInput();
         RunNotices();
         break;
     case SCREEN_EVENT_SCRIPT:

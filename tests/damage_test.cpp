@@ -616,9 +616,14 @@ std::vector<uint64_t> RunToGameOver(int subSteps, uint32_t seed, bool live, int*
     std::vector<uint64_t> hashes;
     *revivals = 0;
     SeedRandom(seed);
+    // The stage of the live run, as a replay file carries it: the end of each
+    // playback empties the current stage.
+    static StageData recorded;
     if (live) {
         StartMapStage(SPIKE_START_MAP, 2, GAME_SIMPLE);
+        CopyCurrentStage(&recorded);
     } else {
+        SetCurrentStage(recorded);
         ReplayLength = ReplayTick;
         PlaybackPlayerCountBackup = 2;
         PlaybackEquipmentBackup[0] = PlayerEquipment[0];   // as the museum keeps them

@@ -145,6 +145,9 @@ inline std::vector<uint64_t> RunHashedFrames(int ticks, const std::vector<uint8_
 inline void ExpectPlaybackMatches(const std::vector<uint64_t>& live)
 {
     const int ticks = static_cast<int>(live.size());
+    // A replay carries its stage; the end of each playback empties the current one.
+    StageData recorded;
+    CopyCurrentStage(&recorded);
     for (const auto& [subSteps, seed] : {std::pair{1, 11u}, std::pair{32, 999u}}) {
         SCOPED_TRACE(testing::Message() << subSteps << " sub-steps");
         SeedRandom(seed);
@@ -158,6 +161,7 @@ inline void ExpectPlaybackMatches(const std::vector<uint64_t>& live)
         PlaybackDifficultyBackup = Difficulty;
         PlaybackNightmareBackup = NightmareMode;
         GameType = GAME_REPLAY;
+        SetCurrentStage(recorded);
         ResetPlayersForStage();
         StartStage();
         SubStepsPerFrame = subSteps;

@@ -91,6 +91,10 @@ void RunPlayFrame(TickHashes& run, bool checkMaps, BeforeStep before)
 
 constexpr int KEY_SPACE = 57;   // player 1's pause key
 
+// The stage of the live run, as a replay file carries it: the end of each
+// playback empties the current stage.
+StageData RecordedStage;
+
 // skillsSeen, when given, collects a bit for every skill that ran.
 TickHashes RecordLive(const std::vector<uint8_t>& script1, const std::vector<uint8_t>& script2,
                       const std::string& map = REPLAY_MAP, uint32_t* skillsSeen = nullptr)
@@ -115,12 +119,14 @@ TickHashes RecordLive(const std::vector<uint8_t>& script1, const std::vector<uin
         pausePressed = !pausePressed && PauseOpen;
     }
     SetInjectedKey(KEY_SPACE, false);
+    CopyCurrentStage(&RecordedStage);
     return run;
 }
 
 TickHashes PlayBack(int subSteps, uint32_t seed)
 {
     TickHashes run;
+    SetCurrentStage(RecordedStage);
     SeedRandom(seed);
     ReplayLength = ReplayTick;
     PlaybackPlayerCountBackup = 2;

@@ -298,9 +298,14 @@ std::vector<uint64_t> RunShootingStage(const std::vector<uint8_t>* script1, cons
                                        int subSteps, uint32_t seed, int* mostShots) {
     std::vector<uint64_t> hashes;
     SeedRandom(seed);
+    // The stage of the live run, as a replay file carries it: the end of each
+    // playback empties the current stage.
+    static StageData recorded;
     if (script1 != nullptr) {
         StartMapStage(SHOOTING_MAP, 2, GAME_SIMPLE);
+        CopyCurrentStage(&recorded);
     } else {
+        SetCurrentStage(recorded);
         ReplayLength = ReplayTick;
         // The settings playback puts back when it ends, as a replay of this run keeps them.
         PlaybackPlayerCountBackup = 2;
