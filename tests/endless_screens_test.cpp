@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor.h"
 #include "front_support.h"
 #include "frontend/endless_result.h"
 #include "frontend/endless_select.h"
@@ -202,8 +203,10 @@ TEST_F(EndlessSelectTest, DecideStartsAnOpenVariantsTowerAndRefusesALockedOne) {
 
 TEST_F(EndlessSelectTest, CancelGoesBackToTheMainMenuAndTheMenuEntryLeadsHere) {
     MainMenuCursor = 3;
+    EditorHelpShown = 0;
     TapKey(KEY_P1_CANCEL);
     EXPECT_EQ(MainMenuCursor, 0);
+    EXPECT_EQ(EditorHelpShown, 1);   // the editor's working stage starts anew
     EXPECT_EQ(TransitionTargetScreen, SCREEN_MAIN_MENU);
     std::FILE* save = std::fopen(TestProgramPath("QX_SaveData.sav").c_str(), "rb");
     EXPECT_NE(save, nullptr) << "saved on the way out";
