@@ -10,7 +10,7 @@ jobs="${JOBS:-$(nproc)}"   # JOBS limits the parallel builds and tests
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
 
 # The file readers under libFuzzer for a bounded time each, when clang is here:
-# the stage, stage-record and save readers, and the platform's picture and sound readers (headless).
+# the stage, stage-record, save, replay, quest and quest-record readers, and the platform's picture and sound readers (headless).
 # New inputs go to a scratch folder; the corpora in the repository are only read.
 run_fuzz() {   # target, corpus folder, seconds
   local work log="$here/build-fuzz/$1.log"
@@ -32,6 +32,8 @@ if command -v clang++ >/dev/null 2>&1; then
   run_fuzz stage_record_reader_fuzz stage_record 15
   run_fuzz save_reader_fuzz save 20
   run_fuzz replay_reader_fuzz replay 15
+  run_fuzz quest_reader_fuzz quest 15
+  run_fuzz quest_record_reader_fuzz quest_record 10
   run_fuzz picture_reader_fuzz picture 15
   run_fuzz sound_reader_fuzz sound 15
   run_fuzz archive_reader_fuzz archive 15

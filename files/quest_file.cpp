@@ -135,7 +135,9 @@ bool ResolveQuestStagePath(const char* stored, char out[STAGE_PATH_BYTES]) {
 
 // The seven blocks of the stage file a quest path names: a whole stage file
 // signed as a custom or a built-in stage. Nothing of the game's state changes.
-bool ReadQuestStageFile(const char* stored, uint8_t out[STAGE_DATA_BYTES]) {
+bool ReadQuestStageFile(const char* field, uint8_t out[STAGE_DATA_BYTES]) {
+    char stored[STAGE_PATH_BYTES];
+    CopyFieldText(stored, sizeof stored, field, STAGE_PATH_BYTES);   // the editor's field may be full
     if (stored[0] == '\0') return false;
     char path[STAGE_PATH_BYTES];
     if (!ResolveQuestStagePath(stored, path)) return false;

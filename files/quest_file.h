@@ -57,3 +57,9 @@ int32_t ListQuestFiles(const char* pattern);
 bool LoadQuestListEntry(const char* fileName, const char* pattern, int32_t index);
 void OpenQuestFileDialog();
 void SaveQuestFileDialog();
+// SaveQuestRecordFile, telling the player in a notice when the record could not be written.
+void SaveQuestRecordWithNotice();
+// The records of the quest at questPath, chosen on the quest panel: the bests
+// and the continue start as none, so a quest without a record file (or with a
+// foreign one) shows none of another quest's.
+void LoadChosenQuestRecord(const char* questPath);

@@ -2,6 +2,7 @@
 // description of the chosen entry types itself out below.
 #include "frontend/main_menu.h"
 
+#include "files/quest_file.h"
 #include "files/save_file.h"
 #include "files/stage_list.h"
 #include "frontend/item_shop.h"
@@ -93,8 +94,8 @@ void StartSimpleMode() {
     QueueSound(SOUND_SE_DECIDE, 100);
 }
 
-// The custom folder's stage files; its quest files come with the custom quests,
-// so until then the quest panel says there are none.
+// The custom folder's stage files and quest files; the first quest is shown
+// in the quest panel with its records.
 void StartCustomMode() {
     GameType = GAME_CUSTOM;
     CustomPlaySeconds = 0;
@@ -102,9 +103,11 @@ void StartCustomMode() {
     StageSelectEmpty = 1;
     NoCustomQuests = 1;
     if (ListStageFiles(CUSTOM_LIST_PATTERN, ".qxsd") >= 1) StageSelectEmpty = 0;
+    if (ListQuestFiles(QUEST_LIST_PATTERN) >= 1) NoCustomQuests = 0;
     if (StageSelectEmpty == 1 && NoCustomQuests == 1) {
         ShowMessageBox(64, 192, 61, 6, "プレイできるファイルがCustomフォルダの中にありません。", MSGBOX_NOTICE, 0);
     } else {
+        if (LoadQuestFile(CustomQuestList[0].path, -1) == FILE_OK) LoadChosenQuestRecord(CustomQuestList[0].path);
         ResetStageSelectState();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "files/quest_file.h"
 #include "files/save_file.h"
 #include "frontend/event_script.h"
 #include "frontend/quest_select.h"
@@ -165,8 +166,15 @@ void OpenNextQuest(int8_t (&unlocks)[QUEST_COUNT], int32_t next) {
 // Quests 1-5 open the next one; the first quest, the last scene's quest and the
 // quests opened by the talk stories open nothing. Special quests 0-5 open the next.
 void RecordClear(QuestRunKind kind) {
+    if (kind == RUN_CUSTOM) {
+        CustomQuestContinue.valid = 0;
+        CustomQuestContinue.continuesUsed = 0;
+        UpdateCustomQuestBest(PlayerCountIndex());
+        SaveQuestRecordWithNotice();
+        return;
+    }
     const int32_t quest = RunQuest(kind);
-    if (kind == RUN_CUSTOM || !IsTableQuest(quest)) return;
+    if (!IsTableQuest(quest)) return;
     if (kind == RUN_BUILT_IN) {
         if (quest >= 1 && quest <= 5) OpenNextQuest(QuestUnlocks, quest + 1);
         QuestContinue.valid = 0;

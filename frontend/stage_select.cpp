@@ -4,6 +4,7 @@
 #include "frontend/stage_select.h"
 
 #include "editor/editor.h"
+#include "files/quest_file.h"
 #include "files/save_file.h"
 #include "files/stage_file.h"
 #include "files/stage_list.h"
@@ -96,7 +97,12 @@ void HandleContinuePrompt() {
     if (DecidePressed()) {
         QueueSound(SOUND_SE_PRIZE, 100);
         CustomQuestContinuePrompt = 0;
-        // Resuming or restarting the quest comes with the custom quest files.
+        if (CustomQuestContinueChoice == 1) {
+            StartCustomQuest();
+        } else {
+            BeginCustomQuestPlay();
+            LoadCustomStage();
+        }
         return;
     }
     if (CancelPressed()) {
@@ -106,12 +112,25 @@ void HandleContinuePrompt() {
     }
 }
 
-// Without quest files the panel only says so: up, down and decide do nothing,
-// and choosing a quest comes with the custom quest files.
+// Without quest files the panel only says so: up, down and decide do nothing.
 void HandleQuestPanelTab() {
     if (CustomQuestContinuePrompt == 1 && NoCustomQuests == 0) {
         HandleContinuePrompt();
         return;
+    }
+    if (NoCustomQuests == 0) {
+        if (ReadActionInput(0, CONTROL_UP, LIST_REPEAT_INTERVAL, LIST_REPEAT_DELAY)) CycleCustomQuestList(true);
+        if (ReadActionInput(0, CONTROL_DOWN, LIST_REPEAT_INTERVAL, LIST_REPEAT_DELAY)) CycleCustomQuestList(false);
+        if (DecidePressed()) {
+            if (CustomQuestContinue.valid == 1) {
+                QueueSound(SOUND_SE_DECIDE, 100);
+                CustomQuestContinuePrompt = 1;
+            } else {
+                QueueSound(SOUND_SE_PRIZE, 100);
+                BeginCustomQuestPlay();
+                LoadCustomStage();
+            }
+        }
     }
     if (TabRightPressed()) {
         OpenTab(&GameSettingsOpen);
@@ -120,6 +139,36 @@ void HandleQuestPanelTab() {
     }
     CloseTabsOnCancel();
 }
+
+}  // namespace
+
+void CycleCustomQuestList(bool previous) {
+    CustomQuestContinue.valid = 0;
+    CustomQuestContinue.continuesUsed = 0;
+    // Entry 0 is taken as it is, so the walk ends within one round.
+    int32_t cursor = CustomQuestListCursor;
+    for (int step = 0; step < CUSTOM_QUEST_LIST_SIZE; ++step) {
+        cursor += previous ? -1 : 1;
+        if (cursor < 0) cursor = CUSTOM_QUEST_LIST_SIZE - 1;
+        if (cursor >= CUSTOM_QUEST_LIST_SIZE) cursor = 0;
+        if (cursor == 0 || CustomQuestList[cursor].valid == 1) break;
+    }
+    CustomQuestListCursor = cursor;
+    const CustomQuestListEntry& entry = CustomQuestList[cursor];
+    if (entry.valid == 1) {
+        if (LoadQuestFile(entry.path, -1) != FILE_OK) {
+            MainMenuCursor = 0;
+            BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MAIN_MENU);
+            QueueSound(SOUND_SE_CANCEL, 100);
+            InitEditorStage();   // as every way back to the main menu does
+        } else {
+            LoadChosenQuestRecord(entry.path);
+        }
+    }
+    QueueSound(SOUND_SE_SELECT, 100);
+}
+
+namespace {
 
 // A locked row is never started: the list offers only selectable rows, and the
 // loader itself does not check.

@@ -15,6 +15,9 @@ constexpr int32_t STAGE_LIST_REST_Y = 204;
 // Before entering the stage select.
 void ResetStageSelectState();
 void MoveStageListCursor(bool up);
+// The quest panel's cursor to the previous or next listed quest file, with
+// its header and records; a quest that no longer reads leaves for the main menu.
+void CycleCustomQuestList(bool previous);
 // How far the rows slide this frame when the chosen row is distance pixels
 // above its resting place (negative: below): a quarter, at least one pixel.
 int32_t StageListScrollStep(int32_t distance);

@@ -14,7 +14,7 @@ const uint8_t* InputData;
 size_t InputSize;
 size_t InputAt;
 bool InputOpen;
-uint8_t Written[65536];
+uint8_t Written[1 << 20];   // a quest file with its stages fits
 size_t WrittenSize;
 bool WriteOpen;
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
+#include "files/quest_file.h"
 #include "files/stage_file.h"
 #include "files/stage_list.h"
 #include "frontend/stage_result.h"
@@ -86,6 +87,13 @@ void DrawReplayCard() {
     }
 }
 
+// The quest's name over the stage number, as plain text.
+void DrawCustomQuestNameLine() {
+    char name[QUEST_NAME_BYTES];
+    CopyFieldText(name, sizeof name, CustomQuestName, sizeof CustomQuestName);
+    DrawShadowText(name, 320, 160, MakeColorValue(255, 255, 255), MakeColorValue(0, 0, 0), ALIGN_CENTRE);
+}
+
 // The dash between quest and stage numbers.
 void DrawQuestDash(int x, int y) {
     DrawGraphicPart(x, y, 288, 128, 24, 24, GraphicSlots[GRAPHIC_ITF_02], 1, 0);
@@ -115,6 +123,8 @@ void DrawTitleCard() {
         break;
     case GAME_CUSTOM_QUEST:
         DrawFontText(240, 208, "ステージ", ALIGN_LEFT);
+        DrawNumber(static_cast<int64_t>(CustomQuestStage) + 1, 384, 216, NUMBER_BIG_C, ALIGN_CENTRE, 0);
+        DrawCustomQuestNameLine();
         break;
     case GAME_REPLAY:
         DrawReplayCard();
@@ -238,6 +248,9 @@ void RunClearAdvance() {
             AdvanceQuestStage(LoadSpecialQuestStage);
         }
         break;
+    case GAME_CUSTOM_QUEST:
+        AdvanceCustomQuest();
+        break;
     default:
         break;
     }
@@ -264,6 +277,7 @@ void RecordStageStartValues() {
     // A run can be continued from the start of any stage after its first.
     if (GameType == GAME_QUEST && QuestStageIndex != 0) SaveQuestContinue();
     if (GameType == GAME_SPECIAL_QUEST && QuestStageIndex != 0) SaveSpecialQuestContinue();
+    if (GameType == GAME_CUSTOM_QUEST && CustomQuestStage != 0) SaveCustomQuestContinue();
 }
 
 void RunStageIntro() {
@@ -351,10 +365,16 @@ void HandleGameOver() {
         break;
     case GAME_CUSTOM_QUEST:
         if (!ended) break;
+        SaveQuestRecordWithNotice();   // the continue snapshot goes into the record file
         SetFrameRate(PlayTicksPerSecond);
         RestoreEquipment();
         GameType = GAME_CUSTOM;
-        ResetStageSelectState();
+        {
+            // The panel stays on the quest just played, whose record file the cursor names.
+            const int32_t questCursor = CustomQuestListCursor;
+            ResetStageSelectState();
+            CustomQuestListCursor = questCursor;
+        }
         CustomQuestPanelOpen = 1;
         BuildStageSelectList();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_SELECT);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "files/progress_counters.h"
+#include "files/quest_file.h"
 #include "files/stage_list.h"
 #include "frontend/main_menu.h"
 #include "progress/carry_over.h"
@@ -235,4 +236,55 @@ void ContinueSpecialQuest() {
     TakeSnapshotRun(s);
     PlayerHp[0] = SpecialQuestContinueHp[0];
     PlayerHp[1] = SpecialQuestContinueHp[1];
+}
+
+void BeginCustomQuestPlay() {
+    GameType = GAME_CUSTOM_QUEST;
+    ResetQuestRunCounters();
+    CustomQuestStage = 0;
+    QuestFlowActive = 1;
+    CountCustomQuestMedals();
+}
+
+void LoadCustomStage() {
+    if (LoadQuestFile(CustomQuestPath, CustomQuestStage) != FILE_OK) {
+        FailStageLoad();
+        return;
+    }
+    StartLoadedStage();
+}
+
+void StartCustomQuest() {
+    // The record file may come from anywhere: its snapshot must name a stage of this quest.
+    const ContinueSnapshot& s = CustomQuestContinue;
+    if (!IsSnapshotPlayable(s, CustomQuestStageCount)) {
+        QueueSound(SOUND_SE_CANCEL, 100);
+        return;
+    }
+    BeginCustomQuestPlay();
+    QuestIndex = static_cast<int8_t>(s.quest < QUEST_COUNT ? s.quest : 0);
+    CustomQuestStage = s.stage;
+    Difficulty = s.difficulty;
+    GameSpeed = s.gameSpeed;
+    NightmareMode = s.nightmare;
+    PlayerCount = s.playerCount;
+    CountContinue(CustomQuestContinue.continuesUsed);
+    LoadCustomStage();
+    TakeSnapshotRun(s);
+    PlayerHp[0] = CustomQuestContinueHp[0];
+    PlayerHp[1] = CustomQuestContinueHp[1];
+}
+
+void AdvanceCustomQuest() {
+    ++CustomQuestStage;
+    if (CustomQuestStage >= CustomQuestStageCount) {
+        GradeQuestClear();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
+        return;
+    }
+    BackupPlayerVitals();
+    LoadCustomStage();
+    RestorePlayerVitals();
+    for (int p = 0; p < 2; ++p)
+        if (Players[p].lives == 0) ShareLifeWithPartner(p);
 }

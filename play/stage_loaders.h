@@ -34,3 +34,16 @@ void StartSpecialQuest(int32_t quest);
 // too); without a snapshot or an hourglass only the cancel sound.
 void ContinueQuest();
 void ContinueSpecialQuest();
+
+// Custom quests, played from the copies of the stages their file holds.
+// A new run: counters 0, the first stage, the medal total of every stage.
+// The caller then loads the stage with LoadCustomStage.
+void BeginCustomQuestPlay();
+// The stage CustomQuestStage of the quest file CustomQuestPath.
+void LoadCustomStage();
+// The run resumed from the quest's continue snapshot (no hourglass is spent);
+// without a snapshot that names a stage of the quest only the cancel sound.
+void StartCustomQuest();
+// After a cleared stage: the next one with the players' lives, magic and HP,
+// or, after the last, the graded quest clear.
+void AdvanceCustomQuest();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/progress_counters.h"
+#include "files/quest_file.h"
 #include "files/stage_file.h"
 #include "frontend/stage_result.h"
 #include "play/field.h"
@@ -19,6 +20,36 @@
 
 int32_t ResultRank = RANK_E;
 RankStamp ResultRankStamp = {0, 255, 0, 0};
+
+int CountPlacedMedals() {
+    int medals = 0;
+    for (const ItemPlacement& item : StageItems)   // the same medals the field places
+        if (item.used == 1 && item.kind == PICKUP_MEDAL && item.column < FIELD_COLUMNS && item.row < FIELD_ROWS)
+            ++medals;
+    return medals;
+}
+
+void TakeContinueSnapshot(ContinueSnapshot& s, uint8_t quest, uint8_t stage) {
+    s.valid = 1;
+    s.quest = quest;
+    s.stage = stage;
+    s.difficulty = Difficulty;
+    s.gameSpeed = GameSpeed;
+    s.equipment[0] = PlayerEquipment[0];
+    s.equipment[1] = PlayerEquipment[1];
+    s.nightmare = NightmareMode;
+    s.playerCount = PlayerCount;
+    for (int p = 0; p < 2; ++p) {
+        s.lives[p] = Players[p].lives;
+        s.magic[p] = Players[p].magic;
+    }
+    s.damage = QuestDamageTaken;
+    s.medals = QuestMedalsCollected;
+    s.medalTotal = QuestMedalTotal;
+    s.reserved2 = 0;
+    s.seconds = QuestSeconds;
+    // continuesUsed counts on: it is the run's own counter.
+}
 
 namespace {
 
@@ -110,14 +141,6 @@ void KeepBetterRecords(QuestClearRecord& clear, QuestBestRecord& best) {
     best.graded = 0;
 }
 
-int CountPlacedMedals() {
-    int medals = 0;
-    for (const ItemPlacement& item : StageItems)   // the same medals the field places
-        if (item.used == 1 && item.kind == PICKUP_MEDAL && item.column < FIELD_COLUMNS && item.row < FIELD_ROWS)
-            ++medals;
-    return medals;
-}
-
 template <int Slots>
 void TotalChainMedals(const QuestStageEntry (&chain)[Slots]) {
     for (const QuestStageEntry& entry : chain) {
@@ -126,28 +149,6 @@ void TotalChainMedals(const QuestStageEntry (&chain)[Slots]) {
         QuestMedalTotal += CountPlacedMedals();
         if (entry.last == 1) return;
     }
-}
-
-void TakeSnapshot(ContinueSnapshot& s, int8_t quest) {
-    s.valid = 1;
-    s.quest = static_cast<uint8_t>(quest);
-    s.stage = QuestStageIndex;
-    s.difficulty = Difficulty;
-    s.gameSpeed = GameSpeed;
-    s.equipment[0] = PlayerEquipment[0];
-    s.equipment[1] = PlayerEquipment[1];
-    s.nightmare = NightmareMode;
-    s.playerCount = PlayerCount;
-    for (int p = 0; p < 2; ++p) {
-        s.lives[p] = Players[p].lives;
-        s.magic[p] = Players[p].magic;
-    }
-    s.damage = QuestDamageTaken;
-    s.medals = QuestMedalsCollected;
-    s.medalTotal = QuestMedalTotal;
-    s.reserved2 = 0;
-    s.seconds = QuestSeconds;
-    // continuesUsed counts on: it is the run's own counter.
 }
 
 }  // namespace
@@ -164,12 +165,12 @@ void LoadSpecialQuestStageChain(int32_t quest) {
 
 void SaveQuestContinue() {
     if (QuestFlowActive != 1 || GameType != GAME_QUEST) return;
-    TakeSnapshot(QuestContinue, QuestIndex);
+    TakeContinueSnapshot(QuestContinue, static_cast<uint8_t>(QuestIndex), QuestStageIndex);
 }
 
 void SaveSpecialQuestContinue() {
     if (QuestFlowActive != 1 || GameType != GAME_SPECIAL_QUEST) return;
-    TakeSnapshot(SpecialQuestContinue, SpecialQuestIndex);
+    TakeContinueSnapshot(SpecialQuestContinue, static_cast<uint8_t>(SpecialQuestIndex), QuestStageIndex);
     SpecialQuestContinueHp[0] = PlayerHp[0];
     SpecialQuestContinueHp[1] = PlayerHp[1];
 }
@@ -183,10 +184,10 @@ void GradeQuestClear() {
     const int32_t gained = e == nullptr ? 0 : ClampGold(int64_t{e->baseReward[DifficultySlot()]} + medalGold);
     SetResultGold(medalGold, gained);
 
-    // A custom quest's own targets come with its quest file; without them its
-    // damage par is 0 and its time target 0 (grade 0).
-    const int32_t parDamage = e == nullptr ? 0 : e->parDamage;
-    const int32_t parTime = e == nullptr ? 0 : e->parTime;
+    // A custom quest's targets come with its quest file, kept to the editor's ranges.
+    const bool custom = GameType == GAME_CUSTOM_QUEST;
+    const int32_t parDamage = e != nullptr ? e->parDamage : custom ? std::min<int32_t>(CustomQuestTargetDamage, 100) : 0;
+    const int32_t parTime = e != nullptr ? e->parTime : custom ? std::clamp<int32_t>(CustomQuestTargetTime, 0, 10000) : 0;
     const int32_t score = DamageGrade(QuestDamageTaken, parDamage) + MedalGrade(QuestMedalsCollected, QuestMedalTotal) +
                           TimeGrade(QuestSeconds, parTime) + DifficultyBonus();
     ResultRank = RankForScore(score);

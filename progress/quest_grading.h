@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "progress/saved_state.h"    // ContinueSnapshot
 #include "progress/shop_unlocks.h"   // ClearRank
 
 // The zoom-and-fade copy of the rank that the quest clear screen drops on it.
@@ -19,6 +20,11 @@ extern RankStamp ResultRankStamp;
 // Totals the medals placed in the stages of quest q into QuestMedalTotal.
 void LoadQuestStageChain(int32_t quest);
 void LoadSpecialQuestStageChain(int32_t quest);
+// The medals placed in CurrentStage that the field would place.
+int CountPlacedMedals();
+// A quest run's state into s, with the quest and stage it names; the
+// continue count is left as it stands.
+void TakeContinueSnapshot(ContinueSnapshot& s, uint8_t quest, uint8_t stage);
 // The snapshot of the run at the start of a later stage.
 void SaveQuestContinue();
 void SaveSpecialQuestContinue();

@@ -407,7 +407,9 @@ TEST_F(StageSelectTest, TheContinueQuestionSwapsItsAnswerAndCancelGoesBackToCont
     ClearSoundRequests();
     Press(KEY_P1_DECIDE);
     EXPECT_EQ(CustomQuestContinuePrompt, 0);
-    EXPECT_EQ(PendingSounds(), std::vector<int>{SOUND_SE_PRIZE});
+    // Continuing needs a snapshot of the quest: without one only the refusal follows.
+    EXPECT_EQ(PendingSounds(), (std::vector<int>{SOUND_SE_PRIZE, SOUND_SE_CANCEL}));
+    EXPECT_EQ(TransitionState, TRANSITION_NONE);
 }
 
 // The quest tab lights up in the footer while the panel is open, and the
@@ -444,10 +446,12 @@ TEST_F(StageSelectTest, TheOpenQuestPanelLightsItsTabAndSaysThereAreNoQuests) {
     ClearDrawTarget();
     DrawCustomQuestInfo();
     EXPECT_GT(CountInk(DrawTargetPixels(), 96, 216, 560, 232), 200);   // the line of text
+    EXPECT_EQ(CountInk(DrawTargetPixels(), 32, 40, 200, 180), 0);
+    // With quests the panel shows the chosen one instead of the line.
     NoCustomQuests = 0;
     ClearDrawTarget();
     DrawCustomQuestInfo();
-    EXPECT_EQ(CountInk(DrawTargetPixels(), 0, 0, 640, 480), 0);
+    EXPECT_GT(CountInk(DrawTargetPixels(), 32, 40, 200, 180), 200);   // its labels
 }
 
 // ---- The main menu's entries -------------------------------------------------------

@@ -2,6 +2,7 @@
 // of the save file's globals (Gold and Sand are written with the front end's and
 // the stage's counters), and the progress rules' own state.
 #include "files/progress_counters.h"
+#include "files/quest_file.h"
 #include "files/stage_list.h"
 #include "play/field.h"
 #include "play/play_input.h"
@@ -170,6 +171,53 @@ void WriteProgressRules(JsonOut& out) {
     JsonInt(out, "AwardCount", AwardCount);
 }
 
+// A fixed text field as a string, cut at its end.
+void JsonField(JsonOut& out, const char* key, const char* field, size_t bytes) {
+    char text[STAGE_PATH_BYTES];
+    CopyFieldText(text, sizeof text, field, bytes);
+    JsonText(out, key, text);
+}
+
+// The custom quest last read, its records and the quest list (listed entries only).
+void WriteCustomQuest(JsonOut& out) {
+    JsonField(out, "CustomQuestName", CustomQuestName, sizeof CustomQuestName);
+    JsonField(out, "CustomQuestAuthor", CustomQuestAuthor, sizeof CustomQuestAuthor);
+    JsonBeginArray(out, "CustomQuestDescription");
+    for (const char* line : CustomQuestDescription) JsonField(out, nullptr, line, QUEST_DESCRIPTION_BYTES);
+    JsonEndArray(out);
+    JsonInt(out, "CustomQuestTargetTime", CustomQuestTargetTime);
+    JsonInt(out, "CustomQuestTargetDamage", CustomQuestTargetDamage);
+    JsonInt(out, "CustomQuestStageCount", CustomQuestStageCount);
+    JsonBeginArray(out, "CustomQuestStagePaths");   // the first 128, as the editor holds them
+    for (int i = 0; i < QUEST_EDITOR_STAGE_PATHS; ++i)
+        JsonField(out, nullptr, CustomQuestStagePaths[i], STAGE_PATH_BYTES);
+    JsonEndArray(out);
+    JsonField(out, "CustomQuestPath", CustomQuestPath, sizeof CustomQuestPath);
+    JsonBeginArray(out, "CustomQuestBests");
+    for (const CustomQuestBest& b : CustomQuestBests) {
+        JsonBeginObject(out);
+        JsonInt(out, "cleared", b.cleared);
+        JsonInt(out, "lastRank", b.lastRank);
+        JsonInt(out, "time", b.time);
+        JsonInt(out, "medals", b.medals);
+        JsonInt(out, "damage", b.damage);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+    WriteSnapshot(out, "CustomQuestContinue", CustomQuestContinue);
+    JsonInts(out, "CustomQuestContinueHp", CustomQuestContinueHp, 2);
+    JsonBeginArray(out, "CustomQuestList");
+    for (int i = 0; i < CUSTOM_QUEST_LIST_SIZE; ++i) {
+        if (CustomQuestList[i].valid != 1) continue;
+        JsonBeginObject(out);
+        JsonInt(out, "index", i);
+        JsonInt(out, "valid", CustomQuestList[i].valid);
+        JsonField(out, "path", CustomQuestList[i].path, STAGE_PATH_BYTES);
+        JsonEndObject(out);
+    }
+    JsonEndArray(out);
+}
+
 }  // namespace
 
 void WriteProgressDump(JsonOut& out) {
@@ -208,4 +256,5 @@ void WriteProgressDump(JsonOut& out) {
     JsonInts(out, "AltCostume", AltCostume, 2);
     JsonInts(out, "CostumeOverlayOff", CostumeOverlayOff, 2);
     WriteProgressRules(out);
+    WriteCustomQuest(out);
 }
