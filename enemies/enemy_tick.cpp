@@ -103,8 +103,12 @@ void ApplyContact(int slot) {
     const EnemyKind& k = EnemyKinds[e.Kind];
     if (k.NoContact == 1) return;
     for (int p = 0; p < PlayerCount && p < 2 && Enemies[slot].Active == 1; ++p) {
+        // A pose that shields its caster (the lightning column) is not broken off by a
+        // touch the damage would refuse anyway: she would keep her shield and never move.
+        const bool shielded = Players[p].skillInvulnerable != 0;
         if (BattleActive == 1) {
-            if (BattleRoundOver != 0 || !DoesEnemyTouchPlayer(p, slot) || Players[p].knockedBack != 0) continue;
+            if (BattleRoundOver != 0 || !DoesEnemyTouchPlayer(p, slot) || Players[p].knockedBack != 0 || shielded)
+                continue;
             SetPlayerAction(p, ACT_STAND);
             Players[p].guardReady = 0;
             DamagePlayer(p, 20, DAMAGE_KNOCKBACK);
@@ -116,7 +120,7 @@ void ApplyContact(int slot) {
                 KillEnemy(slot);
                 continue;
             }
-            if (Players[p].knockedBack != 0) continue;
+            if (Players[p].knockedBack != 0 || shielded) continue;
             SetPlayerAction(p, ACT_STAND);
             Players[p].guardReady = 0;
             DamagePlayer(p, 10, DAMAGE_LAUNCH);

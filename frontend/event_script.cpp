@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "frontend/ending.h"
 #include "frontend/main_menu.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
@@ -94,6 +95,7 @@ void ActOnEnd(const EventCommand& c) {
         StartEventScript(c.a2);
         break;
     case EVENT_END_ENDING:
+        StartEndingStage();
         ScreenMode = SCREEN_ENDING;
         // Marked ended too, so a skip in the same frame cannot hand over twice.
         EventEnded = 1;

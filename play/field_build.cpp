@@ -8,6 +8,7 @@
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
 #include "files/stage_file.h"
+#include "frontend/ending.h"
 #include "modes/endless.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -296,7 +297,7 @@ void StartStage() {
     ReplayPromptPending = 0;   // the prompt's answer is kept for the next one
 
     const int set = StageTileSet();
-    LoadBgmTrack(CurrentStageHeader.bgm);
+    if (!EndingActive) LoadBgmTrack(CurrentStageHeader.bgm);   // the ending keeps its own music
     LoadBackgroundPicture(set);
     BackgroundSetsSeen[set] = 1;
     ShuffleVoices();

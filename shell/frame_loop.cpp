@@ -8,6 +8,7 @@
 
 #include "editor/editor.h"
 #include "files/archive_reader.h"
+#include "frontend/ending.h"
 #include "files/save_file.h"
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
@@ -219,6 +220,9 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_QUEST_FAILED:
         RunQuestFailedScreen();
+        break;
+    case SCREEN_ENDING:
+        RunEndingScreen();
         break;
     case SCREEN_QUEST_SELECT:
         DrawQuestSelect();

@@ -6,7 +6,10 @@
 
 #include "enemies/bosses.h"
 #include "enemies/enemy_pool.h"
+#include "play/block_magic.h"
 #include "play/effects.h"
+#include "play/player_draw.h"
+#include "play/run_state.h"
 #include "play_support.h"
 #include "shell/sound.h"
 #include "progress/saved_state.h"
@@ -443,6 +446,32 @@ TEST_F(EnemyContact, WhoHurtsByTouchUnderEachRuleSet) {
         EXPECT_EQ(hurt, c.hurt) << int(c.combat) << " kind " << c.kind;
         EXPECT_EQ(Enemies[slot].Active == 0, c.gone) << int(c.combat) << " kind " << c.kind;
         CombatRules = 0;
+    }
+}
+
+TEST_F(EnemyContact, ATouchDoesNotBreakOffTheLightningPose) {
+    for (uint8_t battle : {0, 1}) {
+        StartRoom();
+        CombatRules = 1;
+        BattleActive = battle;
+        Players[0].invincibleTicks = 0;
+        Players[0].magic = 20;
+        CastLightningColumn(0);
+        ASSERT_EQ(Players[0].action, ACT_LIGHTNING);
+        const int hp = PlayerHp[0];
+        Spawn(40, DIR_RIGHT, 1, 11);
+        // Touched all through the pose, she keeps it unhurt, then ends it and is free to move.
+        int tick = 0;
+        for (; tick < 200 && Players[0].skillInvulnerable; tick++) {
+            UpdateEnemies();
+            EXPECT_EQ(Players[0].action, ACT_LIGHTNING) << int(battle) << " tick " << tick;
+            EXPECT_EQ(PlayerHp[0], hp) << int(battle) << " tick " << tick;
+            AnimateAndDrawPlayers();
+        }
+        EXPECT_LT(tick, 200) << int(battle);
+        EXPECT_EQ(Players[0].attacking, 0) << int(battle);
+        CombatRules = 0;
+        BattleActive = 0;
     }
 }
 

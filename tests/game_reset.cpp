@@ -18,6 +18,7 @@
 #include "files/replay_file.h"
 #include "files/stage_file.h"
 #include "files/stage_list.h"
+#include "frontend/ending.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
 #include "frontend/item_shop.h"
@@ -80,6 +81,8 @@ namespace {
     X(CustomQuestList)                                                                           \
     /* files/archive_reader (its tables are closed by ResetArchiveReader) */                     \
     X(ArchiveExtension) X(ArchiveKeyString) X(ArchiveKeyStringSet)                                \
+    /* frontend/ending */                                                                        \
+    X(EndingActive) X(StaffRollPage) X(StaffRollTimer) X(EndingNightmareBackup)                  \
     /* shell/input */                                                                            \
     X(ActionInputs) X(SystemKeys) X(KeyboardBindings) X(PadBindings) X(KeyRepeatDelay)            \
     X(KeyRepeatInterval) X(KeyPressCounters) X(PadButtonCounters)                                 \

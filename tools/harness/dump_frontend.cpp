@@ -3,6 +3,7 @@
 // survival select.
 #include <initializer_list>
 
+#include "frontend/ending.h"
 #include "frontend/game_settings.h"
 #include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
@@ -32,6 +33,12 @@ void WriteNotice(JsonOut& out, const char* key, const NoticeState& n) {
 }  // namespace
 
 void WriteFrontEndDump(JsonOut& out) {
+    JsonBeginObject(out, "Ending");
+    JsonInt(out, "EndingActive", EndingActive);
+    JsonInt(out, "StaffRollPage", StaffRollPage);
+    JsonInt(out, "StaffRollTimer", StaffRollTimer);
+    JsonInt(out, "EndingNightmareBackup", EndingNightmareBackup);
+    JsonEndObject(out);
     JsonInt(out, "TitleState", TitleState);
     JsonInt(out, "MenuSlideOffset", MenuSlideOffset);
     JsonInt(out, "OpeningRunnerX", OpeningRunnerX);
