@@ -13,6 +13,7 @@
 #include "frontend/battle_result.h"
 #include "frontend/stage_result.h"
 #include "modes/endless.h"
+#include "modes/survival.h"
 #include "play/effects.h"
 #include "play/pickups.h"
 #include "play/run_state.h"
@@ -398,6 +399,49 @@ TEST_F(EndlessTest, TheTwoPlayerPanelCountsTheWinsAndPlaysAgainOrGoesBack) {
     EXPECT_TRUE(SoundRequests[SOUND_SE_CANCEL].pending);
     TransitionState = TRANSITION_NONE;
     std::remove(TestProgramPath("QX_SaveData.sav").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The pause menu's retry starts the endless game over on the same tower; its
+// quit goes back to the endless select with the variant list at its start.
+TEST_F(EndlessTest, ThePauseMenuRetriesANewGameOrQuitsToTheSelect) {
+    StartEndless(ENDLESS_HIGH_SPEED);
+    SeedRandom(3);
+    for (int row = 0; row < 4; ++row) ScrollEndlessStage();
+    EndlessScore = 99;
+    EndlessLevel = 7;
+    EndlessFallCountdown = 2;
+    PauseOpen = 1;
+    PauseCursor = 1;
+    SetInjectedKey(KEY_P1_DECIDE, true);
+    ReadPlayInput();
+    SetInjectedKey(KEY_P1_DECIDE, false);
+    EXPECT_EQ(PauseOpen, 0);
+    EXPECT_EQ(EndlessScore, 0);
+    EXPECT_EQ(EndlessLevel, 0);
+    EXPECT_EQ(EndlessFallCountdown, 10);
+    EXPECT_EQ(EndlessRowLogIndex, 0);
+    EXPECT_EQ(EndlessItemLogIndex, 0);
+    EXPECT_EQ(SpawnLogIndex, 0);
+    EXPECT_EQ(StageIntroState, INTRO_DARKEN);
+    EXPECT_EQ(TransitionState, TRANSITION_NONE);
+    EXPECT_EQ(EndlessVariant, ENDLESS_HIGH_SPEED);
+
+    PauseOpen = 1;
+    PauseCursor = 2;
+    for (int press = 0; press < 2; ++press) {   // the quit asks first
+        ReadPlayInput();   // the key let go
+        PauseConfirmChoice = 0;   // yes
+        SetInjectedKey(KEY_P1_DECIDE, true);
+        ReadPlayInput();
+        SetInjectedKey(KEY_P1_DECIDE, false);
+    }
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_ENDLESS_SELECT);
+    EXPECT_EQ(EndlessVariant, 0);
+    TransitionState = TRANSITION_NONE;
 }
 
 }  // namespace
