@@ -89,6 +89,9 @@ constexpr int32_t EDITOR_SCAN_LEFT_CTRL = 0x1D;
 void HandleEditorInput();
 // New empty stage and editor reset.
 void InitEditorStage();
+// The same without loading set 0's background picture: for the new-game reset,
+// which runs before any picture is loaded (loading them all puts set 0 in place).
+void ResetEditorStage();
 // Ends test play and shows the editor again.
 void ReturnToEditor();
 // Test play of the edited stage (the P key): the editor's windows closed, the

@@ -1,6 +1,7 @@
 // One frame of the editor's keys: test play and help, then the tool menu, the
 // palette, an open settings screen or edit mode with the current tool's keys.
 #include "editor/editor.h"
+#include "editor/editor_settings.h"
 #include "files/dialogs.h"
 #include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
@@ -256,10 +257,15 @@ void HandleEditorInput()
     } else if (EditorPaletteOpen) {
         HandlePalette();
     } else if (StageSettingsOpen) {
+        HandleStageSettingsInput();
     } else if (QuestSettingsOpen) {
+        HandleQuestSettingsInput();
     } else if (QuestStageListOpen) {
+        HandleQuestStageListInput();
     } else if (TestPlaySetupOpen) {
+        HandleTestPlaySetupInput();
     } else if (GeneratorPanelOpen) {
+        HandleGeneratorPanelInput();
     } else {
         HandleEditMode();
     }

@@ -51,6 +51,12 @@ void ShiftLayer(StageLayer& layer, int dx, int dy)
 
 void InitEditorStage()
 {
+    ResetEditorStage();
+    LoadBackgroundPicture(0);
+}
+
+void ResetEditorStage()
+{
     EditorCursorX = 0;
     EditorTool = EDITOR_TOOL_BLOCKS;
     for (int key = 0; key < SYSTEM_KEY_COUNT; key++) SystemKeys[key].keyCode = SystemKeyCodes[key];
@@ -83,9 +89,6 @@ void InitEditorStage()
     StageData fresh;
     ResetStageData(&fresh);
     CurrentStageHeader = fresh.header;
-    // At start-up the new-game reset runs before any picture is loaded, and
-    // loading them all puts set 0 in place anyway.
-    if (GraphicSlots[GRAPHIC_BG] != 0) LoadBackgroundPicture(0);
 
     std::memset(StageEnemies, 0, sizeof StageEnemies);
     std::memset(StageItems, 0, sizeof StageItems);

@@ -15,6 +15,7 @@
 #include "platform/kit.h"
 #include "play/run_state.h"
 #include "progress/play_clock.h"
+#include "progress/rewards.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
@@ -206,6 +207,11 @@ void ActivateMainMenuItem() {
         ClearModeFlags();
         GameType = GAME_EDITOR_TEST;
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_STAGE_EDITOR);
+        QueueSound(SOUND_SE_DECIDE, 100);
+        break;
+    case MENU_MUSEUM:
+        ComputeAdventurerRank();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_MUSEUM);
         QueueSound(SOUND_SE_DECIDE, 100);
         break;
     case MENU_SHOP:

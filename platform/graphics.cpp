@@ -911,6 +911,9 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
   const __m256i lastPairX = _mm256_set1_epi32(s.width - 2), lastPairY = _mm256_set1_epi32(s.height - 2);
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(s.stride));
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(s.key));
+  const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i stepU32 = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(stepU)));
+  const __m256i stepV32 = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(stepV)));
   for (size_t i = 0; i < count; ++i) {
     const RowSpan& r = rows[i];
     if (i + 1 < count) PrefetchBox(rows[i + 1].out, 0, static_cast<int>(rows[i + 1].count), 1);
@@ -921,9 +924,22 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
     const int64_t su = r.u - 32768, sv = r.v - 32768;
     uint32_t* const d = r.out;
     long k = 0;
-    for (; k + 8 <= r.count; k += 8) {
-      const __m256i pu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(su + k * stepU)), laneU);
-      const __m256i pv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sv + k * stepV)), laneV);
+    for (; k < r.count; k += 8) {
+      // A last group shorter than eight goes whole when the row reaches that far:
+      // its last pixel stands in for the missing ones, whose lanes are kept.
+      const long lanes = std::min<long>(8, r.count - k);
+      if (lanes < 8 && d + k + 8 > r.rowEnd) break;
+      __m256i pu, pv, past = zero;
+      if (lanes == 8) {
+        pu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(su + k * stepU)), laneU);
+        pv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sv + k * stepV)), laneV);
+      } else {   // steps of pixels inside the picture fit 32 bits; one pixel alone takes none
+        const __m256i last = _mm256_set1_epi32(static_cast<int>(lanes - 1));
+        const __m256i index = _mm256_min_epi32(laneIndex, last);
+        past = _mm256_cmpgt_epi32(laneIndex, last);
+        pu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(su + k * stepU)), _mm256_mullo_epi32(index, stepU32));
+        pv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sv + k * stepV)), _mm256_mullo_epi32(index, stepV32));
+      }
       __m256i x0 = _mm256_srai_epi32(pu, 16), y0 = _mm256_srai_epi32(pv, 16);
       const __m256i left = _mm256_cmpgt_epi32(zero, x0), right = _mm256_cmpgt_epi32(x0, lastPairX);
       const __m256i above = _mm256_cmpgt_epi32(zero, y0), below = _mm256_cmpgt_epi32(y0, lastPairY);
@@ -968,16 +984,24 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
         const uint32_t allBits = static_cast<uint32_t>(_mm256_movemask_epi8(allKey));
         if (allBits == 0xFFFFFFFFu) continue;
         if (anyBits != allBits) {   // partly keyed samples: each half as the four-pixel code draws it
-          for (int half = 0; half < 2; ++half) {
+          // A short last group is drawn into a copy, its lanes past the row then kept.
+          alignas(32) uint32_t staged[8];
+          uint32_t* const target = lanes < 8 ? staged : d + k;
+          const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+          if (lanes < 8) _mm256_store_si256(reinterpret_cast<__m256i*>(staged), before);
+          for (int half = 0; half < (lanes > 4 ? 2 : 1); ++half) {
             const __m128i hx = HalfOf8(fx, half), hy = HalfOf8(fy, half);
             const __m128i h0 = HalfOf8(t0, half), h1 = HalfOf8(t1, half), h2 = HalfOf8(t2, half);
             const __m128i h3 = HalfOf8(t3, half);
             __m128i wxLo, wxHi, wyLo, wyHi;
             SpreadWeights(hx, &wxLo, &wxHi);
             SpreadWeights(hy, &wyLo, &wyHi);
-            if (!PutFiltered4<OP, KEYED>(h0, h1, h2, h3, wxLo, wxHi, wyLo, wyHi, d + k + 4 * half, value, s.key))
-              PutFilteredMixed4<OP>(h0, h1, h2, h3, hx, hy, wxLo, wxHi, wyLo, wyHi, d + k + 4 * half, value, s.key);
+            if (!PutFiltered4<OP, KEYED>(h0, h1, h2, h3, wxLo, wxHi, wyLo, wyHi, target + 4 * half, value, s.key))
+              PutFilteredMixed4<OP>(h0, h1, h2, h3, hx, hy, wxLo, wxHi, wyLo, wyHi, target + 4 * half, value, s.key);
           }
+          if (lanes < 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k),
+                                Select8(past, before, _mm256_load_si256(reinterpret_cast<const __m256i*>(staged))));
           continue;
         }
       }
@@ -993,7 +1017,7 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
       const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
       __m256i result = BlendWide<OP>(Lerp16(upLo, downLo, wyLo), Lerp16(upHi, downHi, wyHi), dst, value);
       if (KEYED) result = Select8(allKey, dst, result);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Select8(past, dst, result));
     }
     FilteredGroups<OP, KEYED>(s, c, su, sv, k, r.count, d, value, r.rowEnd);
   }
@@ -1201,6 +1225,85 @@ void BlitRowsByRuns(const Graphic& src, int srcX, int srcY, Graphic& dst, int ds
   }
 }
 
+#if defined(GAME_WIDE_VECTORS)
+// Eight pixels from s (run from its right end when STEP is -1) over d under the
+// blend, with exactly the results of MixAlpha and MixAdd; lanes set in keep
+// (and keyed ones) are left as they were.
+template <PixelOp OP, bool KEYED, int STEP>
+WIDE_CODE inline void BlendGroup8(const uint32_t* s, uint32_t* d, uint32_t value, __m256i keys, __m256i keep) {
+  const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0xFFFFFF);
+  __m256i src = STEP == 1 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s))
+                          : _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - 7)),
+                                                        _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  src = _mm256_and_si256(src, rgb);
+  const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  __m256i out =
+      OP == OP_COPY ? src : BlendWide<OP>(_mm256_unpacklo_epi8(src, zero), _mm256_unpackhi_epi8(src, zero), dst, value);
+  if (KEYED) keep = _mm256_or_si256(keep, _mm256_cmpeq_epi32(src, keys));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Select8(keep, dst, out));
+}
+
+// A run as BlendRun draws it, eight pixels at a time; a last group shorter than
+// eight goes whole, its lanes past the run kept, when both stores reach that far.
+template <PixelOp OP, bool KEYED, int STEP>
+WIDE_CODE inline void BlendRunWide(const uint32_t* s, uint32_t* d, int count, uint32_t value, uint32_t key,
+                                   const RunBounds& bounds) {
+  if (OP == OP_COPY && !KEYED && STEP == 1) {
+    std::memmove(d, s, sizeof(uint32_t) * count);
+    return;
+  }
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key)), none = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= count; i += 8) BlendGroup8<OP, KEYED, STEP>(s + i * STEP, d + i, value, keys, none);
+  const int rest = count - i;
+  if (rest == 0) return;
+  const bool sourceReaches = STEP == 1 ? s + i + 8 <= bounds.sourceEnd : s - i - 7 >= bounds.sourceBegin;
+  if (sourceReaches && d + i + 8 <= bounds.targetEnd) {
+    const __m256i past = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(rest - 1));
+    BlendGroup8<OP, KEYED, STEP>(s + i * STEP, d + i, value, keys, past);
+    return;
+  }
+  for (; i < count; ++i) {
+    uint32_t c = s[i * STEP] & 0xFFFFFF;
+    uint32_t mixed = OP == OP_COPY ? c : OP == OP_ALPHA ? MixAlpha(c, d[i], value) : MixAdd(c, d[i], value);
+    d[i] = KEYED && c == key ? d[i] : mixed;
+  }
+}
+
+// BlitRowsByRuns with every row in AVX2 code, nothing called per row.
+template <PixelOp OP, int STEP>
+WIDE_CODE void BlitRowsByRunsWide(const Graphic& src, int srcX, int srcY, Graphic& dst, int dstX, int dstY, int count,
+                                  int rows, uint32_t value) {
+  const int16_t* const runs = (STEP == 1 ? src.store->runsRight : src.store->runsLeft).data();
+  const uint32_t* const sourcePixels = src.store->pixels.data();
+  const RunBounds bounds{sourcePixels, sourcePixels + src.store->pixels.size(),
+                         dst.store->pixels.data() + dst.store->pixels.size()};
+  const uint32_t* s = PixelAt(src, srcX, srcY);
+  uint32_t* d = PixelAt(dst, dstX, dstY);
+  const size_t sourceStride = static_cast<size_t>(src.store->width), targetStride = static_cast<size_t>(dst.store->width);
+  const uint32_t key = src.key;
+  for (int j = 0; j < rows; ++j, s += sourceStride, d += targetStride) {
+    const int16_t* r = runs + (s - sourcePixels);
+    const int lead = r[0] < 0 ? -r[0] : 0;
+    if (lead >= count) continue;
+    if (count - lead <= 64) {
+      BlendRunWide<OP, true, STEP>(s + lead * STEP, d + lead, count - lead, value, key, bounds);
+      continue;
+    }
+    for (int i = lead; i < count;) {
+      int run = r[i * STEP];
+      if (run < 0) {
+        i -= run;
+        continue;
+      }
+      int length = std::min(run, count - i);
+      BlendRunWide<OP, false, STEP>(s + i * STEP, d + i, length, value, 0, bounds);
+      i += length;
+    }
+  }
+}
+#endif
+
 template <PixelOp OP, bool KEYED>
 void BlitRowsStepping(const Graphic& src, int srcX, int srcY, int step, Graphic& dst, int dstX, int dstY,
                       int count, int rows, uint32_t value) {
@@ -1257,6 +1360,20 @@ void BlitRect(const Graphic& src, int x, int y, int srcX, int srcY, int w, int h
   }
   // Keyed from another store whose pixels have settled: by its key runs.
   if (byRuns) {
+#if defined(GAME_WIDE_VECTORS)
+    if (WideVectors) {
+      if (step == 1) {
+        if (op == OP_COPY) BlitRowsByRunsWide<OP_COPY, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+        if (op == OP_ALPHA) BlitRowsByRunsWide<OP_ALPHA, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+        if (op == OP_ADD) BlitRowsByRunsWide<OP_ADD, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      } else {
+        if (op == OP_COPY) BlitRowsByRunsWide<OP_COPY, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+        if (op == OP_ALPHA) BlitRowsByRunsWide<OP_ALPHA, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+        if (op == OP_ADD) BlitRowsByRunsWide<OP_ADD, -1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
+      }
+      return;
+    }
+#endif
     if (step == 1) {
       if (op == OP_COPY) BlitRowsByRuns<OP_COPY, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);
       if (op == OP_ALPHA) BlitRowsByRuns<OP_ALPHA, 1>(src, firstSrcX, sy, dst, dx, dy, count, rows, value);

@@ -17,11 +17,13 @@ struct WindowPicture {
 };
 WindowPicture PlanWindowPicture(int windowWidth, int windowHeight);
 // The frame enlarged by whole multiple into out (pitch in pixels), each pixel a
-// multiple x multiple block.
-void EnlargeFrame(const uint32_t* frame, int multiple, uint32_t* out, int pitch);
+// multiple x multiple block. With changedRows (one flag per frame row), only the
+// rows of out that show a changed frame row are written; out keeps the rest.
+void EnlargeFrame(const uint32_t* frame, int multiple, uint32_t* out, int pitch, const bool* changedRows = nullptr);
 // The frame into the plan's box of out (pitch in pixels): nearest to the whole
-// multiple, then linear for the rest.
-void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32_t* out, int pitch);
+// multiple, then linear for the rest. changedRows as for EnlargeFrame.
+void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32_t* out, int pitch,
+                        const bool* changedRows = nullptr);
 // How frames reach the window: "surface" (the default), or SDL's renderer on a
 // driver ("software", "opengl", "opengles2", or "renderer" for SDL's choice),
 // from MERROWBRIGHT_PRESENT.

@@ -38,6 +38,16 @@ SDL_Texture* EnlargedTexture = nullptr;    // the renderer's whole-multiple step
 int EnlargedMultiple = 0;
 std::string PresentPath = "surface";
 
+// What the window surface shows, so that a frame sends only the rows that
+// changed; forgotten whenever the window may have lost or moved its picture.
+std::vector<uint32_t> ShownFrame(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0u);
+bool ShownValid = false;
+struct ShownSurfaceKey {
+  void* pixels;
+  int w, h, pitch;
+};
+ShownSurfaceKey ShownSurface{};
+
 // The last presented frame, kept only when someone reads it.
 std::vector<uint32_t> PresentedPixels(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0u);
 bool PresentedWanted = false;
@@ -60,6 +70,7 @@ void DestroyWindow() {
   if (Window != nullptr) SDL_DestroyWindow(Window);
   EnlargedTexture = nullptr;
   EnlargedMultiple = 0;
+  ShownValid = false;
   ScreenTexture = nullptr;
   Renderer = nullptr;
   Window = nullptr;
@@ -143,31 +154,89 @@ void FillLetterbox(SDL_Surface* surface, const WindowPicture& plan) {
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
 }
 
-// The frame into the window's own surface, enlarged here.
+// Which rows of the frame differ from what the window surface shows (all of
+// them when it shows nothing known); the shown copy takes the new rows.
+// Returns how many changed.
+int FindChangedRows(const uint32_t* back, SDL_Surface* surface, bool* changed) {
+  const bool known = ShownValid && surface->pixels == ShownSurface.pixels && surface->w == ShownSurface.w &&
+                     surface->h == ShownSurface.h && surface->pitch == ShownSurface.pitch;
+  int count = 0;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    const uint32_t* row = back + static_cast<size_t>(y) * SCREEN_WIDTH;
+    uint32_t* shown = ShownFrame.data() + static_cast<size_t>(y) * SCREEN_WIDTH;
+    changed[y] = !known || std::memcmp(row, shown, SCREEN_WIDTH * 4) != 0;
+    if (!changed[y]) continue;
+    std::memcpy(shown, row, SCREEN_WIDTH * 4);
+    ++count;
+  }
+  ShownValid = true;
+  ShownSurface = ShownSurfaceKey{surface->pixels, surface->w, surface->h, surface->pitch};
+  return count;
+}
+
+// The window rows that show the changed frame rows, as a few boxes: a frame row
+// reaches the window rows of its neighbours through the linear step, so each
+// run of changed rows is widened by one row either side.
+int ChangedWindowBoxes(const bool* changed, const WindowPicture& plan, SDL_Rect* boxes, int most) {
+  int count = 0;
+  for (int y = 0; y < SCREEN_HEIGHT;) {
+    if (!changed[y]) {
+      ++y;
+      continue;
+    }
+    int end = y;
+    while (end < SCREEN_HEIGHT && changed[end]) ++end;
+    const int top = plan.y + std::max(0, (y - 1) * plan.height / SCREEN_HEIGHT);
+    const int bottom = plan.y + std::min(plan.height, ((end + 1) * plan.height + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT);
+    if (count > 0 && (count == most || top <= boxes[count - 1].y + boxes[count - 1].h)) {
+      boxes[count - 1].h = bottom - boxes[count - 1].y;   // joined to the box before
+    } else {
+      boxes[count++] = SDL_Rect{plan.x, top, plan.width, bottom - top};
+    }
+    y = end;
+  }
+  return count;
+}
+
+// The frame into the window's own surface, enlarged here. Only the rows that
+// changed since the last frame are scaled and sent: a still screen costs
+// almost nothing.
 void PresentThroughSurface(const uint32_t* back) {
   SDL_Surface* surface = SDL_GetWindowSurface(Window);
   if (surface == nullptr) return;
   const WindowPicture plan = PlanWindowPicture(surface->w, surface->h);
   const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                           surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-  FillLetterbox(surface, plan);
   const bool wholeOnly = plan.multiple >= 1 && plan.width == SCREEN_WIDTH * plan.multiple;
-  if (sameFormat && wholeOnly && SDL_LockSurface(surface) == 0) {
+  if (sameFormat && plan.width > 0 && plan.height > 0) {
+    const bool whole = !ShownValid || surface->pixels != ShownSurface.pixels || surface->w != ShownSurface.w ||
+                       surface->h != ShownSurface.h || surface->pitch != ShownSurface.pitch;
+    bool changed[SCREEN_HEIGHT];
+    if (FindChangedRows(back, surface, changed) == 0) return;   // the window shows this frame already
+    if (SDL_LockSurface(surface) != 0) {
+      ShownValid = false;
+      return;
+    }
+    if (whole) FillLetterbox(surface, plan);
     uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                 static_cast<size_t>(plan.y) * surface->pitch) + plan.x;
-    EnlargeFrame(back, plan.multiple, out, surface->pitch / 4);
+    if (wholeOnly) {
+      EnlargeFrame(back, plan.multiple, out, surface->pitch / 4, whole ? nullptr : changed);
+    } else {
+      ScaleFrameLinearly(back, plan, out, surface->pitch / 4, whole ? nullptr : changed);
+    }
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(Window);
+    SDL_Rect boxes[8];
+    const int count = whole ? 0 : ChangedWindowBoxes(changed, plan, boxes, 8);
+    if (count > 0) {
+      SDL_UpdateWindowSurfaceRects(Window, boxes, count);
+    } else {
+      SDL_UpdateWindowSurface(Window);
+    }
     return;
   }
-  if (sameFormat && SDL_LockSurface(surface) == 0) {
-    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                static_cast<size_t>(plan.y) * surface->pitch) + plan.x;
-    ScaleFrameLinearly(back, plan, out, surface->pitch / 4);
-    SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(Window);
-    return;
-  }
+  ShownValid = false;
+  FillLetterbox(surface, plan);
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(back), SCREEN_WIDTH, SCREEN_HEIGHT,
                                                           32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
   if (frame == nullptr) return;
@@ -226,7 +295,8 @@ void PlanAxis(int box, int frameSize, int multiple, std::vector<int>* first, std
 
 }  // namespace
 
-void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32_t* out, int pitch) {
+void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32_t* out, int pitch,
+                        const bool* changedRows) {
   static std::vector<int> left, right, top, bottom;
   static std::vector<uint32_t> across, down;
   static std::vector<uint16_t> acrossLanes;   // each weight of across four times, for 16-bit lanes
@@ -270,9 +340,10 @@ void ScaleFrameLinearly(const uint32_t* frame, const WindowPicture& plan, uint32
     return d;
   };
   for (int y = 0; y < plan.height; ++y) {
+    const uint32_t f = down[y];
+    if (changedRows != nullptr && !changedRows[top[y]] && (f == 0 || !changedRows[bottom[y]])) continue;
     uint32_t* o = out + static_cast<size_t>(y) * pitch;
     const uint32_t* a = scaledRow(top[y]);
-    const uint32_t f = down[y];
     if (f == 0) {
       std::memcpy(o, a, sizeof(uint32_t) * w);
       continue;
@@ -308,8 +379,9 @@ WindowPicture PlanWindowPicture(int windowWidth, int windowHeight) {
   return plan;
 }
 
-void EnlargeFrame(const uint32_t* frame, int multiple, uint32_t* out, int pitch) {
+void EnlargeFrame(const uint32_t* frame, int multiple, uint32_t* out, int pitch, const bool* changedRows) {
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    if (changedRows != nullptr && !changedRows[y]) continue;
     const uint32_t* row = frame + static_cast<size_t>(y) * SCREEN_WIDTH;
     uint32_t* first = out + static_cast<size_t>(y) * multiple * pitch;
     if (multiple == 1) {
@@ -335,6 +407,7 @@ void SetWindowTitle(const char* title) {
 
 void ChangeWindowMode(int windowed) {
   WindowedMode = windowed != 0 ? 1 : 0;
+  ShownValid = false;
   if (Window != nullptr && !PlatformHeadless)
     SDL_SetWindowFullscreen(Window, WindowedMode != 0 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
@@ -400,6 +473,7 @@ int ProcessMessage() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       HandleInputEvent(event);
+      if (event.type == SDL_WINDOWEVENT) ShownValid = false;   // exposed, resized, moved: send it all again
       if (event.type == SDL_QUIT) WindowClosing = true;
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) WindowClosing = true;
     }

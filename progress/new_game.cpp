@@ -123,5 +123,5 @@ void ResetProgressDefaults() {
     // A new game starts with five of the shop's locked items hinted.
     for (int i = 0; i < 5; i++) HintRandomShopItem();
 
-    InitEditorStage();
+    ResetEditorStage();
 }

@@ -1,6 +1,8 @@
 #include "progress/rewards.h"
 
 #include "files/progress_counters.h"
+#include "frontend/control_settings_page.h"
+#include "frontend/museum.h"
 #include "progress/saved_state.h"
 #include "progress/stage_records.h"
 #include "shell/sound.h"
@@ -58,4 +60,15 @@ void ComputeAdventurerRank() {
         }
     }
     AwardCount = CountAwards();
+    // Entering the museum starts its pages afresh.
+    GalleryCursor = 0;
+    MuseumCursor = 0;
+    TalkStoryCursor = 0;
+    MuseumListActive = 1;
+    GalleryViewOpen = 0;
+    GalleryTextShown = 1;
+    TalkStoryOpen = 0;
+    ControlPlayer = 0;
+    ControlActionCursor = 0;
+    ControlCaptureActive = 0;
 }

@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "editor/editor_settings.h"
 #include "files/archive_reader.h"
 #include "frontend/ending.h"
+#include "frontend/museum.h"
 #include "files/save_file.h"
 #include "frontend/custom_quest_panel.h"
 #include "frontend/event_script.h"
@@ -201,6 +203,7 @@ static void RunScreen(int32_t screen) {
         if (IsScreenIdle()) HandleEditorInput();
         // P may have started test play: the overlays' keys are the editor's only.
         if (IsScreenIdle() && ScreenMode == SCREEN_STAGE_EDITOR) HandleOverlayInput();
+        DrawEditorSettingsScreens();
         RunNotices();
         break;
     case SCREEN_EVENT_SCRIPT:
@@ -223,6 +226,11 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_ENDING:
         RunEndingScreen();
+        break;
+    case SCREEN_MUSEUM:
+        RunMuseumMenu();
+        if (IsScreenIdle()) HandleMuseumInput();
+        RunNotices();
         break;
     case SCREEN_QUEST_SELECT:
         DrawQuestSelect();

@@ -18,7 +18,9 @@
 #include "files/replay_file.h"
 #include "files/stage_file.h"
 #include "files/stage_list.h"
+#include "frontend/control_settings_page.h"
 #include "frontend/ending.h"
+#include "frontend/museum.h"
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
 #include "frontend/item_shop.h"
@@ -83,6 +85,10 @@ namespace {
     X(ArchiveExtension) X(ArchiveKeyString) X(ArchiveKeyStringSet)                                \
     /* frontend/ending */                                                                        \
     X(EndingActive) X(StaffRollPage) X(StaffRollTimer) X(EndingNightmareBackup)                  \
+    /* frontend/museum, control_settings_page */                                                 \
+    X(MuseumCursor) X(MuseumListActive) X(GalleryCursor) X(GalleryViewOpen) X(GalleryTextShown)  \
+    X(TalkStoryCursor) X(TalkStoryOpen) X(ControlPlayer) X(ControlActionCursor)                 \
+    X(ControlCaptureActive) X(PadCaptureCounters)                                                \
     /* shell/input */                                                                            \
     X(ActionInputs) X(SystemKeys) X(KeyboardBindings) X(PadBindings) X(KeyRepeatDelay)            \
     X(KeyRepeatInterval) X(KeyPressCounters) X(PadButtonCounters)                                 \
@@ -223,6 +229,8 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "StageMessageTriggers", "StageMessages",
     // frontend/quest_select: the quests' introductions
     "QuestIntroTexts", "SpecialQuestIntroTexts",
+    // frontend/museum: its labels, titles and texts, the capturable keys
+    "MuseumItemLabels", "RankTitles", "GalleryCredits", "GalleryComments", "TalkScenes", "CapturableKeys",
     // editor/editor_state: the palette sizes and the tool menu
     "EditorPaletteCounts", "EditorToolTexts",
     // references into the continue snapshots, which are reset with the save

@@ -542,4 +542,36 @@ TEST(WindowPictureTest, WholeMultiplesAreCrispAndTheRestBlendsOnlyAtEdges) {
   EXPECT_EQ(out[0], GREEN);
 }
 
+// A frame sent after another with only some rows changed: the window rows
+// written from those rows alone come out as a whole new scaling would.
+TEST(WindowPictureTest, OnlyChangedRowsAreScaledAndTheResultIsTheWholeScaling) {
+  std::vector<uint32_t> before(SCREEN_WIDTH * SCREEN_HEIGHT), after;
+  for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  after = before;
+  bool changed[SCREEN_HEIGHT] = {};
+  for (int y : {0, 1, 200, 201, 202, 333, 478, 479}) {   // both ends, a run, a single row
+    changed[y] = true;
+    for (int x = 0; x < SCREEN_WIDTH; x += 3) after[y * SCREEN_WIDTH + x] ^= 0x5A5A5A;
+  }
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{640, 480}, Case{1280, 960}, Case{1920, 1080}, Case{800, 600}, Case{320, 240}}) {
+    const WindowPicture plan = PlanWindowPicture(c.w, c.h);
+    const bool wholeOnly = plan.multiple >= 1 && plan.width == SCREEN_WIDTH * plan.multiple;
+    auto scale = [&](const std::vector<uint32_t>& frame, std::vector<uint32_t>* out, const bool* rows) {
+      if (wholeOnly) {
+        EnlargeFrame(frame.data(), plan.multiple, out->data(), plan.width, rows);
+      } else {
+        ScaleFrameLinearly(frame.data(), plan, out->data(), plan.width, rows);
+      }
+    };
+    std::vector<uint32_t> sent(static_cast<size_t>(plan.width) * plan.height), whole(sent.size());
+    scale(before, &sent, nullptr);
+    scale(after, &sent, changed);
+    scale(after, &whole, nullptr);
+    EXPECT_EQ(sent, whole) << c.w << "x" << c.h;
+  }
+}
+
 }  // namespace

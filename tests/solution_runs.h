@@ -1,5 +1,6 @@
 // Shipped stage solutions played by the harness through the real game, several
-// at a time: each must end in the clear with a heroine standing in an open door.
+// at a time: each must end in the clear with a heroine standing in an open door
+// (or, in the rival's last fights, with the rival beaten).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -62,6 +63,13 @@ inline void ExpectSolutionsClear(const std::vector<SolutionRun>& runs)
         std::string json = ReadTextFile(dumps[i]);
         ASSERT_FALSE(json.empty());
         EXPECT_GE(ReadDumpNumber(json, "StageEndState"), CLEAR_CELEBRATE);
+        // The rival's last fights are won by her defeat, wherever the heroine stands.
+        const size_t rival = json.find("\"Kind\":51,");
+        if (rival != std::string::npos && ReadDumpNumber(json, "Hp", rival) == 0) {
+            std::remove(dumps[i].c_str());
+            std::remove(codes[i].c_str());
+            continue;
+        }
         size_t player = json.find("\"Players\":[{");
         ASSERT_NE(player, std::string::npos);
         long x = ReadDumpNumber(json, "x", player), y = ReadDumpNumber(json, "y", player);

@@ -87,6 +87,7 @@ bool WriteStateDump(const char* path, int frame) {
     WriteProgressDump(out);
     WriteStageListDump(out);
     WriteStageHeaderDump(out);
+    WriteEditorDump(out);
     JsonEndObject(out);
     fputc('\n', file);
     return fclose(file) == 0;

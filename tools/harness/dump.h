@@ -16,3 +16,4 @@ void WriteFrontEndDump(JsonOut& out);
 void WriteResultDump(JsonOut& out);
 void WriteStageListDump(JsonOut& out);
 void WriteStageHeaderDump(JsonOut& out);
+void WriteEditorDump(JsonOut& out);

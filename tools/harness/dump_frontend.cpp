@@ -3,11 +3,13 @@
 // survival select.
 #include <initializer_list>
 
+#include "frontend/control_settings_page.h"
 #include "frontend/ending.h"
 #include "frontend/game_settings.h"
 #include "frontend/item_shop.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
+#include "frontend/museum.h"
 #include "frontend/notices.h"
 #include "frontend/player_setup.h"
 #include "frontend/stage_select.h"
@@ -33,6 +35,19 @@ void WriteNotice(JsonOut& out, const char* key, const NoticeState& n) {
 }  // namespace
 
 void WriteFrontEndDump(JsonOut& out) {
+    JsonBeginObject(out, "Museum");
+    JsonInt(out, "MuseumCursor", MuseumCursor);
+    JsonInt(out, "MuseumListActive", MuseumListActive);
+    JsonInt(out, "GalleryCursor", GalleryCursor);
+    JsonInt(out, "GalleryViewOpen", GalleryViewOpen);
+    JsonInt(out, "GalleryTextShown", GalleryTextShown);
+    JsonInt(out, "TalkStoryCursor", TalkStoryCursor);
+    JsonInt(out, "TalkStoryOpen", TalkStoryOpen);
+    JsonInt(out, "ControlPlayer", ControlPlayer);
+    JsonInt(out, "ControlActionCursor", ControlActionCursor);
+    JsonInt(out, "ControlCaptureActive", ControlCaptureActive);
+    JsonInts(out, "PadCaptureCounters", PadCaptureCounters, PAD_CAPTURE_BITS);
+    JsonEndObject(out);
     JsonBeginObject(out, "Ending");
     JsonInt(out, "EndingActive", EndingActive);
     JsonInt(out, "StaffRollPage", StaffRollPage);
