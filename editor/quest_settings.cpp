@@ -56,6 +56,9 @@ void StepQuestValue(int32_t row, int32_t step) {
 }
 
 void ActOnQuestRow(int32_t row) {
+    // A text entry opens over this frame's picture, drawn so far without the screen.
+    const bool textRow = row == 0 || row == 1 || (row >= ROW_DESCRIPTION && row < ROW_DESCRIPTION + QUEST_DESCRIPTION_LINES);
+    if (textRow) DrawQuestSettings();
     switch (row) {
     case 0:
         RunTextEntry(VALUE_X, QuestRows[row].y, QUEST_NAME_BYTES - 1, CustomQuestName, false);

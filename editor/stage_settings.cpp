@@ -121,6 +121,8 @@ void StepTargetTime(int32_t step) {
 
 static void EnterStageText(int32_t row) {
     char* field = row == 0 ? CurrentStageHeader.name : CurrentStageHeader.author;
+    // The entry opens over this frame's picture, drawn so far without the screen.
+    DrawStageSettings();
     // 32 bytes at most: the field keeps its end and the author stays untouched.
     RunTextEntry(VALUE_X, StageSettingsRowY[row], STAGE_NAME_BYTES - 2, field, true);
     field[STAGE_NAME_BYTES - 2] = '\0';

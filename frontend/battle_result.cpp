@@ -18,10 +18,6 @@
 #include "shell/screen_wipe.h"
 #include "shell/sound.h"
 
-int32_t BattleWins[2] = {0, 0};
-int32_t BattleStreaks[2] = {0, 0};
-uint8_t BattleResultCursor = 0;
-
 namespace {
 
 const char* const PanelEntries[2] = {"もう１度プレイする", "設定画面へ戻る"};

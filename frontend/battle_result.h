@@ -4,11 +4,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t BATTLE_COUNT_MAX = 999;
-
-extern int32_t BattleWins[2];         // games won by each player since the program started
-extern int32_t BattleStreaks[2];      // games won in a row by each player
-extern uint8_t BattleResultCursor;    // 0 play again, 1 back to the settings
+#include "modes/battle.h"   // BattleWins, BattleStreaks, BattleResultCursor
 
 // The winner's win and streak (each at most 999); the loser's streak ends.
 void CountBattleWin(int32_t winner);

@@ -100,6 +100,10 @@ void HandleContinuePrompt() {
         if (CustomQuestContinueChoice == 1) {
             StartCustomQuest();
         } else {
+            // As the question says: the continue is erased, so a game over on the
+            // first stage cannot bring it back from the record file.
+            CustomQuestContinue.valid = 0;
+            CustomQuestContinue.continuesUsed = 0;
             BeginCustomQuestPlay();
             LoadCustomStage();
         }

@@ -385,6 +385,12 @@ void SetInjectedPad(int pad, int bits) {
 }
 
 void BeginTextCapture() {
+  // What was typed before the field opened is not for it.
+  TypedText.clear();
+  if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_TEXTEDITING, SDL_TEXTINPUT);
+  }
   TextCaptureOn = true;
   CompositionText.clear();
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StartTextInput();
@@ -404,12 +410,32 @@ std::string TakeTypedText() {
 
 std::string ReadCompositionText() { return CompositionText; }
 
+// Sent as the system sends it, through the event queue in pieces that fit an
+// event, each ending on a whole UTF-8 character; straight in without a queue.
 void InjectTextInput(const char* utf8) {
-  if (utf8 != nullptr) TypedText += utf8;
+  if (utf8 == nullptr) return;
+  if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+    TypedText += utf8;
+    return;
+  }
+  std::string rest = utf8;
+  while (!rest.empty()) {
+    size_t length = std::min(rest.size(), sizeof(SDL_TextInputEvent::text) - 1);
+    while (length < rest.size() && length > 0 && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) --length;
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::memcpy(event.text.text, rest.data(), length);
+    if (SDL_PushEvent(&event) < 0) {
+      TypedText += rest;
+      return;
+    }
+    rest.erase(0, length);
+  }
 }
 
 void ClearInjectedInput() {
   TypedText.clear();
+  if (SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_FlushEvent(SDL_TEXTINPUT);
   std::memset(InjectedKeys, 0, sizeof InjectedKeys);
   std::memset(InjectedPads, 0, sizeof InjectedPads);
   std::memset(InjectedPadPresent, 0, sizeof InjectedPadPresent);

@@ -11,7 +11,8 @@ void AdvanceVirtualClock(uint32_t milliseconds);
 // Injected input, merged with the real devices.
 void SetInjectedKey(int keyCode, bool down);
 void SetInjectedPad(int pad, int bits);          // pad counted from 1; bits as GetJoypadState
-// Text as an input method commits it (UTF-8, any length), for the next text entry.
+// Text as an input method commits it (UTF-8, any length), sent as the system's
+// text events; only a text entry open when they are read takes them.
 void InjectTextInput(const char* utf8);
 void ClearInjectedInput();                       // keys, pads and text not yet taken
 void RequestWindowClose();                       // as the window's close box

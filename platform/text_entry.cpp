@@ -121,7 +121,6 @@ int InputTextLine(int x, int y, int maxBytes, char* text, int cancelAllowed) {
   StartModalKeys(keys);
   const int fontSize = GetDefaultFontSize();
   const int backdrop = SaveModalBackdrop();
-  TakeTypedText();   // nothing typed before the field opened goes into it
   BeginTextCapture();
   PlaceInputMethod(x, y);
 

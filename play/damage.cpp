@@ -7,6 +7,7 @@
 
 #include "enemies/direction.h"
 #include "enemies/shots.h"
+#include "modes/battle.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/pickups.h"
@@ -229,8 +230,10 @@ void DamagePlayer(int i, int amount, int kind)
         FellPlayer(i);
         RestartPose(i, ACT_DYING);
         if (CombatRules) StopMusic();
-        // Under the life rule the partner's win ends the round; that comes
-        // with the battle rounds.
+        // Under the life rule the other player wins, unless a resurrection is still to come.
+        if (BattleActive && BattleRule == BATTLE_RULE_LIFE &&
+            !(PlayerHasSkill(i, SKILL_RESURRECTION) && p.resurrectionLeft == 1))
+            EndBattleRound(1 - i);
         if (BattleActive && BattleRule == BATTLE_RULE_ESCAPE) PassEscapeKey(i);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "files/progress_counters.h"
 #include "files/stage_file.h"
+#include "modes/battle.h"
 #include "platform/kit.h"
 #include "modes/endless.h"
 #include "play/damage.h"
@@ -141,6 +142,7 @@ void TakePickup(int player, PickupSlot& s) {
     case PICKUP_MEDAL_RESPAWN:
         // A battle's medals go to the battle's own count.
         if (BattleActive) {
+            AddBattleMedal(player);
         } else if (EndlessActive) {
             AwardEndlessPickup(player);
         } else {

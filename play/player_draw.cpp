@@ -3,6 +3,7 @@
 
 #include "enemies/direction.h"
 #include "enemies/shots.h"
+#include "modes/battle.h"
 #include "play/block_magic.h"
 #include "play/damage.h"
 #include "play/field.h"
@@ -276,11 +277,11 @@ void AnimatePlayer(int p)
             SetFrameRate(PlayTicksPerSecond);
             pl.blinkHidden = 0;
         }
-        // Once every player lies knocked out the game-over count starts. (In a
-        // battle a fallen player respawns while the round runs; that comes with
-        // the battle rounds.)
+        // Once every player lies knocked out the game-over count starts; in a
+        // battle a fallen player comes back while the round runs.
         if (BattleActive) {
             if (BattleRoundOver) KoAutosavePending = 1;
+            else RespawnBattlePlayer(p);
         } else if (AreAllPlayersDown()) {
             KoAutosavePending = 1;
         }

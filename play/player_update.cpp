@@ -4,6 +4,7 @@
 
 #include "editor/editor.h"
 #include "files/replay_file.h"
+#include "modes/battle.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -54,11 +55,9 @@ void ReachGoal(int i)
         ReturnToEditor();
         return;
     }
+    // Playback ends at the door, on the tick the recorded run reached it.
     if (GameType == GAME_REPLAY) {
-        // Playback keeps the simulation of the recorded run: the clear starts
-        // here as it did live, and playback ends once this tick has run to
-        // its end (ApplyPlayerInput, on the next tick).
-        StageEndState = CLEAR_CELEBRATE;
+        EndReplay();
         return;
     }
     SetFrameRate(PlayTicksPerSecond);
@@ -150,13 +149,15 @@ void UpdateOnePlayer(int i)
     if (p.invincibleTicks >= 1) p.invincibleTicks--;
     else p.invincibleTicks = 0;
 
-    // The escape key's carrier counts down, the seconds shown under its feet.
-    // (Holding out to 0 wins the round; that comes with the battle rounds.)
-    if (BattleActive && BattleRule == BATTLE_RULE_ESCAPE && !BattleRoundOver && p.hasKey &&
-        EscapeCountdown[i] >= 1) {
-        EscapeCountdown[i]--;
-        if (SubStepIndex >= SubStepsPerFrame - 1 && PlayTicksPerSecond > 0)
-            DrawNumber(EscapeCountdown[i] / PlayTicksPerSecond, p.x - 8, p.y + 8, 5, ALIGN_CENTRE, 0);
+    // The escape key's carrier counts down, the seconds shown under its feet;
+    // holding out to 0 wins the round.
+    if (BattleActive && BattleRule == BATTLE_RULE_ESCAPE && !BattleRoundOver && p.hasKey) {
+        if (EscapeCountdown[i] >= 1) {
+            EscapeCountdown[i]--;
+            if (SubStepIndex >= SubStepsPerFrame - 1 && PlayTicksPerSecond > 0)
+                DrawNumber(EscapeCountdown[i] / PlayTicksPerSecond, p.x - 8, p.y + 8, 5, ALIGN_CENTRE, 0);
+        }
+        if (EscapeCountdown[i] <= 0) EndBattleRound(i);
     }
 
     if (CombatRules && p.shotCooldown > 0) p.shotCooldown--;

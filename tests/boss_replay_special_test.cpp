@@ -129,8 +129,7 @@ TEST_F(BossReplaySpecial, AWonBossFightPlaysBackFromItsFileTickForTick)
             SubStepsPerFrame = subSteps;
             TransitionState = TRANSITION_NONE;
             const std::vector<uint64_t> back = RunHashedFrames(ticks, nullptr);
-            ASSERT_GE(back.size(), live.size());
-            for (int t = 0; t < ticks; t++) ASSERT_EQ(back[t], live[t]) << "tick " << t;
+            ExpectSamePlayback(back, live);
             TransitionState = TRANSITION_NONE;
         }
         std::remove(path.c_str());

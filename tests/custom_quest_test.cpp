@@ -370,6 +370,30 @@ TEST_F(CustomQuestTest, CyclingTakesTheNextQuestWithItsRecordsAndLeavesWhenItNoL
     EXPECT_EQ(PendingSounds(), (std::vector<int>{SOUND_SE_SELECT, SOUND_SE_CANCEL}));
 }
 
+TEST_F(CustomQuestTest, StartingOverInsteadOfContinuingErasesTheContinue)
+{
+    MakeTrip();
+    ChooseListed(0);
+    CustomQuestContinue = ContinueSnapshot{};
+    CustomQuestContinue.valid = 1;
+    CustomQuestContinue.stage = 2;
+    CustomQuestContinue.playerCount = 1;
+    CustomQuestContinue.continuesUsed = 4;
+    GameType = GAME_CUSTOM;
+    NoCustomQuests = 0;
+    CustomQuestPanelOpen = 1;
+    CustomQuestContinuePrompt = 1;
+    CustomQuestContinueChoice = 0;   // しない
+    ScreenMode = SCREEN_STAGE_SELECT;
+    RunOneFrame();
+    TapKey(KEY_P1_DECIDE);
+    EXPECT_EQ(GameType, GAME_CUSTOM_QUEST);
+    EXPECT_EQ(CustomQuestStage, 0);
+    EXPECT_STREQ(CurrentStageHeader.name, "S0");
+    EXPECT_EQ(CustomQuestContinue.valid, 0);
+    EXPECT_EQ(CustomQuestContinue.continuesUsed, 0);
+}
+
 TEST_F(CustomQuestTest, ThePanelShowsTheBestsOfThePlayerCountAndAsksOnlyWhenPrompted)
 {
     MakeTrip();

@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "enemies/enemy_pool.h"
 #include "enemies/generators.h"
+#include "modes/battle.h"
 #include "modes/endless.h"
 #include "modes/survival.h"
 #include "enemies/shots.h"
@@ -89,6 +90,9 @@ namespace {
     X(MuseumCursor) X(MuseumListActive) X(GalleryCursor) X(GalleryViewOpen) X(GalleryTextShown)  \
     X(TalkStoryCursor) X(TalkStoryOpen) X(ControlPlayer) X(ControlActionCursor)                 \
     X(ControlCaptureActive) X(PadCaptureCounters)                                                \
+    /* modes/battle */                                                                           \
+    X(BattleMedals) X(BattleMedalTarget) X(BattleWins) X(BattleStreaks) X(BattleResultCursor)    \
+    X(BattleSettingsRow) X(BattleSettingsEditing) X(BattleRandomStage) X(BattleStageCount)       \
     /* shell/input */                                                                            \
     X(ActionInputs) X(SystemKeys) X(KeyboardBindings) X(PadBindings) X(KeyRepeatDelay)            \
     X(KeyRepeatInterval) X(KeyPressCounters) X(PadButtonCounters)                                 \
@@ -193,8 +197,6 @@ namespace {
     X(EndlessSecondTicks) X(EndlessRowsToFall) X(EndlessRowTimer) X(EndlessRowsUntilEnemy)        \
     X(EndlessRowCount) X(EndlessNewRow) X(EndlessDropColumn) X(EndlessItemPattern)                \
     X(EndlessItemDrop) X(EndlessLogsExhausted)                                                    \
-    /* frontend/battle_result */                                                                 \
-    X(BattleWins) X(BattleStreaks) X(BattleResultCursor)                                          \
     /* frontend/game_settings */                                                                 \
     X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
     /* frontend/player_setup */                                                                  \

@@ -42,8 +42,7 @@ inline void ExpectReplayFilePlaysBack(const std::string& path, const std::vector
         SubStepsPerFrame = subSteps;
         TransitionState = TRANSITION_NONE;
         const std::vector<uint64_t> back = RunHashedFrames(ticks, nullptr);
-        ASSERT_GE(back.size(), live.size());
-        for (int t = 0; t < ticks; t++) ASSERT_EQ(back[t], live[t]) << "tick " << t;
+        ExpectSamePlayback(back, live);
 
         // The log's end returns to the museum with the player's settings.
         EXPECT_EQ(GameType, GAME_REPLAY);

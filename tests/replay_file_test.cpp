@@ -451,9 +451,11 @@ TEST_F(ReplayPrompt, YesSavesThroughTheDialogAndTheFilePlaysBackToTheSameState)
         RunPlaySubStep();
         if (ReplayTick != tick) back.push_back(HashPlayState());
     }
+    ExpectSamePlayback(back, live);
+    EXPECT_EQ(back.size() + 1, live.size());   // it ended in the door
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_MUSEUM);
     TransitionState = TRANSITION_NONE;
     GameType = GAME_SIMPLE;
-    EXPECT_EQ(back, live);
 }
 
 TEST_F(ReplayPrompt, ALostRunIsSavedAutomaticallyInTheProgramFolder)

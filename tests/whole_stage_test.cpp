@@ -134,8 +134,11 @@ void CheckPlayback(const HarnessRun& live, const std::string& dump, const std::s
     }
     TransitionState = TRANSITION_NONE;
     SubStepsPerFrame = 1;
-    EXPECT_EQ(ReplayTick, ticks);
-    EXPECT_EQ(compared, live.hashByTick.size());
+    // A run that ended in the door plays back to the tick it reached it: one
+    // before the recording's last, every tick before it the same.
+    const int door = IsAPlayerInAnOpenDoor() ? 1 : 0;
+    EXPECT_EQ(ReplayTick, ticks - door);
+    EXPECT_EQ(compared, live.hashByTick.size() - door);
 }
 
 class WholeStage : public GameGlobalsTest {};

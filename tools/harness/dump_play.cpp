@@ -12,6 +12,7 @@
 #include "frontend/battle_result.h"
 #include "modes/endless.h"
 #include "modes/survival.h"
+#include "modes/battle.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -364,6 +365,15 @@ void WritePlayDump(JsonOut& out)
     JsonInt(out, "EndlessItemLogIndex", EndlessItemLogIndex);
     JsonInt(out, "BattleStageChoice", BattleStageChoice);
     JsonInt(out, "BattleRule", BattleRule);
+    JsonInts(out, "BattleMedals", BattleMedals, 2);
+    JsonInt(out, "BattleMedalTarget", BattleMedalTarget);
+    JsonInts(out, "BattleWins", BattleWins, 2);
+    JsonInts(out, "BattleStreaks", BattleStreaks, 2);
+    JsonInt(out, "BattleResultCursor", BattleResultCursor);
+    JsonInt(out, "BattleSettingsRow", BattleSettingsRow);
+    JsonInt(out, "BattleSettingsEditing", BattleSettingsEditing);
+    JsonInt(out, "BattleRandomStage", BattleRandomStage);
+    JsonInt(out, "BattleStageCount", BattleStageCount);
     JsonInt(out, "BattleLifePercent", BattleLifePercent);
     JsonInt(out, "InfiniteMagic", InfiniteMagic);
     JsonInt(out, "BattleSpikeDamage", BattleSpikeDamage);
