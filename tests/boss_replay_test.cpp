@@ -138,7 +138,7 @@ TEST_F(BossFightReplay, TheRivalFightPlaysBackTickForTickUpToHerDefeat)
     std::vector<uint64_t> live = RecordSolution(6, 5, "Quest7_6");
     ASSERT_GE(StageEndState, CLEAR_CELEBRATE);
     bool beaten = false;
-    for (const EnemySlot& e : Enemies) beaten = beaten || (e.Active && e.Kind == 51 && e.Hp == 0);
+    for (const EnemySlot& e : Enemies) beaten = beaten || (e.Active && e.Kind == 51 && e.Hp <= 0);
     ASSERT_TRUE(beaten);
     SaveReplayFile(path.c_str());
     // On the tick she falls live play starts the clear where playback ends.

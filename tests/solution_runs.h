@@ -65,7 +65,8 @@ inline void ExpectSolutionsClear(const std::vector<SolutionRun>& runs)
         EXPECT_GE(ReadDumpNumber(json, "StageEndState"), CLEAR_CELEBRATE);
         // The rival's last fights are won by her defeat, wherever the heroine stands.
         const size_t rival = json.find("\"Kind\":51,");
-        if (rival != std::string::npos && ReadDumpNumber(json, "Hp", rival) == 0) {
+        const long rivalHp = rival == std::string::npos ? 1 : ReadDumpNumber(json, "Hp", rival);
+        if (rivalHp <= 0 && rivalHp > -999) {   // a knock-back hit may leave her below 0
             std::remove(dumps[i].c_str());
             std::remove(codes[i].c_str());
             continue;
