@@ -13,6 +13,7 @@
 
 const char CUSTOM_LIST_PATTERN[] = "Custom\\*.*";
 const char SIMPLE_LIST_PATTERN[] = "Data\\Simple\\*.*";
+const char BATTLE_LIST_PATTERN[] = "Battle\\*.*";
 
 StageListEntry StageList[STAGE_LIST_SIZE];
 int32_t StageListCount = 0;
@@ -59,7 +60,10 @@ void ResetStageList() {
 bool LoadStageListEntry(const char* fileName, const char* pattern, int32_t index) {
     if (index < 0 || index >= STAGE_LIST_SIZE) return false;
     bool simple = std::strcmp(pattern, SIMPLE_LIST_PATTERN) == 0;
-    const char* folder = simple ? "\\Data\\Simple\\" : std::strcmp(pattern, CUSTOM_LIST_PATTERN) == 0 ? "\\Custom\\" : "";
+    const char* folder = simple                                          ? "\\Data\\Simple\\"
+                         : std::strcmp(pattern, CUSTOM_LIST_PATTERN) == 0 ? "\\Custom\\"
+                         : std::strcmp(pattern, BATTLE_LIST_PATTERN) == 0 ? "\\Battle\\"
+                                                                          : "";
     // A path that does not fit the entry is refused, never cut to another name.
     char path[STAGE_PATH_BYTES];
     if (!JoinPath(path, sizeof path, ProgramDirectory, folder, fileName)) return false;

@@ -25,6 +25,7 @@ struct StageSelectEntry {
 // Patterns that name the list kinds (compared whole).
 extern const char CUSTOM_LIST_PATTERN[];   // "Custom\*.*"
 extern const char SIMPLE_LIST_PATTERN[];   // "Data\Simple\*.*"
+extern const char BATTLE_LIST_PATTERN[];   // "Battle\*.*"
 
 extern StageListEntry StageList[STAGE_LIST_SIZE];
 extern int32_t StageListCount;                              // 0..256

@@ -5,10 +5,12 @@
 #include "editor/editor.h"
 #include "files/progress_counters.h"
 #include "files/save_file.h"
+#include "frontend/battle_screens.h"
 #include "frontend/stage_select.h"
 #include "enemies/generators.h"
 #include "frontend/endless_select.h"
 #include "frontend/survival_select.h"
+#include "modes/battle.h"
 #include "modes/endless.h"
 #include "modes/survival.h"
 #include "progress/carry_over.h"
@@ -182,13 +184,19 @@ void DecidePauseRow(int row)
         }
         break;
     case GAME_BATTLE:
-        if (row == 2) {
+        if (row == 1) {
+            if (RestartBattleRound()) PauseOpen = 0;
+            else QueueSound(SOUND_SE_CANCEL, 100);   // the menu stays open
+        } else if (row == 2) {
             BattleModePrizeGold = BattlePlaySeconds / 10 * 10;
             SaveGameData();
             PauseOpen = 0;
             StopSoundHandle(SoundSlots[SOUND_BGM]);
             SetFrameRate(PlayTicksPerSecond);
+            // Random stays chosen: the random entry is the one past the last stage.
+            if (BattleRandomStage == 1) BattleStageChoice = BattleStageCount;
             QueueSound(SOUND_SE_CANCEL, 100);
+            ListBattleStages();
             WipeTo(SCREEN_BATTLE_SETTINGS);
         }
         break;

@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "editor/editor_settings.h"
 #include "files/archive_reader.h"
+#include "frontend/battle_screens.h"
 #include "frontend/ending.h"
 #include "frontend/museum.h"
 #include "files/save_file.h"
@@ -33,6 +34,7 @@
 #include "platform/kit.h"
 #include "play/play_input.h"
 #include "play/run_state.h"
+#include "play/stage_flow.h"
 #include "shell/control_settings.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
@@ -173,6 +175,16 @@ static void RunScreen(int32_t screen) {
         break;
     case SCREEN_PLAY:
         RunPlaySubSteps();
+        if (BattleActive == 1 && StageEnded == 1) {
+            DrawBattleResult();
+            if (IsScreenIdle()) HandleBattleResultInput();
+        }
+        break;
+    case SCREEN_BATTLE_SETTINGS:
+        DrawBattleSettings();
+        if (IsScreenIdle()) HandleBattleSettingsInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
         break;
     case SCREEN_STAGE_SELECT:
         DrawStageSelect();

@@ -337,6 +337,8 @@ void ResetGameGlobals()
     if (ProgramStartValues.empty()) ProgramStartValues = TakeSnapshot();   // before the environment
     PutSnapshotBack(ProgramStartValues);
     ResetArchiveReader();
+    // A test that moved the current folder (a dialog, a save elsewhere) leaves it behind.
+    EnterTestProgramFolder();
     // The pools through their own clears, which also reset what they keep unseen.
     ClearEnemies();
     ClearShots();

@@ -22,8 +22,9 @@ public:
             std::exit(1);
         }
         Folder = pattern;
-        const std::string data = Folder + "/Data";
-        if (symlink(GAME_BUILD_DIR "/Data", data.c_str()) != 0 || !EnterTestProgramFolder()) {
+        const std::string data = Folder + "/Data", battle = Folder + "/Battle";
+        if (symlink(GAME_BUILD_DIR "/Data", data.c_str()) != 0 || symlink(GAME_BUILD_DIR "/Battle", battle.c_str()) != 0 ||
+            !EnterTestProgramFolder()) {
             std::perror(Folder.c_str());
             std::exit(1);
         }

@@ -16,16 +16,18 @@ namespace {
 
 struct StageSet {
   const char* mapFolder;   // below the stage folder
-  const char* dataFolder;  // below Data
+  const char* dataFolder;  // below Data, or beside it when custom
+  bool custom;             // the battle stages: custom stage files in the program's "Battle" folder
 };
 
 const StageSet STAGE_SETS[] = {
-    {"simple", "Simple"},
-    {"survival", "Quest"},
-    {"tower", "Quest"},
-    {"ending", "Quest"},
-    {"quest", "Quest"},
-    {"spquest", "Quest"},
+    {"simple", "Simple", false},
+    {"survival", "Quest", false},
+    {"tower", "Quest", false},
+    {"ending", "Quest", false},
+    {"quest", "Quest", false},
+    {"spquest", "Quest", false},
+    {"battle", "Battle", true},
 };
 
 bool WriteStageSet(const char* dataRoot, const std::filesystem::path& maps, const StageSet& set) {
@@ -33,7 +35,9 @@ bool WriteStageSet(const char* dataRoot, const std::filesystem::path& maps, cons
   std::error_code error;
   fs::path source = maps / set.mapFolder;
   if (!fs::is_directory(source, error)) return true;
-  fs::path target = fs::path(dataRoot) / set.dataFolder;
+  fs::path data = fs::path(dataRoot);
+  if (!data.has_filename()) data = data.parent_path();   // "Data/" names the folder too
+  fs::path target = set.custom ? data.parent_path() / set.dataFolder : data / set.dataFolder;
   fs::create_directories(target, error);
   if (error) {
     std::fprintf(stderr, "%s: cannot create: %s\n", target.c_str(), error.message().c_str());
@@ -51,7 +55,8 @@ bool WriteStageSet(const char* dataRoot, const std::filesystem::path& maps, cons
       return false;
     }
     fs::path out = target / (file.stem().string() + ".qxsd");
-    if (WriteOfficialStageFile(stage, out.c_str()) != FILE_OK) {
+    const FileResult written = set.custom ? WriteStageMapStage(stage, out.c_str()) : WriteOfficialStageFile(stage, out.c_str());
+    if (written != FILE_OK) {
       std::fprintf(stderr, "%s: cannot write\n", out.c_str());
       return false;
     }
