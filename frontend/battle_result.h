@@ -4,10 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "frontend/battle_screens.h"   // DrawBattleResult
 #include "modes/battle.h"   // BattleWins, BattleStreaks, BattleResultCursor
 
 // The winner's win and streak (each at most 999); the loser's streak ends.
 void CountBattleWin(int32_t winner);
-void DrawBattleResult();
 // The panel's menu after a two-player endless game.
 void HandleEndlessVersusResultInput();
