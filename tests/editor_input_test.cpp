@@ -393,8 +393,18 @@ TEST_F(EditorInputTest, EveryWayOutOfTestPlayKeepsTheStageAndLocksTheKeys)
         ASSERT_EQ(ScreenMode, SCREEN_PLAY);
         // Z (jump in play, decide in the menu) is held from here through the return.
         SetInjectedKey(KEY_Z, true);
-        Frames(70);   // past the appearance
-        if (route != GOAL_DOOR) ASSERT_EQ(ScreenMode, SCREEN_PLAY);
+        if (route == GOAL_DOOR) {
+            // The first tick of live play finds the player in the door; the pause
+            // key pressed on that very tick must not open the menu over the editor.
+            for (int i = 0; i < 200 && StageIntroState != INTRO_PLAYING; i++) RunOneFrame();
+            ASSERT_EQ(ScreenMode, SCREEN_PLAY);
+            SetInjectedKey(KEY_SPACE, true);
+            RunOneFrame();
+            SetInjectedKey(KEY_SPACE, false);
+        } else {
+            Frames(70);   // past the appearance
+            ASSERT_EQ(ScreenMode, SCREEN_PLAY);
+        }
         if (route == CTRL_Q) {
             SetInjectedKey(KEY_LCTRL, true);
             SetInjectedKey(KEY_Q, true);

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         GameGlobalsTest::SetUp();
+        EnsurePlayKit();   // before anything changes: start-up notes what it sets
         ResetEditorStage();
         std::memset(EnemyUnlocks, 1, sizeof EnemyUnlocks);
     }

@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         GameGlobalsTest::SetUp();
+        EnsurePlayKit();   // before anything changes: start-up notes what it sets
         ResetEditorStage();
     }
     static uint8_t& Block(int c, int r) { return StageBlockLayer.cells[r * STAGE_COLUMNS + c]; }
@@ -153,7 +154,6 @@ TEST_F(EditorStageTest, BackgroundSetsStepOverTheUnseen)
         {{1, 0, 1, 0}, 0, 1, 2}, {{1, 0, 1, 0}, 2, 1, 0}, {{1, 0, 1, 0}, 0, 0, 2},
         {{1, 1, 1, 1}, 3, 1, 0}, {{1, 0, 0, 0}, 0, 1, 0}, {{0, 0, 0, 1}, 9, 0, 3},
     };
-    EnsurePlayKit();   // the set's picture is loaded
     for (const Case& c : cases) {
         std::memcpy(BackgroundSetsSeen, c.seen, sizeof c.seen);
         CurrentStageHeader.backgroundSet = static_cast<uint8_t>(c.from);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,6 +134,86 @@ TEST_F(ReplayPlayback, ASavedBossFightPlaysBackTickForTick)
     bool boss = false;
     for (const EnemySlot& e : Enemies) boss = boss || (e.Active && e.Kind == 53);
     ASSERT_TRUE(boss || ShotCount > 0);
+    SaveReplayFile(path.c_str());
+
+    ExpectFilePlaysBack(live);
+}
+
+// The caster's hall of the fifth quest: its spells first while the heroine
+// wanders (idle volleys, twin columns, floor spikes), then a chase to
+// its back with the seal through its flinches and warps to its fall.
+std::vector<uint64_t> RecordCasterFight(int wanderTicks, int ticks)
+{
+    constexpr int KEY_P1_SEAL = 46;
+    for (EquipmentSet& e : PlayerEquipment) std::memset(e.skills, 255, 4);
+    GameType = GAME_QUEST;
+    QuestFlowActive = 1;
+    QuestIndex = 4;
+    QuestStageIndex = 5;
+    LoadQuestStage();
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+    TransitionState = TRANSITION_NONE;
+    ScreenMode = SCREEN_PLAY;
+    const std::vector<uint8_t> wander = MakeWanderScript(wanderTicks, 21);
+    std::vector<uint64_t> live;
+    bool settled = false;
+    for (int frame = 0; frame < 4000 && static_cast<int>(live.size()) < ticks && TransitionState == TRANSITION_NONE;
+         frame++) {
+        const bool open = StageMessageOpen;
+        const int tick = ReplayTick;
+        int caster = -1;
+        for (int slot = 0; slot < ENEMY_SLOTS; slot++)
+            if (Enemies[slot].Active == 1 && Enemies[slot].Kind == 50) caster = slot;
+        bool left = false, right = false, seal = false;
+        if (!open && tick < wanderTicks) {
+            left = (wander[tick] & INPUT_LEFT) != 0;
+            right = (wander[tick] & INPUT_RIGHT) != 0;
+        } else if (!open && caster >= 0 && Enemies[caster].AiState != 100) {
+            const EnemySlot& e = Enemies[caster];
+            // Out between its two places before the warp, beyond its knock-back.
+            const bool warping = e.AiState == 98 && e.StateTimer >= 4;
+            const int target = warping ? 320 : e.X + (e.Direction == 3 ? 20 : -20);
+            const int x = Players[0].x;
+            // Walks until close, then stays (turning costs a step) until far off again.
+            if (std::abs(x - target) <= 4) settled = true;
+            if (std::abs(x - target) > 20) settled = false;
+            right = !settled && x < target;
+            left = !settled && x > target;
+            if (settled) {
+                const bool towardLeft = e.X < x;
+                if (warping) {
+                } else if ((Players[0].facing == 1) != towardLeft) {
+                    (towardLeft ? left : right) = true;
+                } else {
+                    seal = frame % 7 == 0;
+                }
+            }
+        }
+        SetInjectedKey(KEY_P1_DECIDE, open && frame % 2 == 0);
+        SetInjectedKey(KEY_P1_RIGHT, right);
+        SetInjectedKey(KEY_P1_LEFT, left);
+        SetInjectedKey(KEY_P1_SEAL, seal);
+        SubStepIndex = 0;
+        RunPlaySubStep();
+        if (ReplayTick != tick) live.push_back(HashPlayState());
+        StepTextReveal();
+    }
+    ClearInjectedInput();
+    RestoreEquipment();
+    return live;
+}
+
+TEST_F(ReplayPlayback, ASavedCasterFightPlaysBackTickForTick)
+{
+    EnsurePlayKit();
+    path = TestProgramPath("caster_playback.qxrp");
+    SeedRandom(13);
+    const std::vector<uint64_t> live = RecordCasterFight(1000, 2400);
+    ASSERT_GT(live.size(), 1000u);
+    ASSERT_EQ(CombatRules, 1);
+    // The fight was seen to its end: the caster fell.
+    for (const EnemySlot& e : Enemies) ASSERT_FALSE(e.Active == 1 && e.Kind == 50);
+    EXPECT_EQ(MarkedEnemiesDefeated, 1);
     SaveReplayFile(path.c_str());
 
     ExpectFilePlaysBack(live);
