@@ -142,7 +142,9 @@ constexpr ShotKind ShotKindRows[] = {
     // 45: the counter shot of a guarded hit.
     SPARKLE(Row(FREE, 12, 16, 16, 4, 4, 4, 1, 10, 0, 0, 0, N, 16, 16, 0, 0, 10, DAMAGE_KNOCKBACK), 0, 4),
     Unused(), Unused(127), Unused(127), Unused(), Unused(),   // 46-50
-    Unused(), Unused(),                                 // 51, 52
+    Unused(),                                           // 51
+    // 52: the attack a medal sends across the other endless shaft, from its far edge.
+    SPARKLE(Row(FREE, 120, 16, 16, 0, 0, 4, 1, 10, 0, 0, 0, N, 16, 16, 0, 0, 10, DAMAGE_KNOCKBACK), 0, 4),
     // 53: the lightning column, the field's full height one cell ahead.
     Row(NONE, 20, 32, 448, 0, 0, 0, -1, 30, 0, 10, 0, N, 32, 448, 0, 0, 25, DAMAGE_BLOWN),
     Unused(), Unused(), Unused(),                       // 54-56

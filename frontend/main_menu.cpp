@@ -9,6 +9,7 @@
 #include "frontend/message_box.h"
 #include "frontend/quest_select.h"
 #include "frontend/stage_select.h"
+#include "frontend/endless_select.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
@@ -193,6 +194,14 @@ void ActivateMainMenuItem() {
         EnterSurvivalSelect();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_SURVIVAL_SELECT);
         QueueSound(SOUND_SE_DECIDE, 100);
+        break;
+    case MENU_ENDLESS:
+        ClearModeFlags();
+        GameType = GAME_ENDLESS;
+        EndlessActive = 1;
+        EnterEndlessSelect();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_ENDLESS_SELECT);
+        QueueSound(SOUND_SE_PRIZE, 100);
         break;
     case MENU_STAGE_EDITOR:
         ClearModeFlags();

@@ -1,6 +1,7 @@
 // The game's one random source: a small seedable generator (PCG32), so a seed
 // gives the same draws on every machine.
 #include "platform/kit.h"
+#include "platform/testing.h"
 
 #include <chrono>
 
@@ -12,6 +13,11 @@ constexpr uint32_t RANDOM_DEFAULT_SEED = 0x5EED1234u;
 
 uint64_t RandomState = 0;
 bool RandomSeeded = false;
+
+const int* ScriptedDraws = nullptr;
+int ScriptedCount = 0;
+int ScriptedNext = 0;
+int ScriptedMisses = 0;
 
 uint32_t NextRandom32() {
   if (!RandomSeeded) SeedRandom(RANDOM_DEFAULT_SEED);
@@ -32,7 +38,26 @@ void SeedRandom(uint32_t seed) {
   NextRandom32();
 }
 
+void ScriptRandomDraws(const int* values, int count) {
+  ScriptedDraws = values;
+  ScriptedCount = values == nullptr ? 0 : count;
+  ScriptedNext = 0;
+  ScriptedMisses = 0;
+}
+
+int ScriptedRandomMisses() { return ScriptedMisses; }
+
+int ScriptedRandomLeft() { return ScriptedCount - ScriptedNext; }
+
 int GetRandom(int n) {
+  if (ScriptedDraws != nullptr) {
+    const int v = ScriptedNext < ScriptedCount ? ScriptedDraws[ScriptedNext++] : -1;
+    if (v < 0 || v > (n < 0 ? 0 : n)) {
+      ++ScriptedMisses;
+      return 0;
+    }
+    return v;
+  }
   if (n <= 0) return 0;
   // Scale a 32-bit draw onto 0..n; the bias for the small n the game uses is negligible.
   uint64_t range = static_cast<uint64_t>(n) + 1;

@@ -47,5 +47,11 @@ void ClearPlayedSounds();
 // test or the harness can count those frames and script keys for them.
 // nullptr removes it.
 void SetModalFrameHook(void (*hook)(void* context), void* context);
+// Draws answered from a list instead of the generator, for tests of rules that
+// draw: each GetRandom(n) takes the next value. A draw past the list's end or a
+// value above n answers 0 and counts as a miss. nullptr ends the list.
+void ScriptRandomDraws(const int* values, int count);
+int ScriptedRandomMisses();
+int ScriptedRandomLeft();
 // The next file picker opens in the current folder, not where the last one was left.
 void ForgetFileDialogFolder();

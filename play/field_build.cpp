@@ -9,6 +9,7 @@
 #include "files/progress_counters.h"
 #include "files/stage_file.h"
 #include "frontend/ending.h"
+#include "modes/endless.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -302,4 +303,11 @@ void StartStage() {
     ShuffleVoices();
     SetFrameRate(PlayTicksPerSecond);
     for (int32_t& gauge : BossGaugeList) gauge = -1;
+    // Every mode draws the endless drop column; only endless play shows it.
+    EndlessDropColumn = 1;
+    PickEndlessDropColumn();
+    // A shared endless shaft has no medals, not even the stage's own.
+    if (EndlessActive == 1 && EndlessSharedField == 1)
+        for (PickupSlot& p : Pickups)
+            if (p.active == 1 && p.kind == PICKUP_MEDAL) p.active = 0;
 }

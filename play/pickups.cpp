@@ -9,6 +9,7 @@
 #include "files/stage_file.h"
 #include "modes/battle.h"
 #include "platform/kit.h"
+#include "modes/endless.h"
 #include "play/damage.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -119,26 +120,43 @@ void TakePickup(int player, PickupSlot& s) {
     switch (s.kind) {
     case PICKUP_HEART:
     case PICKUP_HEART_RESPAWN:
-        if (BattleActive || CombatRules) AddPlayerHp(player, PICKUP_HEART_HP);
-        else AddPlayerLife(player, 1);
+        if (BattleActive || CombatRules) {
+            AddPlayerHp(player, PICKUP_HEART_HP);
+        } else {
+            AddPlayerLife(player, 1);
+            if (EndlessActive) AddEndlessScore(2);
+        }
         if (PlayerHasSkill(player, SKILL_MANA_CHARGE)) AddPlayerMagic(player, ReplayOldFormat == 1 ? 2 : 1);
         break;
     case PICKUP_BLUE_ORB:
     case PICKUP_BLUE_ORB_RESPAWN:
         AddPlayerMagic(player, PlayerHasSkill(player, SKILL_MAGIC_BOOST_BLUE) ? 2 : 1);
+        if (EndlessActive) AddEndlessScore(1);
         break;
     case PICKUP_PURPLE_ORB:
     case PICKUP_PURPLE_ORB_RESPAWN:
         AddPlayerMagic(player, PlayerHasSkill(player, SKILL_MAGIC_BOOST_PURPLE) ? 6 : 4);
+        if (EndlessActive) AddEndlessScore(2);
         break;
     case PICKUP_MEDAL:
     case PICKUP_MEDAL_RESPAWN:
         // A battle's medals go to the battle's own count.
-        if (BattleActive) AddBattleMedal(player);
-        else CountMedal();
+        if (BattleActive) {
+            AddBattleMedal(player);
+        } else if (EndlessActive) {
+            AwardEndlessPickup(player);
+        } else {
+            CountMedal();
+        }
         if (CombatRules && ReplayOldFormat != 1) AddPlayerHp(player, 1);
         break;
     case PICKUP_SAND:
+        if (EndlessActive) {
+            // The next fall starts at once; the longer the wait left, the more it scores.
+            AddEndlessScore(5 * static_cast<int64_t>(EndlessFallCountdown) + 20);
+            EndlessFallCountdown = 0;
+            break;
+        }
         AddSand(PICKUP_SAND_GRAINS);
         ConvertSandToHourglasses(true);
         SpawnAtPlayers(33, 27);

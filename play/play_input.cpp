@@ -8,8 +8,10 @@
 #include "frontend/battle_screens.h"
 #include "frontend/stage_select.h"
 #include "enemies/generators.h"
+#include "frontend/endless_select.h"
 #include "frontend/survival_select.h"
 #include "modes/battle.h"
+#include "modes/endless.h"
 #include "modes/survival.h"
 #include "progress/carry_over.h"
 #include "progress/play_clock.h"
@@ -168,13 +170,16 @@ void DecidePauseRow(int row)
     case GAME_ENDLESS:
         if (row == 1) {
             if (GameType == GAME_SURVIVAL) ResetSurvivalSession();
+            else ResetEndlessSession();
             RetryStage();
+            if (GameType == GAME_ENDLESS) RefreshEndlessShadowTiles();
         } else if (ConfirmQuit()) {
             RestoreEquipment();
             PauseOpen = 0;
             StopSoundHandle(SoundSlots[SOUND_BGM]);
             TargetTicksPerSecond = 40;
             if (GameType == GAME_SURVIVAL) EnterSurvivalSelect();
+            else EnterEndlessSelect();
             WipeTo(GameType == GAME_SURVIVAL ? SCREEN_SURVIVAL_SELECT : SCREEN_ENDLESS_SELECT);
         }
         break;
@@ -306,6 +311,7 @@ void TogglePause()
     if (StageMessageOpen) return;
     if (AreAllPlayersOutOfLives()) return;
     if (BattleActive && BattleRoundOver) return;   // the round's result is on its way
+    if (EndlessActive && EndlessVersusDecided) return;
     PauseConfirmOpen = 0;
     QueueSound(SOUND_SE_PAUSE, 100);
     if (!PauseOpen) {
@@ -438,7 +444,9 @@ void EndReplay()
     PlayerEquipment[1] = PlaybackEquipmentBackup[1];
     BattleActive = 0;
     QuestFlowActive = 0;
-    SurvivalActive = 0;   // a survival replay set it
+    SurvivalActive = 0;   // a survival or endless replay set it
+    EndlessActive = 0;
+    EndlessVersus = 0;
     // The battle options a battle replay may have loaded go back to their
     // start values, infinite magic included, so no later stage inherits them.
     BattleLifePercent = 100;
@@ -466,15 +474,25 @@ void BeginReplayPlayback()
     ReplayVersion = 104;
     SurvivalActive = 0;
     ResetSurvivalSession();
-    EndlessActive = 0;
+    ResetEndlessSession();
+    EndlessActive = 0;   // the file says whether it is an endless run
     CurrentListEntry = 0;
 }
 
 void StartLoadedReplay()
 {
     if (SurvivalActive) SurvivalLevel = NightmareMode == 1 ? SURVIVAL_LEVEL_MAX : 0;
+    if (EndlessActive) {
+        // The recording's players and stage decide the shafts, not the watcher's.
+        SetEndlessPlayers();
+        EndlessLogsExhausted = 0;
+        SetEndlessLevelParameters();
+        EndlessFallCountdown = EndlessFallInterval;
+        EndlessRowsUntilEnemy = EndlessEnemyDensity;
+    }
     ResetPlayersForStage();
     StartStage();
+    if (EndlessActive) RefreshEndlessShadowTiles();
 }
 
 void RunPlaySubStep()
@@ -510,6 +528,7 @@ void RunPlaySubStep()
     RunStageIntro();
     RunStageClear();
     if (SurvivalActive) UpdateSurvivalMode();
+    if (EndlessActive) UpdateEndlessMode();
     // Playback of a quest stage shows its messages too (it finds the stage by name).
     if (QuestFlowActive && (GameType == GAME_QUEST || GameType == GAME_REPLAY)) UpdateStageMessages();
     TickStageSeconds();

@@ -5,6 +5,7 @@
 #include "enemies/generators.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
+#include "modes/endless.h"
 #include "modes/survival.h"
 #include "play/damage.h"
 #include "play/effects.h"
@@ -140,6 +141,18 @@ uint64_t HashPlayState()
     s.Add(SurvivalSpawnStep);
     s.Add(SurvivalScore);
     s.Add(SpawnLogIndex);
+    // The endless game; the drop column and the item pattern rest on draws
+    // that playback makes anew and reads nothing from.
+    const int64_t endless[] = {EndlessVersus,        EndlessSharedField,  EndlessVersusDecided,
+                               EndlessVariant,        EndlessScore,         EndlessLevel,        EndlessFallInterval,
+                               EndlessFallDistance,   EndlessEnemyDensity,  EndlessFallCountdown, EndlessSecondTicks,
+                               EndlessRowsToFall,     EndlessRowTimer,      EndlessRowsUntilEnemy, EndlessRowCount,
+                               EndlessRowLogIndex,    EndlessItemLogIndex,  EndlessItemDrop.Kind, EndlessItemDrop.Column};
+    s.Add(EndlessActive);
+    if (EndlessActive) {
+        for (int64_t v : endless) s.Add(v);
+        for (uint8_t tile : EndlessNewRow) s.Add(tile);
+    }
 
     // Effects: their life and animation; where they fly may rest on random draws
     // that only change the picture.

@@ -24,6 +24,7 @@
 #include "progress/carry_over.h"
 #include "progress/quest_grading.h"
 #include "progress/quest_tables.h"
+#include "progress/endless_result.h"
 #include "progress/survival_result.h"
 #include "progress/stage_records.h"
 #include "shell/drawing.h"
@@ -399,7 +400,19 @@ void HandleGameOver() {
         ComputeQuestFailResult();
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_QUEST_FAILED);
         break;
-    default:   // battles and endless play leave through their own rounds and results
+    case GAME_ENDLESS:
+        // Two players stay on the field for their own result panel.
+        if (EndlessVersus || !ended) break;
+        PlayFrozen = PLAY_STOPPED;
+        PauseOpen = 0;
+        StopSoundHandle(SoundSlots[SOUND_BGM]);
+        SetFrameRate(PlayTicksPerSecond);
+        RestoreEquipment();
+        ConsecutiveClears = 0;
+        ComputeEndlessResults();
+        BeginScreenTransition(0, TRANSITION_COVER, SCREEN_RESULTS);
+        break;
+    default:   // battles leave through their own rounds and results
         break;
     }
 }

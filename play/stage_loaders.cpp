@@ -1,5 +1,6 @@
 // The loaders that start every stage of play: the listed stages of simple,
 // custom and battle play and the built-in stages of the data folder.
+#include "modes/endless.h"
 #include "modes/survival.h"
 #include "play/stage_loaders.h"
 
@@ -108,13 +109,14 @@ void LoadSurvivalStage() {
 }
 
 void LoadEndlessStage() {
-    int32_t file = EndlessVariant + (PlayerCount == 2 ? 4 : 0);
-    if (EndlessVariant > 7 || !ReadBuiltInStage(EndlessStageFiles[file])) {
+    const int32_t file = EndlessVariant + (PlayerCount == 2 ? 4 : 0);
+    if (EndlessVariant > 7 || file >= ENDLESS_STAGE_FILE_COUNT || !ReadBuiltInStage(EndlessStageFiles[file])) {
         FailStageLoad();
         return;
     }
     GameType = GAME_ENDLESS;
     EndlessActive = 1;
+    ResetEndlessSession();
     StartLoadedStage();
 }
 

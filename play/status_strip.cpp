@@ -17,6 +17,7 @@
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/frame_loop.h"
+#include "modes/endless.h"
 #include "shell/graphics.h"
 
 int32_t HpGaugeShown[2] = {HP_GAUGE_WIDTH, HP_GAUGE_WIDTH};
@@ -120,10 +121,19 @@ void DrawMedalCounter() {
     DrawCentredNumber(MedalTotal, x + 32, 454, style);
 }
 
+void DrawScorePlate() {
+    DrawPart(GRAPHIC_ITF_01, TwoPlayers() ? 232 : 472, 448, 560, 40, 80, 32, 0);
+}
+
 void DrawSurvivalScore() {
-    const int plateX = TwoPlayers() ? 232 : 472;
-    DrawPart(GRAPHIC_ITF_01, plateX, 448, 560, 40, 80, 32, 0);
+    DrawScorePlate();
     DrawCentredNumber(SurvivalScore, TwoPlayers() ? 276 : 508, 454, NUMBER_SMALL_A);
+}
+
+// Two players compete by lasting longer: their plate shows no points.
+void DrawEndlessScore() {
+    DrawScorePlate();
+    if (!TwoPlayers()) DrawCentredNumber(EndlessScore, 508, 454, NUMBER_SMALL_A);
 }
 
 void DrawTimeCounter() {
@@ -137,6 +147,7 @@ void DrawHud() {
     DrawLifeGauges();
     DrawMagicCounters();
     if (SurvivalActive) DrawSurvivalScore();
+    else if (EndlessActive) DrawEndlessScore();
     else DrawMedalCounter();
     DrawTimeCounter();
 }

@@ -27,6 +27,8 @@
 #include "frontend/stage_result.h"
 #include "frontend/survival_result.h"
 #include "frontend/stage_select.h"
+#include "frontend/endless_result.h"
+#include "frontend/endless_select.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
@@ -197,6 +199,12 @@ static void RunScreen(int32_t screen) {
         if (IsScreenIdle()) HandleOverlayInput();
         RunNotices();
         break;
+    case SCREEN_ENDLESS_SELECT:
+        DrawEndlessSelect();
+        if (IsScreenIdle()) HandleEndlessSelectInput();
+        if (IsScreenIdle()) HandleOverlayInput();
+        RunNotices();
+        break;
     case SCREEN_ITEM_SHOP:
         DrawShopScreen();
         if (IsScreenIdle()) HandleShopInput();
@@ -218,7 +226,7 @@ static void RunScreen(int32_t screen) {
         if (SurvivalActive) {
             RunSurvivalResultScreen();
         } else if (EndlessActive) {
-            // the endless result screen comes with endless mode
+            RunEndlessResultScreen();
         } else if (QuestFlowActive) {
             RunQuestClearScreen();
         } else {

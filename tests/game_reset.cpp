@@ -10,7 +10,7 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/generators.h"
 #include "modes/battle.h"
-#include "modes/endless_logs.h"
+#include "modes/endless.h"
 #include "modes/survival.h"
 #include "enemies/shots.h"
 #include "files/archive_reader.h"
@@ -25,6 +25,7 @@
 #include "frontend/event_script.h"
 #include "frontend/game_settings.h"
 #include "frontend/item_shop.h"
+#include "frontend/battle_result.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/notices.h"
@@ -190,6 +191,12 @@ namespace {
     /* play/run_state (battle options in replays), modes/endless_logs */                         \
     X(BattleStageChoice) X(BattleSpikeDamage) X(EndlessRowLog) X(EndlessRowLogIndex)              \
     X(EndlessItemLog) X(EndlessItemLogIndex)                                                      \
+    /* modes/endless, modes/endless_rows */                                                      \
+    X(EndlessSharedField) X(EndlessVersusDecided) X(EndlessScore) X(EndlessLevel)                 \
+    X(EndlessFallInterval) X(EndlessFallDistance) X(EndlessEnemyDensity) X(EndlessFallCountdown)  \
+    X(EndlessSecondTicks) X(EndlessRowsToFall) X(EndlessRowTimer) X(EndlessRowsUntilEnemy)        \
+    X(EndlessRowCount) X(EndlessNewRow) X(EndlessDropColumn) X(EndlessItemPattern)                \
+    X(EndlessItemDrop) X(EndlessLogsExhausted)                                                    \
     /* frontend/game_settings */                                                                 \
     X(GameSettingsOpen) X(GameSettingsCursor) X(PlayerSetupOpen) X(PlayerSetupPage) X(OverlayFocus) \
     /* frontend/player_setup */                                                                  \
@@ -215,6 +222,9 @@ const char* const GLOBALS_LEFT_ALONE[] = {
     "PlayerAnimFrames", "PlayerAnimFrameCounts", "EnemyKinds", "EnemyAnimFrames",
     "IceAnimFrames", "ShotKinds", "ShotAnimFrames", "ShopCategoryLabels",
     "LockedMenuText", "MainMenuEntries", "SurvivalStageFiles", "EndlessStageFiles",
+    // modes/endless, frontend/endless_select, frontend/endless_result: rule and name tables
+    "EndlessEnemyKinds", "EndlessPatternItems", "EndlessDensityWords", "EndlessSelectNames",
+    "EndlessVariantNames",
     "GeneratorAnimFrames", "SurvivalSpawnIntervals", "SurvivalSpawnKinds", "SurvivalStageNames",
     "QuestStageTable", "SpecialQuestStageTable", "QuestScoreParams", "SpecialQuestScoreParams",
     // play/stage_messages: the triggers and the lines

@@ -9,7 +9,8 @@
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
 #include "files/replay_file.h"
-#include "modes/endless_logs.h"
+#include "frontend/battle_result.h"
+#include "modes/endless.h"
 #include "modes/survival.h"
 #include "modes/battle.h"
 #include "play/damage.h"
@@ -262,6 +263,34 @@ void WriteSurvival(JsonOut& out)
     JsonEndObject(out);
 }
 
+void WriteEndless(JsonOut& out)
+{
+    JsonInt(out, "EndlessSharedField", EndlessSharedField);
+    JsonInt(out, "EndlessVersusDecided", EndlessVersusDecided);
+    JsonInt(out, "EndlessScore", EndlessScore);
+    JsonInt(out, "EndlessLevel", EndlessLevel);
+    JsonInt(out, "EndlessFallInterval", EndlessFallInterval);
+    JsonInt(out, "EndlessFallDistance", EndlessFallDistance);
+    JsonInt(out, "EndlessEnemyDensity", EndlessEnemyDensity);
+    JsonInt(out, "EndlessFallCountdown", EndlessFallCountdown);
+    JsonInt(out, "EndlessSecondTicks", EndlessSecondTicks);
+    JsonInt(out, "EndlessRowsToFall", EndlessRowsToFall);
+    JsonInt(out, "EndlessRowTimer", EndlessRowTimer);
+    JsonInt(out, "EndlessRowsUntilEnemy", EndlessRowsUntilEnemy);
+    JsonInt(out, "EndlessRowCount", EndlessRowCount);
+    JsonInt(out, "EndlessDropColumn", EndlessDropColumn);
+    JsonInts(out, "EndlessNewRow", EndlessNewRow);
+    JsonInts(out, "EndlessItemPattern", EndlessItemPattern);
+    JsonBeginObject(out, "EndlessItemDrop");
+    JsonInt(out, "Kind", EndlessItemDrop.Kind);
+    JsonInt(out, "Column", EndlessItemDrop.Column);
+    JsonEndObject(out);
+    JsonInt(out, "EndlessLogsExhausted", EndlessLogsExhausted);
+    JsonInts(out, "BattleWins", BattleWins);
+    JsonInts(out, "BattleStreaks", BattleStreaks);
+    JsonInt(out, "BattleResultCursor", BattleResultCursor);
+}
+
 }  // namespace
 
 void WritePlayDump(JsonOut& out)
@@ -298,6 +327,7 @@ void WritePlayDump(JsonOut& out)
     WriteEnemies(out);
     WriteGenerators(out);
     WriteSurvival(out);
+    WriteEndless(out);
     JsonInt(out, "EffectCount", EffectCount);
     WritePickups(out);
     WriteStageCounters(out);
