@@ -30,14 +30,6 @@ void ToggleCursor() {
 
 }  // namespace
 
-void CountBattleWin(int32_t winner) {
-    if (winner < 0 || winner > 1) return;
-    const int loser = winner == 0 ? 1 : 0;
-    if (BattleWins[winner] < BATTLE_COUNT_MAX) ++BattleWins[winner];
-    if (BattleStreaks[winner] < BATTLE_COUNT_MAX) ++BattleStreaks[winner];
-    BattleStreaks[loser] = 0;
-}
-
 void HandleEndlessVersusResultInput() {
     ToggleCursor();
     if (!ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) return;

@@ -7,7 +7,5 @@
 #include "frontend/battle_screens.h"   // DrawBattleResult
 #include "modes/battle.h"   // BattleWins, BattleStreaks, BattleResultCursor
 
-// The winner's win and streak (each at most 999); the loser's streak ends.
-void CountBattleWin(int32_t winner);
 // The panel's menu after a two-player endless game.
 void HandleEndlessVersusResultInput();

@@ -36,10 +36,6 @@ void FillHp(int32_t player) {
     if (InfiniteMagic == 1) Players[player].magic = 99;
 }
 
-void CountUp(int32_t& count) {
-    if (count < BATTLE_COUNT_MAX) count++;
-}
-
 void RemovePickups(bool (*matches)(int32_t kind)) {
     for (PickupSlot& s : Pickups) {
         if (!s.active || !matches(s.kind)) continue;
@@ -85,9 +81,14 @@ void EndBattleRound(int32_t winner) {
     SpawnEffects(winner == 0 ? 65 : 66, 34, 320, 224, 1);
     for (int32_t i = 0; i < 2; i++)
         for (int32_t k = 0; k < BUTTON_SKILLS_RESTORED; k++) PlayerEquipment[i].skills[k] = BattleSkillBackup[i][k];
-    CountUp(BattleWins[winner]);
-    CountUp(BattleStreaks[winner]);
-    BattleStreaks[loser] = 0;
+    CountBattleWin(winner);
+}
+
+void CountBattleWin(int32_t winner) {
+    if (winner < 0 || winner > 1) return;
+    if (BattleWins[winner] < BATTLE_COUNT_MAX) BattleWins[winner]++;
+    if (BattleStreaks[winner] < BATTLE_COUNT_MAX) BattleStreaks[winner]++;
+    BattleStreaks[1 - winner] = 0;
 }
 
 void RespawnBattlePlayer(int32_t player) {

@@ -26,6 +26,8 @@ void InitBattleRound();
 void AddBattleMedal(int32_t player);
 // Closes the round for its winner (0 player 1, 1 player 2); nothing once decided.
 void EndBattleRound(int32_t winner);
+// The winner's win and streak (each at most 999); the loser's streak ends.
+void CountBattleWin(int32_t winner);
 // A knocked-out player back at its start cell while the round goes on.
 void RespawnBattlePlayer(int32_t player);
 void MoveBattleMainRow(int32_t dir);    // 0 down, other up
