@@ -449,6 +449,23 @@ void WaitThenGoToResultStep(bool rowsDone, int32_t next) {
     }
 }
 
+bool ReadTwoEntryResultMenu(int32_t menuStep) {
+    if (TransitionState != TRANSITION_NONE) return false;
+    if (ResultStep < menuStep) {
+        // Hurries a waiting step; a row still counting goes on counting.
+        if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) ResultStepDelay = RESULT_STEP_WAIT;
+        return false;
+    }
+    // Two entries: a step either way, wrapping, lands on the other one.
+    const bool up = ReadActionInput(0, CONTROL_UP, KeyRepeatInterval, KeyRepeatDelay);
+    const bool down = ReadActionInput(0, CONTROL_DOWN, KeyRepeatInterval, KeyRepeatDelay);
+    for (int moves = up + down; moves > 0; --moves) {
+        ResultMenuCursor = ResultMenuCursor == 0 ? 1 : 0;
+        QueueSound(SOUND_SE_SELECT2, 100);
+    }
+    return ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay);
+}
+
 bool ApproachValue(int32_t* value, int32_t target, int32_t divisor) {
     if (*value == target) return true;
     if (divisor < 1) divisor = 1;

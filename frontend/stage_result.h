@@ -42,6 +42,10 @@ bool IsResultRowDone(const CountUpValue& row);
 void GoToResultStep(int32_t step);
 // Once the rows of a step are done: RESULT_STEP_WAIT frames, then the next step.
 void WaitThenGoToResultStep(bool rowsDone, int32_t next);
+// The keys of a result screen whose menu of two entries comes at menuStep: before
+// it decide hurries a waiting step; at it up or down moves to the other entry.
+// True when an entry is decided.
+bool ReadTwoEntryResultMenu(int32_t menuStep);
 // Once per clear, before the wipe to the results.
 void ComputeSimpleClearResults();
 void RunStageResultScreen();

@@ -116,23 +116,6 @@ void TakeMenuEntry() {
     }
 }
 
-void HandleInput() {
-    if (TransitionState != TRANSITION_NONE) return;
-    if (ResultStep < MENU_STEP) {
-        // Hurries a waiting step; a row still counting goes on counting.
-        if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) ResultStepDelay = RESULT_STEP_WAIT;
-        return;
-    }
-    // Two entries: a step either way, wrapping, lands on the other one.
-    const bool up = ReadActionInput(0, CONTROL_UP, KeyRepeatInterval, KeyRepeatDelay);
-    const bool down = ReadActionInput(0, CONTROL_DOWN, KeyRepeatInterval, KeyRepeatDelay);
-    for (int moves = up + down; moves > 0; --moves) {
-        ResultMenuCursor = ResultMenuCursor == 0 ? 1 : 0;
-        QueueSound(SOUND_SE_SELECT2, 100);
-    }
-    if (ReadActionInput(0, CONTROL_BLOCK, -1, KeyRepeatDelay)) TakeMenuEntry();
-}
-
 }  // namespace
 
 void RunSurvivalResultScreen() {
@@ -142,5 +125,5 @@ void RunSurvivalResultScreen() {
         for (int i = 0; i < MENU_ENTRY_COUNT; ++i)
             DrawMenuChoice(320, 320 + 64 * i, MenuEntries[i], i == ResultMenuCursor);
     RunStep();
-    HandleInput();
+    if (ReadTwoEntryResultMenu(MENU_STEP)) TakeMenuEntry();
 }
