@@ -49,15 +49,6 @@ void PutI32(uint8_t* at, int32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(u >> (8 * i));
 }
 
-size_t ReadAll(int handle, uint8_t* buffer, size_t size) {
-    size_t got = 0;
-    while (got < size) {
-        size_t n = ReadDataFile(buffer + got, size - got, handle);
-        if (n == 0) break;
-        got += n;
-    }
-    return got;
-}
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -154,15 +145,6 @@ bool ReadQuestStageFile(const char* field, uint8_t out[STAGE_DATA_BYTES]) {
     return true;
 }
 
-bool WriteWholeFile(const char* path, const uint8_t* data, size_t size) {
-    int handle = BeginFileWrite(path);
-    if (handle == 0) return false;
-    if (!WriteFileData(handle, data, size)) {
-        AbortFileWrite(handle);
-        return false;
-    }
-    return EndFileWrite(handle) == 1;
-}
 
 }  // namespace
 

@@ -66,15 +66,6 @@ void DecodeRecord(const uint8_t in[RECORD_BODY_BYTES]) {
     CustomQuestContinueHp[1] = GetI32(in + CONTINUE_HP_AT + 4);
 }
 
-size_t ReadAll(int handle, uint8_t* buffer, size_t size) {
-    size_t got = 0;
-    while (got < size) {
-        size_t n = ReadDataFile(buffer + got, size - got, handle);
-        if (n == 0) break;
-        got += n;
-    }
-    return got;
-}
 
 }  // namespace
 

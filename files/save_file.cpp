@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "files/progress_counters.h"
+#include "files/stage_file.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "progress/saved_state.h"
@@ -186,15 +187,6 @@ size_t ReadWholeSaveFile(const char* path, bool* opened) {
     return total;
 }
 
-bool WriteWholeFile(const char* path, const void* data, size_t size) {
-    int handle = BeginFileWrite(path);
-    if (handle == 0) return false;
-    if (WriteFileData(handle, data, size) != 1) {
-        AbortFileWrite(handle);
-        return false;
-    }
-    return EndFileWrite(handle) == 1;
-}
 
 // ---- Keeping loaded values in range ---------------------------------------------------
 

@@ -177,7 +177,8 @@ void DecodeBackgroundObjects(ByteReader& r, BackgroundObjectPlacement* p) {
     }
 }
 
-// Reads up to size bytes of an open data file; the count actually read.
+}  // namespace
+
 size_t ReadAll(int handle, uint8_t* buffer, size_t size) {
     size_t got = 0;
     while (got < size) {
@@ -188,18 +189,15 @@ size_t ReadAll(int handle, uint8_t* buffer, size_t size) {
     return got;
 }
 
-// Writes the whole image through the safe writer; false leaves the old file.
-bool WriteWholeFile(const char* path, const uint8_t* data, size_t size) {
+bool WriteWholeFile(const char* path, const void* data, size_t size) {
     int handle = BeginFileWrite(path);
     if (handle == 0) return false;
-    if (!WriteFileData(handle, data, size)) {
+    if (WriteFileData(handle, data, size) != 1) {
         AbortFileWrite(handle);
         return false;
     }
     return EndFileWrite(handle) == 1;
 }
-
-}  // namespace
 
 void EncodeStageData(const StageData& s, uint8_t out[STAGE_DATA_BYTES]) {
     ByteWriter w{out};

@@ -192,6 +192,12 @@ void DecodeStageData(const uint8_t in[STAGE_DATA_BYTES], StageData* stage);
 void EncodeStageRecord(const StageRecord& record, uint8_t out[STAGE_RECORD_BYTES]);
 void DecodeStageRecord(const uint8_t in[STAGE_RECORD_BYTES], StageRecord* record);
 
+// Reads up to size bytes of an open data file; the count actually read.
+size_t ReadAll(int handle, uint8_t* buffer, size_t size);
+// Writes the whole image through the safe writer (a temporary file, then the
+// rename); false leaves the old file as it was.
+bool WriteWholeFile(const char* path, const void* data, size_t size);
+
 // True when the signature buffer starts with text and its NUL.
 bool SignatureMatches(const char* text);
 // Puts text and its NUL at the head of the signature buffer; the tail stays.
