@@ -44,7 +44,9 @@ TEST_P(QuestSolutions, EachShippedSolutionClearsItsStage)
                                 std::to_string(s + 1)});
     }
     if (runs.empty()) GTEST_SKIP() << "no solutions for this quest";
-    ExpectSolutionsClear(runs);
+    // Two at a time: the quests' tests already run side by side, and a sanitizer
+    // build's harness takes a few hundred megabytes.
+    ExpectSolutionsClear(runs, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryQuest, QuestSolutions, ::testing::Range(0, 2 * QUEST_COUNT),

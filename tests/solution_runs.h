@@ -35,7 +35,8 @@ inline long LastScriptFrame(const std::string& script)
 }
 
 // Runs every solution (six harnesses at a time) and checks each one's last frame.
-inline void ExpectSolutionsClear(const std::vector<SolutionRun>& runs)
+// atOnce: how many harness runs go side by side.
+inline void ExpectSolutionsClear(const std::vector<SolutionRun>& runs, size_t atOnce = 6)
 {
     const std::string dir = TestProgramFolder();
     std::string batch;
@@ -53,7 +54,7 @@ inline void ExpectSolutionsClear(const std::vector<SolutionRun>& runs)
         batch += "( " GAME_BUILD_DIR "/harness --dir " + dir + " " + runs[i].startArgs + " --script " +
                  runs[i].scriptPath + " --frames " + std::to_string(frames) + " --dump " + std::to_string(frames - 1) +
                  ":" + dumps[i] + " >/dev/null 2>&1; echo $? >" + codes[i] + " ) & ";
-        if ((i + 1) % 6 == 0) batch += "wait; ";
+        if ((i + 1) % atOnce == 0) batch += "wait; ";
     }
     batch += "wait";
     ASSERT_EQ(std::system(batch.c_str()), 0);
