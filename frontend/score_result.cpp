@@ -6,7 +6,6 @@
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
 #include "shell/graphics.h"
-#include "shell/screen_wipe.h"
 #include "shell/sound.h"
 
 namespace {
@@ -51,15 +50,9 @@ void CountFigures(int32_t goldStep) {
 
 void RunStep(int32_t goldStep) {
     const int32_t totalStep = goldStep + 1, settleStep = goldStep + 2, bankStep = goldStep + 3;
+    if (RunResultOpeningStep(true)) return;
     const int32_t step = ResultStep;
-    if (step == 0) {
-        if (TransitionState != TRANSITION_NONE) return;
-        QueueSound(SOUND_VO_ZERIN_END, 100);   // the heroine speaks, whoever played
-        ResultStep = 1;
-    } else if (step == 1) {
-        if (ResultStepDelay >= RESULT_FIRST_WAIT) GoToResultStep(2);
-        else ++ResultStepDelay;
-    } else if (step == 2) {
+    if (step == 2) {
         // The score's step goes straight on to the gold.
         WaitThenGoToResultStep(IsResultRowDone(ResultScore), goldStep);
     } else if (step == goldStep) {
