@@ -272,6 +272,8 @@ TEST_F(BattleReplay, ALifeRoundWonByAKnockOutPlaysBackTickForTick)
     StartRoundFromSettings(4);                                 // the random entry
     const int32_t stage = BattleStageChoice;
     ASSERT_LT(stage, BattleStageCount);
+    // The first round's stage is built under the battle's rules, as its replay builds it.
+    for (const PickupSlot& s : Pickups) ASSERT_FALSE(s.active && s.kind == PICKUP_HEART);
     const std::vector<uint64_t> live = RecordFrames(
         3000,
         [&](int frame) {
