@@ -570,6 +570,7 @@ struct FilteredColumns {
   const int* left;        // the column pair of each pixel, edges repeated
   const int* right;
   const uint32_t* weight;   // 0..255, of the right column
+  size_t pairsFrom, pairsTo;   // the pixels between read two neighbouring columns
 };
 
 template <PixelOp OP, bool KEYED>
@@ -628,7 +629,21 @@ void FilteredStretchRow(const Sampler& s, const uint32_t* top, const uint32_t* b
 using FilteredRowFunction = void (*)(const Sampler&, const uint32_t*, const uint32_t*, const FilteredColumns&, size_t,
                                      size_t, uint32_t, uint32_t*, uint32_t);
 
+#if defined(GAME_WIDE_VECTORS)
+template <PixelOp OP, bool KEYED>
+WIDE_CODE void FilteredStretchRowWide(const Sampler& s, const uint32_t* top, const uint32_t* bottom,
+                                      const FilteredColumns& c, size_t first, size_t last, uint32_t fy, uint32_t* d,
+                                      uint32_t value);
+#endif
+
 FilteredRowFunction PickFilteredRow(bool keyed, PixelOp op) {
+#if defined(GAME_WIDE_VECTORS)
+  if (WideVectors) {
+    if (op == OP_ALPHA) return keyed ? FilteredStretchRowWide<OP_ALPHA, true> : FilteredStretchRowWide<OP_ALPHA, false>;
+    if (op == OP_ADD) return keyed ? FilteredStretchRowWide<OP_ADD, true> : FilteredStretchRowWide<OP_ADD, false>;
+    return keyed ? FilteredStretchRowWide<OP_COPY, true> : FilteredStretchRowWide<OP_COPY, false>;
+  }
+#endif
   if (op == OP_ALPHA) return keyed ? FilteredStretchRow<OP_ALPHA, true> : FilteredStretchRow<OP_ALPHA, false>;
   if (op == OP_ADD) return keyed ? FilteredStretchRow<OP_ADD, true> : FilteredStretchRow<OP_ADD, false>;
   return keyed ? FilteredStretchRow<OP_COPY, true> : FilteredStretchRow<OP_COPY, false>;
@@ -804,6 +819,56 @@ WIDE_CODE inline __m256i FilteredMixed8(__m256i t0, __m256i t1, __m256i t2, __m2
 }
 
 #endif
+
+// A filtered row of a stretched draw as FilteredStretchRow draws it, eight
+// pixels at a time where each reads two neighbouring columns.
+template <PixelOp OP, bool KEYED>
+WIDE_CODE void FilteredStretchRowWide(const Sampler& s, const uint32_t* top, const uint32_t* bottom,
+                                      const FilteredColumns& c, size_t first, size_t last, uint32_t fy, uint32_t* d,
+                                      uint32_t value) {
+  const size_t from = std::max(first, c.pairsFrom), to = std::min(last, c.pairsTo);
+  if (from >= to || to - from < 8) {
+    FilteredStretchRow<OP, KEYED>(s, top, bottom, c, first, last, fy, d, value);
+    return;
+  }
+  FilteredStretchRow<OP, KEYED>(s, top, bottom, c, first, from, fy, d, value);
+  const __m256i rgb = _mm256_set1_epi32(0xFFFFFF), keys = _mm256_set1_epi32(static_cast<int>(s.key));
+  const __m256i wy = _mm256_set1_epi32(static_cast<int>(fy));
+  size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    const uint32_t* at = reinterpret_cast<const uint32_t*>(c.left + i);   // columns are never negative
+    __m256i t0, t1, t2, t3;
+    PairsOf8(top, at, &t0, &t1);
+    PairsOf8(bottom, at, &t2, &t3);
+    t0 = _mm256_and_si256(t0, rgb);
+    t1 = _mm256_and_si256(t1, rgb);
+    t2 = _mm256_and_si256(t2, rgb);
+    t3 = _mm256_and_si256(t3, rgb);
+    const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weight + i));
+    uint32_t* out = d + (i - first);
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    __m256i allKey = _mm256_setzero_si256();
+    if (KEYED) {
+      const __m256i k0 = _mm256_cmpeq_epi32(t0, keys), k1 = _mm256_cmpeq_epi32(t1, keys);
+      const __m256i k2 = _mm256_cmpeq_epi32(t2, keys), k3 = _mm256_cmpeq_epi32(t3, keys);
+      const __m256i any = _mm256_or_si256(_mm256_or_si256(k0, k1), _mm256_or_si256(k2, k3));
+      allKey = _mm256_and_si256(_mm256_and_si256(k0, k1), _mm256_and_si256(k2, k3));
+      const uint32_t anyBits = static_cast<uint32_t>(_mm256_movemask_epi8(any));
+      const uint32_t allBits = static_cast<uint32_t>(_mm256_movemask_epi8(allKey));
+      if (allBits == 0xFFFFFFFFu) continue;
+      if (anyBits != allBits) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), FilteredMixed8<OP>(t0, t1, t2, t3, wx, wy, dst, value, keys));
+        continue;
+      }
+    }
+    __m256i lo, hi;
+    Filter8(t0, t1, t2, t3, wx, wy, &lo, &hi);
+    __m256i result = BlendWide<OP>(lo, hi, dst, value);
+    if (KEYED) result = Select8(allKey, dst, result);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+  }
+  FilteredStretchRow<OP, KEYED>(s, top, bottom, c, i, last, fy, d + (i - first), value);
+}
 
 // One row of a turned draw: the position in the picture of its first pixel
 // (16.16 texels, every pixel's inside the picture), where it is drawn, and
@@ -1783,7 +1848,11 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
     columnWeight.resize(count);
     for (size_t i = 0; i < count; ++i) columnWeight[i] = (static_cast<uint32_t>(us[i]) >> 8) & 0xFF;
     filteredRow = PickFilteredRow(sampler.keyed, op);
-    columns = FilteredColumns{firstColumn.data(), lastColumn.data(), columnWeight.data()};
+    size_t pairsFrom = 0;
+    while (pairsFrom < count && lastColumn[pairsFrom] != firstColumn[pairsFrom] + 1) ++pairsFrom;
+    size_t pairsTo = pairsFrom;
+    while (pairsTo < count && lastColumn[pairsTo] == firstColumn[pairsTo] + 1) ++pairsTo;
+    columns = FilteredColumns{firstColumn.data(), lastColumn.data(), columnWeight.data(), pairsFrom, pairsTo};
   }
   for (long y = cy1; y < cy2; ++y) {
     int32_t v = texel(y - by1, boxH, g.height, mirrorY);
