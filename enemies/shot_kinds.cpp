@@ -48,18 +48,18 @@ constexpr ShotKind Row(ShotMovement movement, int life, int boxWidth, int boxHei
     return k;
 }
 
-constexpr ShotKind HitEffect(ShotKind k, int animation, int type) {
+constexpr ShotKind HitEffect(ShotKind k, int animation, int type, int secondPlayers = -1) {
     k.HitEffectOn = 1;
     k.HitEffectAnim = animation;
-    k.HitEffectAnimP2 = animation;
+    k.HitEffectAnimP2 = secondPlayers < 0 ? animation : secondPlayers;
     k.HitEffectType = type;
     return k;
 }
 
-constexpr ShotKind Trail(ShotKind k, int animation, int type, int interval, int spread) {
+constexpr ShotKind Trail(ShotKind k, int animation, int type, int interval, int spread, int secondPlayers = -1) {
     k.TrailOn = 1;
     k.TrailAnim = animation;
-    k.TrailAnimP2 = animation;
+    k.TrailAnimP2 = secondPlayers < 0 ? animation : secondPlayers;
     k.TrailType = type;
     k.TrailInterval = interval;
     k.TrailSpread = spread;
@@ -88,10 +88,11 @@ constexpr ShotMovement NONE = SHOT_MOVE_NONE, STRAIGHT = SHOT_MOVE_STRAIGHT, AIM
 
 // Effects the kinds show: a small spark where a bullet ends, the laser's flash,
 // and the fading sparkle that makes the shots drawn with the empty animation
-// visible.
-#define SPARK(k) HitEffect(k, 5, 4)
+// visible. The spark and the sparkle have a second colour for player 2's shots
+// in a battle round, so the players tell their hits apart.
+#define SPARK(k) HitEffect(k, 5, 4, 17)
 #define LASER_HIT(k) HitEffect(k, 6, 4)
-#define SPARKLE(k, interval, spread) Trail(k, 22, 1, interval, spread)
+#define SPARKLE(k, interval, spread) Trail(k, 22, 1, interval, spread, 23)
 
 }  // namespace
 

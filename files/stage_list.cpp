@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/folder_scan.h"
 #include "platform/kit.h"
 #include "progress/saved_state.h"
 #include "progress/stage_records.h"
@@ -34,16 +35,6 @@ int32_t SelectRecordSlot() {
     return 3 * (players - 1) + difficulty;
 }
 
-// Joins the parts into out; false (out untouched) when they do not fit.
-bool JoinPath(char* out, size_t outBytes, const char* a, const char* b, const char* c) {
-    size_t la = std::strlen(a), lb = std::strlen(b), lc = std::strlen(c);
-    if (la + lb + lc + 1 > outBytes) return false;
-    std::memcpy(out, a, la);
-    std::memcpy(out + la, b, lb);
-    std::memcpy(out + la + lb, c, lc + 1);
-    return true;
-}
-
 }  // namespace
 
 void ResetStageList() {
@@ -66,7 +57,7 @@ bool LoadStageListEntry(const char* fileName, const char* pattern, int32_t index
                                                                           : "";
     // A path that does not fit the entry is refused, never cut to another name.
     char path[STAGE_PATH_BYTES];
-    if (!JoinPath(path, sizeof path, ProgramDirectory, folder, fileName)) return false;
+    if (!JoinPathParts(path, sizeof path, ProgramDirectory, folder, fileName)) return false;
     if (LoadStageFile(path, simple ? STAGE_FILE_OFFICIAL : STAGE_FILE_EITHER, false) != FILE_OK) return false;
 
     StageListEntry& entry = StageList[index];
@@ -95,42 +86,8 @@ bool LoadSimpleStageList() {
 
 int32_t ListStageFiles(const char* pattern, const char* filter) {
     ResetStageList();
-    // The names live only while the list is built.
-    static_assert(FIND_NAME_BYTES <= STAGE_PATH_BYTES);
-    char names[STAGE_LIST_SIZE][STAGE_PATH_BYTES];
-    char* sorted[STAGE_LIST_SIZE];
-    int found = 0;
-
-    // The scan starts from the program folder, as the entries' paths do, so a
-    // dialog that left the current folder elsewhere cannot mix two folders.
-    char scanPattern[STAGE_PATH_BYTES];
-    if (!JoinPath(scanPattern, sizeof scanPattern, ProgramDirectory, "\\", pattern)) return 0;
-    FindFileData data;
-    int scan = FindFirstFileA(scanPattern, &data);
-    if (scan == 0) return 0;
-    do {
-        if (std::strstr(data.fileName, filter) == nullptr) continue;
-        std::memcpy(names[found], data.fileName, std::strlen(data.fileName) + 1);
-        sorted[found] = names[found];
-        ++found;
-    } while (found < STAGE_LIST_SIZE && FindNextFileA(scan, &data) == 1);
-    FindClose(scan);
-
-    std::qsort(sorted, found, sizeof sorted[0], ComparePathStrings);
-    int32_t count = 0;
-    for (int i = 0; i < found; ++i)
-        if (LoadStageListEntry(sorted[i], pattern, count)) ++count;
-    StageListCount = count;
-    return count;
-}
-
-int ComparePathStrings(const void* a, const void* b) {
-    const unsigned char* x = *static_cast<const unsigned char* const*>(a);
-    const unsigned char* y = *static_cast<const unsigned char* const*>(b);
-    for (;; ++x, ++y) {
-        if (*x != *y) return *x < *y ? -1 : 1;
-        if (*x == 0) return 0;
-    }
+    StageListCount = LoadSortedFolderEntries(pattern, filter, STAGE_LIST_SIZE, LoadStageListEntry);
+    return StageListCount;
 }
 
 void BuildStageSelectList() {

@@ -40,8 +40,6 @@ bool LoadStageListEntry(const char* fileName, const char* pattern, int32_t index
 bool LoadSimpleStageList();
 // Scans the folder of pattern for names containing filter; the count listed.
 int32_t ListStageFiles(const char* pattern, const char* filter);
-// Sort order of two file names (qsort: each argument points at a char*).
-int ComparePathStrings(const void* a, const void* b);
 // Selectable rows from the list, the player count, the difficulty and the records.
 void BuildStageSelectList();
 // True when a selectable entry follows StageListIndex.

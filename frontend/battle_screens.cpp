@@ -64,6 +64,9 @@ void StartRound() {
     Ask(SOUND_SE_PRIZE);
     SaveGameData();
     GameType = GAME_BATTLE;
+    // The stage is built under the battle's rules (its enemy level, hearts and
+    // escape key), as for a rematch and as its replay builds it.
+    BattleActive = 1;
     ResetPlayersForStage();
     StartStage();
     InitBattleRound();

@@ -190,29 +190,42 @@ void RecordClear(QuestRunKind kind) {
     }
 }
 
-void RunClearStep(QuestRunKind kind) {
+// Steps 2 to 4, alike on both screens: life, then medals with their gold, then
+// time, each counted in turn; the time's step hands over to afterTime.
+bool RunFigureRowStep(int32_t afterTime) {
     switch (ResultStep) {
-    case 0:
-        if (TransitionState != TRANSITION_NONE) break;
-        QueueSound(SOUND_VO_ZERIN_END, 100);   // the heroine speaks, whoever played
-        ResultStep = 1;
-        break;
-    case 1:
-        if (ResultStepDelay >= RESULT_FIRST_WAIT) GoToResultStep(2);
-        else ++ResultStepDelay;
-        break;
     case 2:
         WaitThenGoToResultStep(IsResultRowDone(ResultLife), 3);
-        break;
+        return true;
     case 3:
         ResultLife.shown = ResultLife.target;
         WaitThenGoToResultStep(IsResultRowDone(ResultMedals) && IsResultRowDone(ResultMedalGold), 4);
-        break;
+        return true;
     case 4:
         ResultMedals.shown = ResultMedals.target;
         ResultMedalGold.shown = ResultMedalGold.target;
-        WaitThenGoToResultStep(IsResultRowDone(ResultTime), RANK_STEP);
-        break;
+        WaitThenGoToResultStep(IsResultRowDone(ResultTime), afterTime);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Steps 7 and 8: the gold gained, then the new total; hands over to next.
+bool RunGoldRowStep(int32_t next) {
+    if (ResultStep == 7) {
+        WaitThenGoToResultStep(IsResultRowDone(ResultGoldGained), 8);
+        return true;
+    }
+    if (ResultStep != 8) return false;
+    ResultGoldGained.shown = ResultGoldGained.target;
+    WaitThenGoToResultStep(IsResultRowDone(ResultGoldTotal), next);
+    return true;
+}
+
+void RunClearStep(QuestRunKind kind) {
+    if (RunResultOpeningStep(true) || RunFigureRowStep(RANK_STEP) || RunGoldRowStep(CLEAR_RECORD_STEP)) return;
+    switch (ResultStep) {
     case RANK_STEP:
         ResultRankStamp.active = 1;
         QueueSound(SOUND_SE_PRIZE, 100);
@@ -220,13 +233,6 @@ void RunClearStep(QuestRunKind kind) {
         break;
     case 6:
         WaitThenGoToResultStep(true, kind == RUN_CUSTOM ? CLEAR_RECORD_STEP : 7);
-        break;
-    case 7:
-        WaitThenGoToResultStep(IsResultRowDone(ResultGoldGained), 8);
-        break;
-    case 8:
-        ResultGoldGained.shown = ResultGoldGained.target;
-        WaitThenGoToResultStep(IsResultRowDone(ResultGoldTotal), CLEAR_RECORD_STEP);
         break;
     case CLEAR_RECORD_STEP:
         RecordClear(kind);
@@ -291,26 +297,9 @@ void CountFailedFigures() {
 }
 
 void RunFailedStep() {
+    // A failure says nothing.
+    if (RunResultOpeningStep(false) || RunFigureRowStep(5) || RunGoldRowStep(9)) return;
     switch (ResultStep) {
-    case 0:
-        if (TransitionState == TRANSITION_NONE) ResultStep = 1;   // a failure says nothing
-        break;
-    case 1:
-        if (ResultStepDelay >= RESULT_FIRST_WAIT) GoToResultStep(2);
-        else ++ResultStepDelay;
-        break;
-    case 2:
-        WaitThenGoToResultStep(IsResultRowDone(ResultLife), 3);
-        break;
-    case 3:
-        ResultLife.shown = ResultLife.target;
-        WaitThenGoToResultStep(IsResultRowDone(ResultMedals) && IsResultRowDone(ResultMedalGold), 4);
-        break;
-    case 4:
-        ResultMedals.shown = ResultMedals.target;
-        ResultMedalGold.shown = ResultMedalGold.target;
-        WaitThenGoToResultStep(IsResultRowDone(ResultTime), 5);
-        break;
     case 5:
         ResultTime.shown = ResultTime.target;
         WaitThenGoToResultStep(IsResultRowDone(ResultMagic), 6);
@@ -318,13 +307,6 @@ void RunFailedStep() {
     case 6:
         ResultMagic.shown = ResultMagic.target;
         WaitThenGoToResultStep(true, 7);
-        break;
-    case 7:
-        WaitThenGoToResultStep(IsResultRowDone(ResultGoldGained), 8);
-        break;
-    case 8:
-        ResultGoldGained.shown = ResultGoldGained.target;
-        WaitThenGoToResultStep(IsResultRowDone(ResultGoldTotal), 9);
         break;
     case 9:
         ResultGoldTotal.shown = ResultGoldTotal.target;

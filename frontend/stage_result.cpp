@@ -449,6 +449,19 @@ void WaitThenGoToResultStep(bool rowsDone, int32_t next) {
     }
 }
 
+bool RunResultOpeningStep(bool speak) {
+    if (ResultStep == 0) {
+        if (TransitionState != TRANSITION_NONE) return true;
+        if (speak) QueueSound(SOUND_VO_ZERIN_END, 100);   // the heroine speaks, whoever played
+        ResultStep = 1;
+        return true;
+    }
+    if (ResultStep != 1) return false;
+    if (ResultStepDelay >= RESULT_FIRST_WAIT) GoToResultStep(2);
+    else ++ResultStepDelay;
+    return true;
+}
+
 bool ReadTwoEntryResultMenu(int32_t menuStep) {
     if (TransitionState != TRANSITION_NONE) return false;
     if (ResultStep < menuStep) {

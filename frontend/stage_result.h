@@ -42,6 +42,10 @@ bool IsResultRowDone(const CountUpValue& row);
 void GoToResultStep(int32_t step);
 // Once the rows of a step are done: RESULT_STEP_WAIT frames, then the next step.
 void WaitThenGoToResultStep(bool rowsDone, int32_t next);
+// Steps 0 and 1, alike on every counting screen: once the wipe has ended the
+// heroine speaks (when speak) and a short wait passes before the first row
+// counts. True when ResultStep was one of them.
+bool RunResultOpeningStep(bool speak);
 // The keys of a result screen whose menu of two entries comes at menuStep: before
 // it decide hurries a waiting step; at it up or down moves to the other entry.
 // True when an entry is decided.

@@ -105,13 +105,13 @@ constexpr EffectRow EffectRows[EFFECT_ANIMATIONS] = {
     {GRAPHIC_EFT_03, 0, 0, 96, 96, 11, 0, ANIM_ENDS},      // 14 door burst
     {GRAPHIC_EFT_03, 0, 192, 96, 96, 6, 1, ANIM_LOOPS},    // 15 appearing ring
     {GRAPHIC_EFT_01, 0, 192, 32, 32, 8, 2, ANIM_ENDS},     // 16 warp sparkle
-    {GRAPHIC_EFT_01, 0, 224, 32, 32, 8, 1, ANIM_ENDS},     // 17
+    {GRAPHIC_EFT_01, 0, 224, 32, 32, 8, 1, ANIM_ENDS},     // 17 player 2's spark
     {GRAPHIC_EFT_01, 0, 256, 32, 32, 8, 1, ANIM_ENDS},     // 18
     {GRAPHIC_EFT_01, 0, 288, 32, 32, 8, 1, ANIM_ENDS},     // 19
     {GRAPHIC_EFT_05, 0, 0, 64, 64, 8, 1, ANIM_ENDS},       // 20
     {GRAPHIC_EFT_05, 0, 64, 64, 64, 8, 1, ANIM_ENDS},      // 21
     {GRAPHIC_EFT_01, 256, 0, 16, 16, 6, 1, ANIM_ENDS},     // 22 trail sparkle
-    {GRAPHIC_EFT_01, 256, 16, 16, 16, 6, 1, ANIM_ENDS},    // 23
+    {GRAPHIC_EFT_01, 256, 16, 16, 16, 6, 1, ANIM_ENDS},    // 23 player 2's trail sparkle
     {GRAPHIC_EFT_01, 256, 32, 32, 32, 6, 1, ANIM_ENDS},    // 24
     {GRAPHIC_EFT_01, 256, 64, 32, 32, 6, 1, ANIM_ENDS},    // 25
     {GRAPHIC_EFT_01, 256, 96, 32, 32, 6, 1, ANIM_ENDS},    // 26

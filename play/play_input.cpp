@@ -490,8 +490,11 @@ void StartLoadedReplay()
         EndlessFallCountdown = EndlessFallInterval;
         EndlessRowsUntilEnemy = EndlessEnemyDensity;
     }
+    // The settings screen afterwards offers the replay's stage, not the random entry.
+    if (BattleActive) BattleRandomStage = 0;
     ResetPlayersForStage();
     StartStage();
+    if (BattleActive) InitBattleRound();
     if (EndlessActive) RefreshEndlessShadowTiles();
 }
 

@@ -5,6 +5,7 @@
 #include "enemies/generators.h"
 #include "enemies/shots.h"
 #include "files/progress_counters.h"
+#include "modes/battle.h"
 #include "modes/endless.h"
 #include "modes/survival.h"
 #include "play/damage.h"
@@ -148,6 +149,11 @@ uint64_t HashPlayState()
                                EndlessFallDistance,   EndlessEnemyDensity,  EndlessFallCountdown, EndlessSecondTicks,
                                EndlessRowsToFall,     EndlessRowTimer,      EndlessRowsUntilEnemy, EndlessRowCount,
                                EndlessRowLogIndex,    EndlessItemLogIndex,  EndlessItemDrop.Kind, EndlessItemDrop.Column};
+    // A battle round: whose medals, and whether it has been decided.
+    s.Add(BattleActive);
+    s.Add(BattleRoundOver);
+    s.Add(BattleMedals[0]);
+    s.Add(BattleMedals[1]);
     s.Add(EndlessActive);
     if (EndlessActive) {
         for (int64_t v : endless) s.Add(v);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "enemies/enemy_pool.h"
+#include "enemies/generators.h"
 #include "modes/battle.h"
 #include "play/damage.h"
 #include "play/pickups.h"
@@ -123,6 +125,45 @@ TEST_F(BattleRound, ARespawnComesBackAtTheStartCell) {
     EXPECT_EQ(p.magic, GetMaxMagic(1) / 5);
     EXPECT_EQ(PlayerHp[1], PlayerHpLimit[1]);
     EXPECT_EQ(BattleMedals[1], 3);
+}
+
+// A battle places its stage's enemies by its own enemy level instead of the
+// difficulty, both read as signed bytes: level 0 still places the level-0
+// enemies and a placement of 200 (-56) comes at every level from 0 on; the
+// generators keep to the difficulty.
+TEST(BattleEnemyLevel, PlacementsCompareAsSignedBytes) {
+    ResetGameGlobals();
+    EnsurePlayKit();
+    const int minimums[] = {0, 1, 2, 127, 128, 200, 255};
+    std::string map = TWO_START_FLOOR_MAP;
+    for (int i = 0; i < 7; i++) map += "enemy " + std::to_string(i + 1) + " 5 8 1 " + std::to_string(minimums[i]) + "\n";
+    map += "generator 12 3 0 1 0 8 1 100 255 0\n";
+    struct Case {
+        uint8_t battle, level, difficulty;
+        const char* placed;   // by minimum 0, 1, 2, 127, 128, 200, 255
+        bool generator;
+    };
+    const Case cases[] = {
+        {1, 0, 2, "x...xxx", true},   {1, 1, 0, "xx..xxx", false}, {1, 2, 0, "xxx.xxx", false},
+        {1, 127, 0, "xxxxxxx", false}, {1, 200, 0, "....xx.", false}, {1, 255, 1, "....xxx", true},
+        {0, 0, 1, "xx..xxx", true},   {0, 200, 0, "x...xxx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "battle " << int(c.battle) << " level " << int(c.level) << " difficulty "
+                                        << int(c.difficulty));
+        BattleActive = c.battle;
+        BattleEnemyLevel = c.level;
+        Difficulty = c.difficulty;
+        StartMapStage(map, 2, c.battle ? GAME_BATTLE : GAME_SIMPLE);
+        std::string placed = ".......";
+        for (const EnemySlot& e : Enemies)
+            if (e.Active == 1 && (e.X >> 5) >= 1 && (e.X >> 5) <= 7) placed[(e.X >> 5) - 1] = 'x';
+        EXPECT_EQ(placed, c.placed);
+        bool generator = false;
+        for (const GeneratorSlot& g : Generators) generator = generator || g.Active == 1;
+        EXPECT_EQ(generator, c.generator);
+    }
+    ResetGameGlobals();
 }
 
 TEST(BattleStageChoice, TheStageRowWrapsThroughTheRandomEntry) {

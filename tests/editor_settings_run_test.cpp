@@ -27,25 +27,6 @@ std::string Tap(int frame, const char* key)
 // Script text is UTF-8, as typed; the sources' plain literals are Shift-JIS.
 const char* Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-// The text of "key":"..." in a dump, its bytes as written (\u00XX escapes undone).
-std::string ReadDumpText(const std::string& json, const std::string& key, size_t from = 0)
-{
-    size_t at = json.find("\"" + key + "\":\"", from);
-    if (at == std::string::npos) return "<missing>";
-    std::string text;
-    for (size_t i = at + key.size() + 4; i < json.size() && json[i] != '"'; i++) {
-        if (json[i] == '\\' && json[i + 1] == 'u') {
-            text.push_back(static_cast<char>(std::stoi(json.substr(i + 2, 4), nullptr, 16)));
-            i += 5;
-        } else if (json[i] == '\\') {
-            text.push_back(json[++i]);
-        } else {
-            text.push_back(json[i]);
-        }
-    }
-    return text;
-}
-
 TEST_F(EditorSettingsRun, TheScriptTypesNamesAndStepsValuesOnTheSettingsScreens)
 {
     EnsurePlayKit();

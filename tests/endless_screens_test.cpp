@@ -262,7 +262,7 @@ protected:
         for (int n = 0; ResultStep != MENU_STEP && n < 3000; ++n) {
             RunOneFrame();
             if (steps.back() != ResultStep) steps.push_back(ResultStep);
-            if (ResultStep < 7) EXPECT_EQ(Gold, 100);
+            if (ResultStep < 7) { EXPECT_EQ(Gold, 100); }
             if (ResultScore.shown >= 600) EXPECT_EQ(ResultBest.shown, ResultScore.shown);
             else EXPECT_EQ(ResultBest.shown, 600);
         }

@@ -303,7 +303,7 @@ TEST_F(EndlessTest, TwoPlayersAreDecidedByWhoeverLastsLongerAndATieGoesToPlayerO
         UpdateEndlessMode();
         EXPECT_EQ(EndlessVersusDecided, c.winnerEffect != 0);
         EXPECT_EQ(SoundRequests[SOUND_SE_KEY].pending, c.winnerEffect != 0);
-        if (c.winnerEffect != 0) EXPECT_TRUE(HasEffect(c.winnerEffect));
+        if (c.winnerEffect != 0) { EXPECT_TRUE(HasEffect(c.winnerEffect)); }
         // Decided once: a later knock-out changes nothing.
         ClearSoundRequests();
         Players[0].lives = Players[1].lives = 0;

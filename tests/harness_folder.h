@@ -30,12 +30,14 @@ public:
     HarnessFolder(const HarnessFolder&) = delete;
     HarnessFolder& operator=(const HarnessFolder&) = delete;
 
-    // The harness's exit code (-1 when it did not exit).
-    int Run(const std::string& script, int frames, std::initializer_list<int> dumps) const
+    // The harness's exit code (-1 when it did not exit); arguments go on its
+    // command line too (how it starts: --stage FILE, --quest Q:S, ...).
+    int Run(const std::string& script, int frames, std::initializer_list<int> dumps,
+            const std::string& arguments = "") const
     {
         std::ofstream(path + "/script.txt") << script;
         std::string command = std::string(GAME_BUILD_DIR) + "/harness --dir " + path + " --script " + path +
-                              "/script.txt --frames " + std::to_string(frames);
+                              "/script.txt --frames " + std::to_string(frames) + " " + arguments;
         for (int f : dumps) command += " --dump " + std::to_string(f) + ":" + DumpPath(f);
         int status = std::system((command + " >/dev/null 2>&1").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

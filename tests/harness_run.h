@@ -58,3 +58,22 @@ inline std::vector<long> ReadDumpNumbers(const std::string& json, const std::str
     }
     return values;
 }
+
+// The text of "key":"..." in a dump, its bytes as written (\u00XX escapes undone).
+inline std::string ReadDumpText(const std::string& json, const std::string& key, size_t from = 0)
+{
+    size_t at = json.find("\"" + key + "\":\"", from);
+    if (at == std::string::npos) return "<missing>";
+    std::string text;
+    for (size_t i = at + key.size() + 4; i < json.size() && json[i] != '"'; i++) {
+        if (json[i] == '\\' && json[i + 1] == 'u') {
+            text.push_back(static_cast<char>(std::stoi(json.substr(i + 2, 4), nullptr, 16)));
+            i += 5;
+        } else if (json[i] == '\\') {
+            text.push_back(json[++i]);
+        } else {
+            text.push_back(json[i]);
+        }
+    }
+    return text;
+}

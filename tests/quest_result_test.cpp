@@ -84,7 +84,7 @@ protected:
             }
             ++n;
             if (steps.back() != ResultStep) steps.push_back(ResultStep);
-            if (ResultStep <= bankStep) EXPECT_EQ(Gold, 1000) << "banked early at step " << ResultStep;
+            if (ResultStep <= bankStep) { EXPECT_EQ(Gold, 1000) << "banked early at step " << ResultStep; }
         }
         if (frames) *frames = n;
         return steps;

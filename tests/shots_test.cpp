@@ -7,6 +7,7 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/shots.h"
 #include "play/block_magic.h"
+#include "play/effects.h"
 #include "play/run_state.h"
 #include "play_support.h"
 #include "shell/screen_wipe.h"
@@ -198,6 +199,81 @@ TEST_F(ShotHits, InABattleShotsSpareOnlyTheirOwnPlayer) {
         ClearShots();
         EXPECT_EQ(PlayerHp[0] < 100, c.hurts0);
         EXPECT_EQ(PlayerHp[1] < 100, c.hurts1);
+    }
+    BattleActive = 0;
+}
+
+// Whom a shot spares and whose colours it wears, by its owner, the player it
+// meets and whether a battle round runs: only a player's shot names a player
+// by its owner index (an enemy's names its slot), and only player 2's shots in
+// a battle take player 2's colours.
+TEST_F(ShotHits, ABattleSparesOnlyTheShootingPlayerAndColoursOnlyPlayerTwosShots) {
+    struct Owner {
+        const char* name;
+        uint8_t owner;
+        int index;
+    };
+    const Owner owners[] = {{"player 1", SHOT_OWNER_PLAYER, 0},     {"player 2", SHOT_OWNER_PLAYER, 1},
+                            {"enemy in slot 0", SHOT_OWNER_ENEMY, 0}, {"enemy in slot 1", SHOT_OWNER_ENEMY, 1},
+                            {"neutral", SHOT_OWNER_NEUTRAL, -1}};
+    struct Case {
+        int owner, target;
+        bool battle, hit, secondColours;
+    };
+    const Case cases[] = {
+        {0, 0, true, false, false}, {0, 1, true, true, false},  {1, 0, true, true, true},
+        {1, 1, true, false, true},  {2, 0, true, true, false},  {2, 1, true, true, false},
+        {3, 0, true, true, false},  {3, 1, true, true, false},  {4, 0, true, true, false},
+        {4, 1, true, true, false},  {0, 0, false, false, false}, {0, 1, false, false, false},
+        {1, 0, false, false, false}, {1, 1, false, false, false}, {2, 0, false, true, false},
+        {2, 1, false, true, false}, {3, 0, false, true, false}, {3, 1, false, true, false},
+        {4, 0, false, true, false}, {4, 1, false, true, false},
+    };
+    // The spark of a bullet and the sparkle of a trail, and player 2's.
+    constexpr int SPARK_KIND = 96, SPARKLE_KIND = 45, SPARK = 5, SPARK_P2 = 17, SPARKLE = 22, SPARKLE_P2 = 23;
+    // Player 2's pictures of the shot animations 0-14.
+    const int secondAnimations[SHOT_ANIMATIONS] = {11, 11, 2, 12, 13, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    auto countEffects = [](int animation) {
+        int n = 0;
+        for (const EffectSlot& e : Effects) n += e.active && e.animation == animation;
+        return n;
+    };
+    for (const Case& c : cases) {
+        const Owner& o = owners[c.owner];
+        SCOPED_TRACE(testing::Message() << o.name << " at player " << c.target + 1 << (c.battle ? ", battle" : ""));
+        StartMapStage(ROOM_MAP, 2);
+        SkipToLivePlay();
+        ClearShots();
+        ClearEnemies();
+        BattleActive = c.battle;
+        const int floorY = Players[0].y;
+        for (int p = 0; p < 2; ++p) {
+            Players[p].invincibleTicks = 0;
+            Players[p].knockedBack = 0;
+            Players[p].y = floorY;
+            Players[p].x = p == c.target ? 200 : 500;
+            PlayerHp[p] = 100;
+        }
+        const int lives = Players[c.target].lives, sparks = countEffects(SPARK), sparksP2 = countEffects(SPARK_P2);
+        SpawnShot(0, SPARK_KIND, 200, floorY - 10, DIR_UP, o.owner, o.index, 0);
+        UpdateShots();
+        EXPECT_EQ(PlayerHp[c.target] < 100 || Players[c.target].lives < lives, c.hit);
+        EXPECT_EQ(PlayerHp[1 - c.target], 100);
+        EXPECT_EQ(countEffects(SPARK) - sparks, c.hit && !c.secondColours ? 1 : 0);
+        EXPECT_EQ(countEffects(SPARK_P2) - sparksP2, c.hit && c.secondColours ? 1 : 0);
+
+        // A trail in open air, and the shot's own picture.
+        ClearShots();
+        const int sparkles = countEffects(SPARKLE), sparklesP2 = countEffects(SPARKLE_P2);
+        SpawnShot(0, SPARKLE_KIND, 350, 100, DIR_RIGHT, o.owner, o.index, 0);
+        UpdateShots();
+        EXPECT_EQ(countEffects(SPARKLE) - sparkles, c.secondColours ? 0 : 1);
+        EXPECT_EQ(countEffects(SPARKLE_P2) - sparklesP2, c.secondColours ? 1 : 0);
+        for (int a = 0; a < SHOT_ANIMATIONS; ++a) {
+            ClearShots();
+            SpawnShot(a, SPARKLE_KIND, 350, 100, DIR_RIGHT, o.owner, o.index, 0);
+            EXPECT_EQ(Shots[0].Animation, c.secondColours ? secondAnimations[a] : a) << "animation " << a;
+        }
     }
     BattleActive = 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/folder_scan.h"
 #include "files/stage_list.h"
 #include "game_reset.h"
 #include "progress/saved_state.h"

@@ -19,6 +19,7 @@
 #include "play/run_state.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
+#include "shell/input.h"
 #include "tools/harness/dump.h"
 
 namespace {
@@ -48,6 +49,13 @@ void WriteFrontEndDump(JsonOut& out) {
     JsonInt(out, "ControlCaptureActive", ControlCaptureActive);
     JsonInts(out, "PadCaptureCounters", PadCaptureCounters, PAD_CAPTURE_BITS);
     JsonEndObject(out);
+    // The bindings in force, one row of nine slots a player (the control file's values).
+    JsonBeginArray(out, "KeyboardBindings");
+    for (const auto& row : KeyboardBindings) JsonInts(out, nullptr, row);
+    JsonEndArray(out);
+    JsonBeginArray(out, "PadBindings");
+    for (const auto& row : PadBindings) JsonInts(out, nullptr, row);
+    JsonEndArray(out);
     JsonBeginObject(out, "Ending");
     JsonInt(out, "EndingActive", EndingActive);
     JsonInt(out, "StaffRollPage", StaffRollPage);

@@ -363,6 +363,8 @@ void WritePlayDump(JsonOut& out)
     JsonInt(out, "ReplayItemCount", ReplayItemCount);
     JsonInt(out, "EndlessRowLogIndex", EndlessRowLogIndex);
     JsonInt(out, "EndlessItemLogIndex", EndlessItemLogIndex);
+    JsonInt(out, "BattleActive", BattleActive);
+    JsonInt(out, "BattleRoundOver", BattleRoundOver);
     JsonInt(out, "BattleStageChoice", BattleStageChoice);
     JsonInt(out, "BattleRule", BattleRule);
     JsonInts(out, "BattleMedals", BattleMedals, 2);

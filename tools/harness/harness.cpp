@@ -4,7 +4,7 @@
 //
 //   harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]
 //           [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... [--stage FILE.qxsd]
-//           [--replay FILE.qxrp] [--event N] [--equip P:A,B,C,D]...
+//           [--replay FILE.qxrp] [--event N] [--equip P:A,B,C,D]... [--battle N]
 //
 // Script: one command a line, "#" starts a comment.
 //   FRAME key NAME down|up    NAME: a DirectInput code or ESC, UP, Z, ENTER, ...
@@ -22,13 +22,16 @@
 
 #include "files/replay_file.h"
 #include "files/stage_file.h"
+#include "frontend/battle_screens.h"
 #include "frontend/event_script.h"
+#include "modes/battle.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "files/progress_counters.h"
 #include "play/run_state.h"
+#include "play/stage_loaders.h"
 #include "progress/quest_grading.h"
 #include "progress/quest_tables.h"
 #include "progress/saved_state.h"
@@ -275,7 +278,7 @@ int Usage() {
             "usage: harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]\n"
             "               [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... "
             "[--stage FILE.qxsd] [--replay FILE.qxrp] [--event N]\n"
-            "               [--equip P:A,B,C,D]... [--quest Q:S | --special Q:S]\n");
+            "               [--equip P:A,B,C,D]... [--quest Q:S | --special Q:S] [--battle N]\n");
     return 2;
 }
 
@@ -339,12 +342,30 @@ static bool StartQuestStage(const QuestStart& start) {
     return true;
 }
 
+// "--battle N": a round on battle stage N (1-based, of the "Battle" folder) at
+// once, for two players, started as the battle settings screen starts one.
+static bool StartBattleRound(long stage) {
+    ListBattleStages();
+    if (stage < 1 || stage > BattleStageCount) return false;
+    BattleStageChoice = static_cast<int32_t>(stage - 1);
+    BattleRandomStage = 0;
+    PlayerCount = 2;
+    if (!LoadListedStage(BattleStageChoice, STAGE_FILE_CUSTOM)) return false;
+    GameType = GAME_BATTLE;
+    ResetPlayersForStage();
+    StartStage();
+    InitBattleRound();
+    ScreenMode = SCREEN_PLAY;
+    return true;
+}
+
 int main(int argc, char** argv) {
     const char* dir = nullptr;
     const char* scriptPath = nullptr;
     const char* stagePath = nullptr;
     const char* replayPath = nullptr;
     long eventScript = -1;
+    long battleStage = -1;
     long frames = -1;
     long seed = -1;
     std::vector<FrameOutput> shots;
@@ -362,6 +383,8 @@ int main(int argc, char** argv) {
         else if (strcmp(option, "--replay") == 0) replayPath = value;
         else if (strcmp(option, "--event") == 0) {
             if (!ParseNumber(value, &eventScript) || eventScript >= EVENT_SCRIPT_COUNT) return Usage();
+        } else if (strcmp(option, "--battle") == 0) {
+            if (!ParseNumber(value, &battleStage) || battleStage < 1) return Usage();
         } else if (strcmp(option, "--frames") == 0) {
             if (!ParseNumber(value, &frames) || frames < 0) return Usage();
         } else if (strcmp(option, "--seed") == 0) {
@@ -414,6 +437,11 @@ int main(int argc, char** argv) {
     }
     if (replayPath && !StartReplayFromFile(replayFile.c_str())) {
         fprintf(stderr, "harness: cannot load the replay %s\n", replayPath);
+        EndProgram();
+        return 2;
+    }
+    if (battleStage >= 0 && !StartBattleRound(battleStage)) {
+        fprintf(stderr, "harness: cannot load the battle stage %ld\n", battleStage);
         EndProgram();
         return 2;
     }
