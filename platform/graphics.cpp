@@ -570,6 +570,7 @@ struct FilteredColumns {
   const int* left;        // the column pair of each pixel, edges repeated
   const int* right;
   const uint32_t* weight;   // 0..255, of the right column
+  size_t pairsFrom, pairsTo;   // the pixels between read two neighbouring columns
 };
 
 template <PixelOp OP, bool KEYED>
@@ -628,7 +629,21 @@ void FilteredStretchRow(const Sampler& s, const uint32_t* top, const uint32_t* b
 using FilteredRowFunction = void (*)(const Sampler&, const uint32_t*, const uint32_t*, const FilteredColumns&, size_t,
                                      size_t, uint32_t, uint32_t*, uint32_t);
 
+#if defined(GAME_WIDE_VECTORS)
+template <PixelOp OP, bool KEYED>
+WIDE_CODE void FilteredStretchRowWide(const Sampler& s, const uint32_t* top, const uint32_t* bottom,
+                                      const FilteredColumns& c, size_t first, size_t last, uint32_t fy, uint32_t* d,
+                                      uint32_t value);
+#endif
+
 FilteredRowFunction PickFilteredRow(bool keyed, PixelOp op) {
+#if defined(GAME_WIDE_VECTORS)
+  if (WideVectors) {
+    if (op == OP_ALPHA) return keyed ? FilteredStretchRowWide<OP_ALPHA, true> : FilteredStretchRowWide<OP_ALPHA, false>;
+    if (op == OP_ADD) return keyed ? FilteredStretchRowWide<OP_ADD, true> : FilteredStretchRowWide<OP_ADD, false>;
+    return keyed ? FilteredStretchRowWide<OP_COPY, true> : FilteredStretchRowWide<OP_COPY, false>;
+  }
+#endif
   if (op == OP_ALPHA) return keyed ? FilteredStretchRow<OP_ALPHA, true> : FilteredStretchRow<OP_ALPHA, false>;
   if (op == OP_ADD) return keyed ? FilteredStretchRow<OP_ADD, true> : FilteredStretchRow<OP_ADD, false>;
   return keyed ? FilteredStretchRow<OP_COPY, true> : FilteredStretchRow<OP_COPY, false>;
@@ -724,7 +739,136 @@ WIDE_CODE inline __m256i BlendWide(__m256i lo, __m256i hi, __m256i dst, uint32_t
   return out;
 }
 
+// The bilinear filter of eight samples from their texels and weights (0..255
+// in 32-bit lanes), as 16-bit channels laid out as the unpacks leave them.
+WIDE_CODE inline void Filter8(__m256i t0, __m256i t1, __m256i t2, __m256i t3, __m256i fx, __m256i fy, __m256i* lo,
+                              __m256i* hi) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+  const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+  const __m256i wxLo = _mm256_unpacklo_epi32(wx, wx), wxHi = _mm256_unpackhi_epi32(wx, wx);
+  const __m256i wyLo = _mm256_unpacklo_epi32(wy, wy), wyHi = _mm256_unpackhi_epi32(wy, wy);
+  const __m256i upLo = Lerp16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(t1, zero), wxLo);
+  const __m256i upHi = Lerp16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(t1, zero), wxHi);
+  const __m256i downLo = Lerp16(_mm256_unpacklo_epi8(t2, zero), _mm256_unpacklo_epi8(t3, zero), wxLo);
+  const __m256i downHi = Lerp16(_mm256_unpackhi_epi8(t2, zero), _mm256_unpackhi_epi8(t3, zero), wxHi);
+  *lo = Lerp16(upLo, downLo, wyLo);
+  *hi = Lerp16(upHi, downHi, wyHi);
+}
+
+// One channel's weighted mean of four texels, rounded: (sum + half) / divisor.
+template <int SHIFT>
+WIDE_CODE inline __m256i WeighedMean8(const __m256i* t, const __m256* w, __m256 half, __m256 divisor) {
+  const __m256i low8 = _mm256_set1_epi32(0xFF);
+  __m256 c[4];
+  for (int i = 0; i < 4; ++i) c[i] = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(t[i], SHIFT), low8));
+  const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(c[0], w[0]), _mm256_mul_ps(c[1], w[1])),
+                                   _mm256_add_ps(_mm256_mul_ps(c[2], w[2]), _mm256_mul_ps(c[3], w[3])));
+  return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(sum, half), divisor));
+}
+
+// Eight filtered samples of which some are partly keyed, over dst: lane for
+// lane what PutFilteredMixed4 draws (the same float steps, so the same results).
+template <PixelOp OP>
+WIDE_CODE inline __m256i FilteredMixed8(__m256i t0, __m256i t1, __m256i t2, __m256i t3, __m256i fx, __m256i fy,
+                                        __m256i dst, uint32_t value, __m256i keys) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i k0 = _mm256_cmpeq_epi32(t0, keys), k1 = _mm256_cmpeq_epi32(t1, keys);
+  const __m256i k2 = _mm256_cmpeq_epi32(t2, keys), k3 = _mm256_cmpeq_epi32(t3, keys);
+  const __m256i all = _mm256_and_si256(_mm256_and_si256(k0, k1), _mm256_and_si256(k2, k3));
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(k0, k1), _mm256_or_si256(k2, k3));
+  __m256i plainLo, plainHi;
+  Filter8(t0, t1, t2, t3, fx, fy, &plainLo, &plainHi);
+  const __m256i plain = _mm256_packus_epi16(plainLo, plainHi);
+  const __m256 fxf = _mm256_cvtepi32_ps(fx), fyf = _mm256_cvtepi32_ps(fy);
+  const __m256 ifx = _mm256_sub_ps(_mm256_set1_ps(256.0f), fxf), ify = _mm256_sub_ps(_mm256_set1_ps(256.0f), fyf);
+  const __m256 w0 = _mm256_andnot_ps(_mm256_castsi256_ps(k0), _mm256_mul_ps(ifx, ify));
+  const __m256 w1 = _mm256_andnot_ps(_mm256_castsi256_ps(k1), _mm256_mul_ps(fxf, ify));
+  const __m256 w2 = _mm256_andnot_ps(_mm256_castsi256_ps(k2), _mm256_mul_ps(ifx, fyf));
+  const __m256 w3 = _mm256_andnot_ps(_mm256_castsi256_ps(k3), _mm256_mul_ps(fxf, fyf));
+  const __m256 total = _mm256_add_ps(_mm256_add_ps(w0, w1), _mm256_add_ps(w2, w3));
+  const __m256i totalWhole = _mm256_cvttps_epi32(total);
+  const __m256 half = _mm256_cvtepi32_ps(_mm256_srli_epi32(totalWhole, 1));
+  const __m256 divisor = _mm256_max_ps(total, _mm256_set1_ps(1.0f));
+  const __m256 ws[4] = {w0, w1, w2, w3};
+  const __m256i ts[4] = {t0, t1, t2, t3};
+  const __m256i weighed = _mm256_or_si256(
+      _mm256_or_si256(_mm256_slli_epi32(WeighedMean8<16>(ts, ws, half, divisor), 16),
+                      _mm256_slli_epi32(WeighedMean8<8>(ts, ws, half, divisor), 8)),
+      WeighedMean8<0>(ts, ws, half, divisor));
+  const __m256i coverage = _mm256_srli_epi32(
+      _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(totalWhole, 8), totalWhole), _mm256_set1_epi32(32768)), 16);
+  const __m256i values = _mm256_set1_epi32(static_cast<int>(value));
+  const __m256i scaled = _mm256_cvttps_epi32(
+      _mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(coverage), _mm256_set1_ps(static_cast<float>(value))),
+                                  _mm256_set1_ps(127.0f)),
+                    _mm256_set1_ps(255.0f)));
+  const __m256i whole = _mm256_cmpeq_epi32(coverage, _mm256_set1_epi32(255));
+  const __m256i covered = Select8(whole, values, scaled);
+  const __m256i v = _mm256_andnot_si256(all, Select8(any, covered, values));
+  const __m256i colour = Select8(any, weighed, plain);
+  const __m256i vw = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
+  const __m256i vLo = _mm256_unpacklo_epi32(vw, vw), vHi = _mm256_unpackhi_epi32(vw, vw);
+  __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(colour, zero), vLo);
+  __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(colour, zero), vHi);
+  if (OP == OP_ADD) return _mm256_adds_epu8(dst, _mm256_packus_epi16(DivideBy255Wide(lo), DivideBy255Wide(hi)));
+  const __m256i most = _mm256_set1_epi16(255);   // a copy is a mix at the coverage
+  lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_sub_epi16(most, vLo)));
+  hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_sub_epi16(most, vHi)));
+  return _mm256_packus_epi16(DivideBy255Wide(lo), DivideBy255Wide(hi));
+}
+
 #endif
+
+// A filtered row of a stretched draw as FilteredStretchRow draws it, eight
+// pixels at a time where each reads two neighbouring columns.
+template <PixelOp OP, bool KEYED>
+WIDE_CODE void FilteredStretchRowWide(const Sampler& s, const uint32_t* top, const uint32_t* bottom,
+                                      const FilteredColumns& c, size_t first, size_t last, uint32_t fy, uint32_t* d,
+                                      uint32_t value) {
+  const size_t from = std::max(first, c.pairsFrom), to = std::min(last, c.pairsTo);
+  if (from >= to || to - from < 8) {
+    FilteredStretchRow<OP, KEYED>(s, top, bottom, c, first, last, fy, d, value);
+    return;
+  }
+  FilteredStretchRow<OP, KEYED>(s, top, bottom, c, first, from, fy, d, value);
+  const __m256i rgb = _mm256_set1_epi32(0xFFFFFF), keys = _mm256_set1_epi32(static_cast<int>(s.key));
+  const __m256i wy = _mm256_set1_epi32(static_cast<int>(fy));
+  size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    const uint32_t* at = reinterpret_cast<const uint32_t*>(c.left + i);   // columns are never negative
+    __m256i t0, t1, t2, t3;
+    PairsOf8(top, at, &t0, &t1);
+    PairsOf8(bottom, at, &t2, &t3);
+    t0 = _mm256_and_si256(t0, rgb);
+    t1 = _mm256_and_si256(t1, rgb);
+    t2 = _mm256_and_si256(t2, rgb);
+    t3 = _mm256_and_si256(t3, rgb);
+    const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weight + i));
+    uint32_t* out = d + (i - first);
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    __m256i allKey = _mm256_setzero_si256();
+    if (KEYED) {
+      const __m256i k0 = _mm256_cmpeq_epi32(t0, keys), k1 = _mm256_cmpeq_epi32(t1, keys);
+      const __m256i k2 = _mm256_cmpeq_epi32(t2, keys), k3 = _mm256_cmpeq_epi32(t3, keys);
+      const __m256i any = _mm256_or_si256(_mm256_or_si256(k0, k1), _mm256_or_si256(k2, k3));
+      allKey = _mm256_and_si256(_mm256_and_si256(k0, k1), _mm256_and_si256(k2, k3));
+      const uint32_t anyBits = static_cast<uint32_t>(_mm256_movemask_epi8(any));
+      const uint32_t allBits = static_cast<uint32_t>(_mm256_movemask_epi8(allKey));
+      if (allBits == 0xFFFFFFFFu) continue;
+      if (anyBits != allBits) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), FilteredMixed8<OP>(t0, t1, t2, t3, wx, wy, dst, value, keys));
+        continue;
+      }
+    }
+    __m256i lo, hi;
+    Filter8(t0, t1, t2, t3, wx, wy, &lo, &hi);
+    __m256i result = BlendWide<OP>(lo, hi, dst, value);
+    if (KEYED) result = Select8(allKey, dst, result);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+  }
+  FilteredStretchRow<OP, KEYED>(s, top, bottom, c, i, last, fy, d + (i - first), value);
+}
 
 // One row of a turned draw: the position in the picture of its first pixel
 // (16.16 texels, every pixel's inside the picture), where it is drawn, and
@@ -983,39 +1127,18 @@ WIDE_CODE void RotateRowsWide(const Sampler& s, const RowSpan* rows, size_t coun
         const uint32_t anyBits = static_cast<uint32_t>(_mm256_movemask_epi8(any));
         const uint32_t allBits = static_cast<uint32_t>(_mm256_movemask_epi8(allKey));
         if (allBits == 0xFFFFFFFFu) continue;
-        if (anyBits != allBits) {   // partly keyed samples: each half as the four-pixel code draws it
-          // A short last group is drawn into a copy, its lanes past the row then kept.
-          alignas(32) uint32_t staged[8];
-          uint32_t* const target = lanes < 8 ? staged : d + k;
-          const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
-          if (lanes < 8) _mm256_store_si256(reinterpret_cast<__m256i*>(staged), before);
-          for (int half = 0; half < (lanes > 4 ? 2 : 1); ++half) {
-            const __m128i hx = HalfOf8(fx, half), hy = HalfOf8(fy, half);
-            const __m128i h0 = HalfOf8(t0, half), h1 = HalfOf8(t1, half), h2 = HalfOf8(t2, half);
-            const __m128i h3 = HalfOf8(t3, half);
-            __m128i wxLo, wxHi, wyLo, wyHi;
-            SpreadWeights(hx, &wxLo, &wxHi);
-            SpreadWeights(hy, &wyLo, &wyHi);
-            if (!PutFiltered4<OP, KEYED>(h0, h1, h2, h3, wxLo, wxHi, wyLo, wyHi, target + 4 * half, value, s.key))
-              PutFilteredMixed4<OP>(h0, h1, h2, h3, hx, hy, wxLo, wxHi, wyLo, wyHi, target + 4 * half, value, s.key);
-          }
-          if (lanes < 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k),
-                                Select8(past, before, _mm256_load_si256(reinterpret_cast<const __m256i*>(staged))));
+        if (anyBits != allBits) {   // partly keyed samples; a short last group keeps its lanes past the row
+          const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k),
+                              Select8(past, dst, FilteredMixed8<OP>(t0, t1, t2, t3, fx, fy, dst, value, keys)));
           continue;
         }
       }
-      const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
-      const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
-      const __m256i wxLo = _mm256_unpacklo_epi32(wx, wx), wxHi = _mm256_unpackhi_epi32(wx, wx);
-      const __m256i wyLo = _mm256_unpacklo_epi32(wy, wy), wyHi = _mm256_unpackhi_epi32(wy, wy);
-      const __m256i upLo = Lerp16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(t1, zero), wxLo);
-      const __m256i upHi = Lerp16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(t1, zero), wxHi);
-      const __m256i downLo = Lerp16(_mm256_unpacklo_epi8(t2, zero), _mm256_unpacklo_epi8(t3, zero), wxLo);
-      const __m256i downHi = Lerp16(_mm256_unpackhi_epi8(t2, zero), _mm256_unpackhi_epi8(t3, zero), wxHi);
+      __m256i lo, hi;
+      Filter8(t0, t1, t2, t3, fx, fy, &lo, &hi);
       uint32_t* out = d + k;
       const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
-      __m256i result = BlendWide<OP>(Lerp16(upLo, downLo, wyLo), Lerp16(upHi, downHi, wyHi), dst, value);
+      __m256i result = BlendWide<OP>(lo, hi, dst, value);
       if (KEYED) result = Select8(allKey, dst, result);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Select8(past, dst, result));
     }
@@ -1725,7 +1848,11 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
     columnWeight.resize(count);
     for (size_t i = 0; i < count; ++i) columnWeight[i] = (static_cast<uint32_t>(us[i]) >> 8) & 0xFF;
     filteredRow = PickFilteredRow(sampler.keyed, op);
-    columns = FilteredColumns{firstColumn.data(), lastColumn.data(), columnWeight.data()};
+    size_t pairsFrom = 0;
+    while (pairsFrom < count && lastColumn[pairsFrom] != firstColumn[pairsFrom] + 1) ++pairsFrom;
+    size_t pairsTo = pairsFrom;
+    while (pairsTo < count && lastColumn[pairsTo] == firstColumn[pairsTo] + 1) ++pairsTo;
+    columns = FilteredColumns{firstColumn.data(), lastColumn.data(), columnWeight.data(), pairsFrom, pairsTo};
   }
   for (long y = cy1; y < cy2; ++y) {
     int32_t v = texel(y - by1, boxH, g.height, mirrorY);
@@ -1751,6 +1878,148 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
     }
   }
 }
+
+namespace {
+
+// What the rows of one turned draw share for finding their spans: a row's
+// first position is round((dudx * rx + dudy * ry + half) * 65536) on each axis.
+struct SpanSetUp {
+  double uAlongX, dudy, halfW;   // uAlongX is dudx * rx
+  double vAlongX, dvdy, halfH;
+  double centreY;
+  Step alongU, alongV;
+  int64_t limitU, limitV, lowU, highU, lowV, highV;   // the picture, and the box that draws when boxed
+  bool boxed;
+  long count;           // pixels from the left of the draw's box to its right
+  uint32_t* origin;     // the target's row 0 at the box's left
+  size_t stride;
+  long rowRest;         // from the box's left to the end of the target's row in its store
+};
+
+// Row py's span of pixels that sample the picture (and its box); false when none.
+bool FindRowSpan(const SpanSetUp& in, long py, int top, RowSpan* out) {
+  const double ry = py + 0.5 - in.centreY;
+  const int64_t u = RoundHalfAway((in.uAlongX + in.dudy * ry + in.halfW) * 65536.0);
+  const int64_t v = RoundHalfAway((in.vAlongX + in.dvdy * ry + in.halfH) * 65536.0);
+  long first = 0, last = in.count;
+  NarrowSpan(u, in.alongU, in.limitU, &first, &last);
+  NarrowSpan(v, in.alongV, in.limitV, &first, &last);
+  if (first >= last) return false;
+  DrawnPixels += static_cast<uint64_t>(last - first);
+  if (in.boxed) {
+    NarrowSpan(u - in.lowU, in.alongU, in.highU - in.lowU, &first, &last);
+    NarrowSpan(v - in.lowV, in.alongV, in.highV - in.lowV, &first, &last);
+    if (first >= last) return false;
+  }
+  uint32_t* row = in.origin + static_cast<size_t>(top + py) * in.stride;
+  *out = RowSpan{u + in.alongU.size * first, v + in.alongV.size * first, last - first, row + first, row + in.rowRest};
+  return true;
+}
+
+#if defined(GAME_WIDE_VECTORS)
+// floor(a / b) in four lanes for whole numbers |a| < 2^51, 0 < b < 2^50: the
+// estimate is within one of it and the products stay exact in doubles.
+WIDE_CODE inline __m256d FloorDiv4(__m256d a, double b, double inverse) {
+  const __m256d one = _mm256_set1_pd(1.0), divisor = _mm256_set1_pd(b);
+  __m256d q = _mm256_floor_pd(_mm256_mul_pd(a, _mm256_set1_pd(inverse)));
+  q = _mm256_sub_pd(q, _mm256_and_pd(_mm256_cmp_pd(_mm256_mul_pd(q, divisor), a, _CMP_GT_OQ), one));
+  return _mm256_add_pd(q, _mm256_and_pd(_mm256_cmp_pd(_mm256_mul_pd(_mm256_add_pd(q, one), divisor), a, _CMP_LE_OQ), one));
+}
+
+// NarrowSpan in four lanes (whole numbers in doubles).
+WIDE_CODE inline void NarrowSpan4(__m256d start, const Step& step, double limit, __m256d* first, __m256d* last) {
+  const __m256d one = _mm256_set1_pd(1.0), end = _mm256_sub_pd(_mm256_set1_pd(limit - 1.0), start);
+  const double b = static_cast<double>(step.size > 0 ? step.size : -step.size);
+  __m256d lowest, highest;
+  if (step.size > 0) {
+    lowest = FloorDiv4(start, b, step.inverse);
+    highest = FloorDiv4(end, b, step.inverse);
+  } else if (step.size < 0) {
+    lowest = FloorDiv4(end, b, step.inverse);
+    highest = FloorDiv4(start, b, step.inverse);
+  } else {   // outside at every step: nothing
+    const __m256d outside = _mm256_or_pd(_mm256_cmp_pd(start, _mm256_setzero_pd(), _CMP_LT_OQ),
+                                         _mm256_cmp_pd(start, _mm256_set1_pd(limit), _CMP_GE_OQ));
+    *last = _mm256_blendv_pd(*last, *first, outside);
+    return;
+  }
+  *first = _mm256_max_pd(*first, _mm256_sub_pd(_mm256_setzero_pd(), lowest));
+  *last = _mm256_min_pd(*last, _mm256_add_pd(highest, one));
+}
+
+// round half away from zero of whole-number-sized lanes below 2^50.
+WIDE_CODE inline __m256d RoundHalfAway4(__m256d x) {
+  const __m256d t = _mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m256d rest = _mm256_sub_pd(x, t), one = _mm256_set1_pd(1.0);
+  const __m256d up = _mm256_and_pd(_mm256_cmp_pd(rest, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+  const __m256d down = _mm256_and_pd(_mm256_cmp_pd(rest, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+  return _mm256_sub_pd(_mm256_add_pd(t, up), down);
+}
+
+// FindRowSpan for rows from py1 on, four at a time (the same steps in doubles,
+// whole numbers kept exact); rows whose positions are too large for that go
+// one by one. Returns the first row it left.
+WIDE_CODE long FindRowSpansWide(const SpanSetUp& in, long py1, long py2, int top, RowSpan* spans, size_t* rows) {
+  // Positions within a draw's box stay below 3 steps and the picture's size, so
+  // with steps below 2^46 they fit 2^50; the test of each group is a guard.
+  constexpr double NEAR = 1125899906842624.0;   // 2^50
+  const int64_t largestStep = std::max(std::abs(in.alongU.size), std::abs(in.alongV.size));
+  if (largestStep >= (int64_t{1} << 46)) return py1;
+  const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), nearLimit = _mm256_set1_pd(NEAR);
+  const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+  long py = py1;
+  for (; py + 4 <= py2; py += 4) {
+    const __m256d ry = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(py)), lanes),
+                                                   _mm256_set1_pd(0.5)),
+                                     _mm256_set1_pd(in.centreY));
+    const __m256d su = _mm256_mul_pd(
+        _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(in.uAlongX), _mm256_mul_pd(_mm256_set1_pd(in.dudy), ry)),
+                      _mm256_set1_pd(in.halfW)),
+        _mm256_set1_pd(65536.0));
+    const __m256d sv = _mm256_mul_pd(
+        _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(in.vAlongX), _mm256_mul_pd(_mm256_set1_pd(in.dvdy), ry)),
+                      _mm256_set1_pd(in.halfH)),
+        _mm256_set1_pd(65536.0));
+    const __m256d tooLarge = _mm256_or_pd(_mm256_cmp_pd(_mm256_and_pd(su, absMask), nearLimit, _CMP_NLT_UQ),
+                                          _mm256_cmp_pd(_mm256_and_pd(sv, absMask), nearLimit, _CMP_NLT_UQ));
+    if (_mm256_movemask_pd(tooLarge) != 0) {
+      for (long k = 0; k < 4; ++k) *rows += FindRowSpan(in, py + k, top, &spans[*rows]);
+      continue;
+    }
+    const __m256d u = RoundHalfAway4(su), v = RoundHalfAway4(sv);
+    __m256d first = _mm256_setzero_pd(), last = _mm256_set1_pd(static_cast<double>(in.count));
+    NarrowSpan4(u, in.alongU, static_cast<double>(in.limitU), &first, &last);
+    NarrowSpan4(v, in.alongV, static_cast<double>(in.limitV), &first, &last);
+    alignas(32) double firsts[4], lasts[4], boxFirsts[4], boxLasts[4], us[4], vs[4];
+    _mm256_store_pd(firsts, first);
+    _mm256_store_pd(lasts, last);
+    if (_mm256_movemask_pd(_mm256_cmp_pd(first, last, _CMP_LT_OQ)) == 0) continue;   // no row samples the picture
+    if (in.boxed) {
+      NarrowSpan4(_mm256_sub_pd(u, _mm256_set1_pd(static_cast<double>(in.lowU))), in.alongU,
+                  static_cast<double>(in.highU - in.lowU), &first, &last);
+      NarrowSpan4(_mm256_sub_pd(v, _mm256_set1_pd(static_cast<double>(in.lowV))), in.alongV,
+                  static_cast<double>(in.highV - in.lowV), &first, &last);
+    }
+    _mm256_store_pd(boxFirsts, first);
+    _mm256_store_pd(boxLasts, last);
+    _mm256_store_pd(us, u);
+    _mm256_store_pd(vs, v);
+    for (int k = 0; k < 4; ++k) {
+      if (!(firsts[k] < lasts[k])) continue;
+      DrawnPixels += static_cast<uint64_t>(lasts[k] - firsts[k]);
+      if (!(boxFirsts[k] < boxLasts[k])) continue;
+      const long f = static_cast<long>(boxFirsts[k]);
+      uint32_t* row = in.origin + static_cast<size_t>(top + py + k) * in.stride;
+      spans[(*rows)++] = RowSpan{static_cast<int64_t>(us[k]) + in.alongU.size * f,
+                                 static_cast<int64_t>(vs[k]) + in.alongV.size * f,
+                                 static_cast<long>(boxLasts[k]) - f, row + f, row + in.rowRest};
+    }
+  }
+  return py;
+}
+#endif
+
+}  // namespace
 
 // The graphic's centre at (centreX, centreY), scaled, turned clockwise on the
 // screen by angle radians, mirrored left to right first when turned.
@@ -1810,27 +2079,16 @@ void DrawGraphicRotated(int centreX, int centreY, double scale, double angle, in
   // does not wait on the drawing of the last. Kept between draws: no allocation per frame.
   static std::vector<RowSpan> spans;
   spans.resize(static_cast<size_t>(py2 - py1));
+  const SpanSetUp setUp{dudx * (px1 + 0.5 - centreX), dudy, g.width / 2.0, dvdx * (px1 + 0.5 - centreX), dvdy,
+                        g.height / 2.0, static_cast<double>(centreY), alongU, alongV, limitU, limitV, lowU, highU,
+                        lowV, highV, boxed, px2 - px1, dst.store->pixels.data() + dst.left + px1,
+                        static_cast<size_t>(dst.store->width), dst.store->width - dst.left - px1};
   size_t rows = 0;
-  uint32_t* const pixels = dst.store->pixels.data();
-  const size_t stride = static_cast<size_t>(dst.store->width);
-  const double rx = px1 + 0.5 - centreX;
-  for (long py = py1; py < py2; ++py) {
-    const double ry = py + 0.5 - centreY;
-    int64_t u = RoundHalfAway((dudx * rx + dudy * ry + g.width / 2.0) * 65536.0);
-    int64_t v = RoundHalfAway((dvdx * rx + dvdy * ry + g.height / 2.0) * 65536.0);
-    long first = 0, last = px2 - px1;
-    NarrowSpan(u, alongU, limitU, &first, &last);
-    NarrowSpan(v, alongV, limitV, &first, &last);
-    if (first >= last) continue;
-    DrawnPixels += static_cast<uint64_t>(last - first);
-    if (boxed) {
-      NarrowSpan(u - lowU, alongU, highU - lowU, &first, &last);
-      NarrowSpan(v - lowV, alongV, highV - lowV, &first, &last);
-      if (first >= last) continue;
-    }
-    uint32_t* row = pixels + static_cast<size_t>(dst.top + py) * stride + dst.left + px1;
-    spans[rows++] = RowSpan{u + stepU * first, v + stepV * first, last - first, row + first, row - dst.left - px1 + stride};
-  }
+  long py = py1;
+#if defined(GAME_WIDE_VECTORS)
+  if (WideVectors && !ReferenceDrawing) py = FindRowSpansWide(setUp, py1, py2, dst.top, spans.data(), &rows);
+#endif
+  for (; py < py2; ++py) rows += FindRowSpan(setUp, py, dst.top, &spans[rows]);
   drawRows(sampler, spans.data(), rows, stepU, stepV, value);
 }
 

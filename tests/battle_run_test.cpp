@@ -2,7 +2,8 @@
 // on the first battle stage won by player 1's low attacks against player 2 at
 // the wall, its automatic replay, the result panel's way to the settings
 // screen, the stage row stepped through the random entry and back, a round
-// started from there and won again, and the panel's rematch.
+// started from there and won again, and the panel's rematch; then the next
+// start banks the battle prize and watches the round's replay in the museum.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,7 +139,34 @@ TEST(BattleRun, ARoundToItsPanelTheSettingsScreenAnotherRoundAndTheRematch)
     EXPECT_EQ(Pair(rematch, "BattleWins"), (std::vector<long>{2, 0}));
     const long seconds = ReadDumpNumber(rematch, "BattlePlaySeconds");
     EXPECT_GT(seconds, 40);
-    EXPECT_EQ(ReadDumpNumber(rematch, "BattleModePrizeGold"), seconds / 10 * 10);
+    const long prize = ReadDumpNumber(rematch, "BattleModePrizeGold");
+    EXPECT_EQ(prize, seconds / 10 * 10);
+
+    // The next start: the main menu's prize box banks the prize when closed;
+    // then リプレイを見る and the automatic replay (rows "..", "[Battle]", "[Data]",
+    // the replay), played back as two players to the same knock-out, and back.
+    const std::string watch = Tap(20, "DOWN") + Tap(40, "Z") + Tap(110, "Z") +   // the box closed
+                              Tap(130, "UP") + Tap(134, "UP") + Tap(138, "UP") + Tap(142, "Z") +
+                              Tap(230, "DOWN") + Tap(234, "DOWN") + Tap(240, "Z") +
+                              Tap(244, "DOWN") + Tap(246, "DOWN") + Tap(248, "DOWN") + Tap(252, "ENTER");
+    ASSERT_EQ(folder.Run(watch, 1600, {105, 125, 253, 1400, 1599}), 0);
+    const std::string box = folder.Dump(105);
+    EXPECT_EQ(ReadDumpNumber(box, "ScreenMode"), SCREEN_MAIN_MENU);
+    EXPECT_EQ(ReadDumpNumber(box, "active", box.find("\"MessageBox\"")), 1);
+    EXPECT_EQ(ReadDumpNumber(folder.Dump(125), "Gold"), ReadDumpNumber(box, "Gold") + prize);
+    const std::string playback = folder.Dump(253), knockOut = folder.Dump(1400), back = folder.Dump(1599);
+    const long length = ReadDumpNumber(playback, "ReplayLength");
+    EXPECT_GT(length, 800);
+    EXPECT_EQ(ReadDumpNumber(playback, "GameType"), GAME_REPLAY);
+    EXPECT_EQ(ReadDumpNumber(playback, "PlayerCount"), 2);
+    EXPECT_EQ(ReadDumpNumber(playback, "BattleActive"), 1);
+    EXPECT_EQ(ReadDumpNumber(knockOut, "ScreenMode"), SCREEN_PLAY);
+    EXPECT_LT(ReadDumpNumber(knockOut, "ReplayTick"), length);
+    EXPECT_EQ(ReadDumpNumber(knockOut, "BattleRoundOver"), 1);
+    EXPECT_EQ(Pair(knockOut, "PlayerHp"), (std::vector<long>{100, 0}));
+    EXPECT_EQ(ReadDumpNumber(back, "ScreenMode"), SCREEN_MUSEUM);
+    EXPECT_EQ(ReadDumpNumber(back, "PlayerCount"), 1);
+    EXPECT_EQ(ReadDumpNumber(back, "BattleActive"), 0);
 }
 
 }  // namespace

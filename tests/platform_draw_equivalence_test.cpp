@@ -377,3 +377,89 @@ TEST_F(FastPathTest, StretchedDrawsMatchThePlainCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turned draws whose rows are found four at a time: tiny scales (steps near and
+// past what the four-row code takes), huge ones, centres far off every edge,
+// rows of one pixel. Both ways find the same rows: they count the same pixels.
+void DrawExtremeTurns(const std::vector<int>& p) {
+    Pictures = &p;
+    ForEachBlend([](const Blend&, int n) {
+      struct Case {
+        int x, y;
+        double scale, angle;
+      };
+      const Case cases[] = {
+          {320, 240, 1e-9, 0.4},       {100, 50, 1e-6, 0.0},        {600, 400, 0.002, 1.2},
+          {200, 100, 5e-10, 2.6},      {201, 101, 9.4e-10, 0.8},
+          {-900, 240, 30.0, 0.3},      {320, 1500, 40.0, 2.0},      {1700, -800, 60.0, 4.0},
+          {320, 240, 25.0, 1.5707963267948966}, {5, 475, 13.0, 3.141592653589793}, {320, 240, 0.05, -2.2},
+          {-2000000000, 240, 1e9, 0.7},
+      };
+      int k = 0;
+      for (const Case& c : cases) {   // each case with another picture at each blend
+        DrawGraphicRotated(c.x + n, c.y, c.scale, c.angle + 0.01 * n, (*Pictures)[(k + n) % Pictures->size()],
+                           (k + n) % 3 != 0, k % 2);
+        ++k;
+      }
+      // Steps of 49, 103 and -107, the picture's right edge some 450 pixels in:
+      // row ends fall on multiples of the step (360 to 512 of them) where 1 / step errs low.
+      const double steps[] = {49, 103, -107};
+      for (int i = 0; i < 3; ++i) {
+        const int picture = (*Pictures)[(n + i) % Pictures->size()];
+        int w = 0, h = 0;
+        GetGraphicSize(picture, &w, &h);
+        const double scale = 65536.0 / std::fabs(steps[i]);
+        DrawGraphicRotated(static_cast<int>(450 - w * scale / 2), 240, scale, steps[i] < 0 ? 3.1 : 0.03, picture,
+                           n % 3 != 0, i % 2);
+      }
+      // Row starts at exact halves of a step, on a picture without the key at its centre.
+      const int blended = Pictures->back();
+      DrawGraphicRotated(257 + n, 240, 65536.0, 0.0, blended, 1, 0);
+      DrawGraphicRotated(320, 100 + n, 65536.0, 0.0, blended, 0, 1);
+    });
+}
+
+TEST_F(FastPathTest, TurnedDrawsAtExtremeScalesMatchThePlainCode) {
+  // Every texel of its own colour: a sample moved by one step draws another colour.
+  const int shades = CreateEmptyGraphic(6, 6);
+  SetDrawTarget(shades);
+  for (int i = 0; i < 36; ++i) DrawRectangle(i % 6, i / 6, i % 6 + 1, i / 6 + 1, 0x102030u * (i + 1), 1);
+  SetDrawTarget(DRAW_TARGET_BACK);
+  pictures.push_back(shades);
+  ExpectSameAsReference("turned, extreme", DrawExtremeTurns);
+  if (!UseWideVectors(true)) return;   // no AVX2 on this processor
+  for (int filter = 0; filter < 2; ++filter) {
+    SetScalingFilter(filter);
+    uint64_t counted[2];
+    for (int wide = 0; wide < 2; ++wide) {
+      UseWideVectors(wide != 0);
+      const uint64_t before = GetDrawnPixelCount();
+      DrawExtremeTurns(pictures);
+      counted[wide] = GetDrawnPixelCount() - before;
+    }
+    EXPECT_EQ(counted[1], counted[0]) << (filter ? "bilinear" : "nearest");
+  }
+}
+
+// Stretched draws wide enough for eight-pixel groups, enlarged and shrunk,
+// mirrored, clipped at the left and right edges.
+TEST_F(FastPathTest, WideStretchedDrawsMatchThePlainCode) {
+  ExpectSameAsReference("stretched, wide", [](const std::vector<int>& p) {
+    Pictures = &p;
+    ForEachBlend([](const Blend&, int n) {
+      struct Box {
+        int x1, y1, x2, y2;
+      };
+      const Box boxes[] = {{-37, 10, 203, 170}, {640 + 41, 200, 450, 330}, {100, 300, 117, 460},
+                           {300, 479, 640, 330}, {-5, 400, 6, 470},       {250, 20, 261, 0}};
+      for (size_t i = 0; i < Pictures->size(); ++i)
+        for (const Box& b : boxes)
+          DrawGraphicStretched(b.x1 + n, b.y1 + static_cast<int>(i), b.x2 + n, b.y2, (*Pictures)[i],
+                               (n + static_cast<int>(i)) % 3 != 0);
+    });
+  });
+}
+
+}  // namespace

@@ -119,11 +119,12 @@ inline std::vector<uint8_t> MakeWanderScript(int ticks, uint32_t seed)
 }
 
 // Frames of play, hashing after every logged tick: live play (with a script)
-// until the log holds `ticks` ticks or the stage is left, playback until it ends.
-inline std::vector<uint64_t> RunHashedFrames(int ticks, const std::vector<uint8_t>* script)
+// until the log holds `ticks` ticks or the stage is left, playback until it ends
+// (or `maxFrames` frames have run).
+inline std::vector<uint64_t> RunHashedFrames(int ticks, const std::vector<uint8_t>* script, int maxFrames = 3000)
 {
     std::vector<uint64_t> hashes;
-    for (int frame = 0; frame < 3000 && TransitionState == TRANSITION_NONE; ++frame) {
+    for (int frame = 0; frame < maxFrames && TransitionState == TRANSITION_NONE; ++frame) {
         if (script != nullptr && ReplayTick >= ticks) break;
         for (SubStepIndex = 0; SubStepIndex < SubStepsPerFrame; SubStepIndex++) {
             const int tick = ReplayTick;

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -41,7 +42,8 @@ inline void ExpectReplayFilePlaysBack(const std::string& path, const std::vector
         StartLoadedReplay();
         SubStepsPerFrame = subSteps;
         TransitionState = TRANSITION_NONE;
-        const std::vector<uint64_t> back = RunHashedFrames(ticks, nullptr);
+        // A run longer than the usual frame budget at 1x gets the frames it needs.
+        const std::vector<uint64_t> back = RunHashedFrames(ticks, nullptr, std::max(3000, ticks + 1000));
         ExpectSamePlayback(back, live);
 
         // The log's end returns to the museum with the player's settings.
