@@ -463,3 +463,45 @@ TEST_F(FastPathTest, WideStretchedDrawsMatchThePlainCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pair of filter weights with every pattern of keyed texels: a 2 x 2
+// picture enlarged to 512 x 512 samples between its texels at all 256 x 256
+// weights in the middle of the box. Partly keyed samples are weighed, divided
+// and blended exactly as the plain code does.
+TEST_F(FastPathTest, PartlyKeyedSamplesAtEveryWeightMatchThePlainCode) {
+  SetScalingFilter(1);
+  // The third set's channels hold means whose float estimate overshoots, with texel 2 or 3 keyed.
+  const uint32_t colourSets[3][4] = {{0xFFFFFF, 0x010101, 0x80FF01, 0xFE00FE},
+                                     {0x7F7F7F, 0x0000FF, 0xFF0000, 0x00FF00},
+                                     {0xE5FAFE, 0xAEA0E9, 0x1438A7, 0x36227B}};
+  const Blend blends[] = {{BLEND_NONE, 0}, {BLEND_ALPHA, 100}, {BLEND_ADD, 200}};
+  const int picture = CreateEmptyGraphic(2, 2);
+  std::vector<uint32_t> reference(SCREEN_WIDTH * SCREEN_HEIGHT), fast(SCREEN_WIDTH * SCREEN_HEIGHT);
+  for (int keys = 0; keys < 16; ++keys)
+    for (const auto& colours : colourSets) {
+      SetDrawTarget(picture);
+      SetBlendMode(BLEND_NONE, 0);
+      for (int i = 0; i < 4; ++i) DrawRectangle(i % 2, i / 2, i % 2 + 1, i / 2 + 1, keys >> i & 1 ? 0 : colours[i], 1);
+      SetDrawTarget(DRAW_TARGET_BACK);
+      for (const Blend& b : blends) {
+        for (int pass = 0; pass < 2; ++pass) {
+          UseReferenceDrawing(pass == 0);
+          Backdrop();
+          SetBlendMode(b.mode, b.value);
+          DrawGraphicStretched(0, 0, 512, 512, picture, 1);
+          DrawGraphicRotated(576, 240, 128.0, 0.0001, picture, 1, 0);   // the turned rows' weights
+          ReadDrawTargetPixels(pass == 0 ? reference.data() : fast.data());
+          UseReferenceDrawing(false);
+        }
+        size_t differ = 0;
+        while (differ < fast.size() && fast[differ] == reference[differ]) ++differ;
+        ASSERT_EQ(differ, fast.size()) << "keyed texels " << keys << ", blend " << b.mode << " " << b.value
+                                       << ": first difference at (" << differ % SCREEN_WIDTH << ", "
+                                       << differ / SCREEN_WIDTH << ")";
+      }
+    }
+}
+
+}  // namespace
