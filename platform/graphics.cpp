@@ -1801,6 +1801,47 @@ void DrawGraphicPart(int x, int y, int srcX, int srcY, int width, int height, in
   BlitRect(*g, x, y, srcX, srcY, width, height, transparent != 0, turn != 0);
 }
 
+namespace {
+
+// Texel coordinates of box pixels' centres, (i + 0.5) * size / box - 0.5 in 16.16,
+// that is ((2i + 1) * size * 65536) / (2 * box) - 32768, for i = first, first + 1,
+// ... (counting down from the far end when mirrored), each from the last by its
+// quotient and remainder instead of a division.
+class TexelWalk {
+ public:
+  TexelWalk(long first, long box, int size, bool mirror) : down_(mirror), divisor_(2 * static_cast<int64_t>(box)) {
+    const int64_t i = mirror ? box - 1 - first : first, unit = static_cast<int64_t>(size) * 65536;
+    quotient_ = (2 * i + 1) * unit / divisor_;
+    remainder_ = (2 * i + 1) * unit % divisor_;
+    stepQuotient_ = 2 * unit / divisor_;
+    stepRemainder_ = 2 * unit % divisor_;
+  }
+  int32_t Value() const { return static_cast<int32_t>(quotient_ - 32768); }
+  void Next() {
+    if (!down_) {
+      quotient_ += stepQuotient_;
+      remainder_ += stepRemainder_;
+      if (remainder_ >= divisor_) {
+        ++quotient_;
+        remainder_ -= divisor_;
+      }
+    } else {
+      quotient_ -= stepQuotient_;
+      remainder_ -= stepRemainder_;
+      if (remainder_ < 0) {
+        --quotient_;
+        remainder_ += divisor_;
+      }
+    }
+  }
+
+ private:
+  bool down_;
+  int64_t divisor_, quotient_, remainder_, stepQuotient_, stepRemainder_;
+};
+
+}  // namespace
+
 // The whole graphic into the box (x1, y1)-(x2, y2), ends exclusive; a box given
 // right to left or bottom to top mirrors the picture.
 void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
@@ -1823,11 +1864,6 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   long cx1 = std::max<long>(bx1, 0), cx2 = std::min<long>(bx2, dst.width);
   long cy1 = std::max<long>(by1, 0), cy2 = std::min<long>(by2, dst.height);
   if (cx1 >= cx2 || cy1 >= cy2) return;
-  // Texel coordinate of a box pixel's centre: (i + 0.5) * size / box - 0.5, in 16.16.
-  auto texel = [](long i, long box, int size, bool mirror) {
-    if (mirror) i = box - 1 - i;
-    return static_cast<int32_t>(((2 * i + 1) * static_cast<int64_t>(size) * 65536) / (2 * box) - 32768);
-  };
   // Kept between draws: no allocation per frame.
   static std::vector<int32_t> us;
   static std::vector<int> firstColumn, lastColumn, opaqueFirst, opaqueLast;
@@ -1835,7 +1871,8 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   const size_t count = static_cast<size_t>(cx2 - cx1);
   DrawnPixels += static_cast<uint64_t>(count) * (cy2 - cy1);
   us.resize(count);
-  for (long x = cx1; x < cx2; ++x) us[x - cx1] = texel(x - bx1, boxW, g.width, mirrorX);
+  TexelWalk across(cx1 - bx1, boxW, g.width, mirrorX);
+  for (size_t i = 0; i < count; ++i, across.Next()) us[i] = across.Value();
   const Sampler sampler = MakeSampler(g, transparent != 0);
   StretchRowFunction row = PickStretchRow(sampler, op);
   // An enlarged keyed picture: boxes of the target whose samples read only the
@@ -1868,8 +1905,9 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
     while (pairsTo < count && lastColumn[pairsTo] == firstColumn[pairsTo] + 1) ++pairsTo;
     columns = FilteredColumns{firstColumn.data(), lastColumn.data(), columnWeight.data(), pairsFrom, pairsTo};
   }
-  for (long y = cy1; y < cy2; ++y) {
-    int32_t v = texel(y - by1, boxH, g.height, mirrorY);
+  TexelWalk down(cy1 - by1, boxH, g.height, mirrorY);
+  for (long y = cy1; y < cy2; ++y, down.Next()) {
+    const int32_t v = down.Value();
     size_t first = 0, last = count;
     if (skipKey) {
       int top, bottom;

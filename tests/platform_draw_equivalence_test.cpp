@@ -505,3 +505,43 @@ TEST_F(FastPathTest, PartlyKeyedSamplesAtEveryWeightMatchThePlainCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box given right to left or bottom to top draws the picture's mirror image:
+// pixel for pixel the flip of the same box given the usual way.
+TEST_F(DrawEquivalenceTest, MirroredStretchedDrawsAreExactFlips) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{113, 71}, {23, 17}, {1, 40}, {40, 1}, {74, 58}};
+  std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+  for (int filter = 0; filter < 2; ++filter)
+    for (const Size& size : sizes)
+      for (int flip = 1; flip < 4; ++flip) {   // 1 across, 2 down, 3 both
+        SetScalingFilter(filter);
+        SetBlendMode(BLEND_NONE, 0);
+        ClearDrawTarget();
+        DrawGraphicStretched(0, 0, size.w, size.h, odd, 0);
+        const int x = 300, y = 200;
+        if (flip & 1) {
+          if (flip & 2) {
+            DrawGraphicStretched(x + size.w, y + size.h, x, y, odd, 0);
+          } else {
+            DrawGraphicStretched(x + size.w, y, x, y + size.h, odd, 0);
+          }
+        } else {
+          DrawGraphicStretched(x, y + size.h, x + size.w, y, odd, 0);
+        }
+        ReadDrawTargetPixels(pixels.data());
+        int wrong = 0;
+        for (int j = 0; j < size.h; ++j)
+          for (int i = 0; i < size.w; ++i) {
+            const int fi = flip & 1 ? size.w - 1 - i : i, fj = flip & 2 ? size.h - 1 - j : j;
+            wrong += pixels[j * SCREEN_WIDTH + i] != pixels[(y + fj) * SCREEN_WIDTH + x + fi];
+          }
+        EXPECT_EQ(wrong, 0) << size.w << " x " << size.h << ", flip " << flip << (filter ? ", bilinear" : ", nearest");
+      }
+}
+
+}  // namespace
