@@ -11,6 +11,7 @@
 #include "enemies/direction.h"
 #include "enemies/enemy_pool.h"
 #include "play/field.h"
+#include "play/pickups.h"
 #include "play/play_input.h"
 #include "play/player.h"
 #include "shell/frame_loop.h"
@@ -61,6 +62,7 @@ private:
     bool wasAirborne_ = false;
     int lastCell_ = -1;
     int stuck_ = 0;
+    int lastLives_ = 99;
 
     uint32_t Next()
     {
@@ -75,8 +77,10 @@ private:
         for (const EnemySlot& e : Enemies) {
             if (e.Active != 1 || e.Inert || e.FreezeTimer >= 1 || e.Shown != 1) continue;
             const EnemyKind& k = EnemyKinds[e.Kind];
-            if (k.NoContact) continue;
             const int dx = e.X - p.x;
+            // A gun that does not touch still fires at a player in front of it.
+            const bool gun = k.Category == ENEMY_CAT_TURRET || k.Category == ENEMY_CAT_GUNNER;
+            if (k.NoContact && !(gun && e.Direction == (dx > 0 ? DIR_LEFT : DIR_RIGHT))) continue;
             if (std::abs(dx) > 56 || e.Y - k.Height > p.y + 8 || e.Y < p.y - 30) continue;
             return dx >= 0 ? 1 : -1;
         }
@@ -149,7 +153,14 @@ private:
     }
     bool Buildable(int c, int r) const
     {
-        return Free(c, r) && Tile(c, r) == TILE_EMPTY && !EnemyIn(c, r) && !PartnerIn(c, r);
+        return Free(c, r) && Tile(c, r) == TILE_EMPTY && !EnemyIn(c, r) && !PartnerIn(c, r) && !PickupIn(c, r);
+    }
+    // A pickup on show refuses a block in its cell.
+    static bool PickupIn(int c, int r)
+    {
+        for (const PickupSlot& k : Pickups)
+            if (k.active == 1 && k.hidden == 0 && (k.x >> 5) == c && (k.y >> 5) == r) return true;
+        return false;
     }
     // A living partner in the cell refuses a block there.
     bool PartnerIn(int c, int r) const
@@ -187,6 +198,14 @@ private:
     }
     // An enemy in the way costs a likely hit (a frozen one blocks the body).
     static int Risk(int c, int r) { return EnemyIn(c, r) != 0 ? 12 : 0; }
+
+    // Cells over column c of row r that a climb could pass, up to the top.
+    int OpenAbove(int c, int r) const
+    {
+        int n = 0;
+        while (r - n - 1 >= 0 && Passable(c, r - n - 1)) ++n;
+        return n;
+    }
 
     // Where a walk into column c of row r ends: the row of the floor it falls
     // to, or -1 when it falls out of the field.
@@ -249,7 +268,18 @@ private:
                 (best < 0 || i / FIELD_COLUMNS < best / FIELD_COLUMNS ||
                  (i / FIELD_COLUMNS == best / FIELD_COLUMNS && cost[i] < cost[best])))
                 best = i;
-        if (best < 0 || best / FIELD_COLUMNS >= r) return false;   // nothing higher in reach
+        if (best >= 0 && best / FIELD_COLUMNS >= r) {
+            // Nothing higher in reach: along the row to the place with the most
+            // open cells over it, where the next rows may open a way.
+            best = -1;
+            int bestOpen = OpenAbove(c, r);
+            for (int i = 0; i < N; ++i) {
+                if (i == start || cost[i] >= (1 << 30) || i / FIELD_COLUMNS > r) continue;
+                const int open = OpenAbove(i % FIELD_COLUMNS, i / FIELD_COLUMNS);
+                if (open > bestOpen) best = i, bestOpen = open;
+            }
+        }
+        if (best < 0) return false;
         *move = static_cast<Move>(firstMove[best]);
         *side = firstSide[best];
         *walk = firstWalk[best];
@@ -268,15 +298,20 @@ private:
         // A block between the player and a gun that faces it along the row.
         const int gun = GunSide(c, r);
         if (gun != 0 && Buildable(c + gun, r)) return StartMove(MOVE_SHIELD, gun);
+        const bool underFire = gun != 0;
         Move move = MOVE_CLIMB;
         int side = 1;
         bool walk = false;
-        // With nothing higher in reach, wait for the field to change.
-        if (!PlanFirstMove(c, r, &move, &side, &walk)) {
+        // With nothing higher in reach, wait for the field to change, unless
+        // something hurts the player where it waits.
+        const bool hurt = p.lives < lastLives_ || underFire;
+        lastLives_ = p.lives;
+        const bool planned = PlanFirstMove(c, r, &move, &side, &walk);
+        if (!planned && !hurt) {
             --stuck_;
             return 0;
         }
-        if (stuck_ >= 8) {
+        if (stuck_ >= 8 || !planned) {
             // The plan keeps failing here: a step to a random side.
             side = (Next() & 1) ? 1 : -1;
             if (!InShaft(c + side)) side = -side;

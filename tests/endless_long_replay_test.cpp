@@ -27,8 +27,8 @@ struct LongRun {
     const char* name;
     int variant;
     int players;
-    bool secondClimbs;   // else player 2 stands still (and is crushed first)
-    uint32_t seed;
+    bool secondClimbs;       // else player 2 stands still (and is crushed first)
+    uint32_t seeds[4];       // tried in turn until a climb gets past the rebuild
 };
 
 class EndlessLongRun : public GameGlobalsTest, public testing::WithParamInterface<LongRun> {
@@ -42,18 +42,18 @@ protected:
 
     // The run from the intro to its game over (the replay prompt), the hash of
     // every logged tick.
-    std::vector<uint64_t> Record(const LongRun& run)
+    std::vector<uint64_t> Record(const LongRun& run, uint32_t seed)
     {
         EnsurePlayKit();
-        SeedRandom(run.seed * 77);
+        SeedRandom(seed * 77);
         PlayerCount = static_cast<uint8_t>(run.players);
         EndlessVariant = run.variant;
         SubStepsPerFrame = 1;
         LoadEndlessStage();
         EXPECT_EQ(GameType, GAME_ENDLESS);
         TransitionState = TRANSITION_NONE;
-        ClimbingBot bots[2] = {ClimbingBot(0, 1, run.seed),
-                               ClimbingBot(1, EndlessSharedField ? 1 : 1 + ENDLESS_SECOND_SHAFT, run.seed + 9)};
+        ClimbingBot bots[2] = {ClimbingBot(0, 1, seed),
+                               ClimbingBot(1, EndlessSharedField ? 1 : 1 + ENDLESS_SECOND_SHAFT, seed + 9)};
         if (!run.secondClimbs) bots[1].Stop();
         std::vector<uint64_t> hashes;
         for (int frame = 0; frame < 20000 && TransitionState == TRANSITION_NONE && ReplayPromptPending == 0; ++frame) {
@@ -82,9 +82,16 @@ TEST_P(EndlessLongRun, PlaysBackTickForTickPastTheItemPatternsRebuild)
 {
     const LongRun& run = GetParam();
     path = TestProgramPath((std::string("endless_long_") + run.name + ".qxrp").c_str());
-    const std::vector<uint64_t> live = Record(run);
+    // A climber is no perfect player: a run that ends early is tried again with
+    // the next seed, each from the program-start globals.
+    std::vector<uint64_t> live;
+    for (uint32_t seed : run.seeds) {
+        ResetGameGlobals();
+        live = Record(run, seed);
+        if (EndlessRowLogIndex >= ROWS_WANTED) break;
+    }
     // The climb really passed the rebuild, and the run ended in its game over.
-    ASSERT_GE(EndlessRowLogIndex, ROWS_WANTED) << "the climb ended early";
+    ASSERT_GE(EndlessRowLogIndex, ROWS_WANTED) << "every climb ended early";
     ASSERT_GT(EndlessRowLogIndex, ENDLESS_PATTERN_ROWS);
     ASSERT_EQ(EndlessItemLogIndex, EndlessRowLogIndex);
     ASSERT_GT(SpawnLogIndex, 10);
@@ -102,9 +109,12 @@ TEST_P(EndlessLongRun, PlaysBackTickForTickPastTheItemPatternsRebuild)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, EndlessLongRun,
-                         testing::Values(LongRun{"Standard", 0, 1, false, 5}, LongRun{"HighSpeed", 1, 1, false, 9},
-                                         LongRun{"BlitzStorm", 2, 1, false, 36}, LongRun{"Chaos", 3, 1, false, 30},
-                                         LongRun{"TwoShafts", 1, 2, true, 5}, LongRun{"SharedShaft", 7, 2, false, 7}),
+                         testing::Values(LongRun{"Standard", 0, 1, false, {9, 13, 14, 18}},
+                                         LongRun{"HighSpeed", 1, 1, false, {2, 6, 7, 9}},
+                                         LongRun{"BlitzStorm", 2, 1, false, {2, 6, 10, 11}},
+                                         LongRun{"Chaos", 3, 1, false, {1, 8, 11, 19}},
+                                         LongRun{"TwoShafts", 1, 2, true, {10, 23, 2, 6}},
+                                         LongRun{"SharedShaft", 7, 2, false, {3, 7, 8, 11}}),
                          [](const testing::TestParamInfo<LongRun>& info) { return std::string(info.param.name); });
 
 }  // namespace
