@@ -165,8 +165,9 @@ protected:
     void TearDown() override
     {
         ClearInjectedInput();
+        // The knock-out saves its automatic replay in the program folder (a UTF-8 name on disk).
         for (const std::string& p : {path, path + ".changed", TestProgramPath("QX_SaveData.sav"),
-                                     TestProgramPath("リプレイ自動保存.qxrp")})
+                                     TestProgramPath(reinterpret_cast<const char*>(u8"リプレイ自動保存.qxrp"))})
             std::remove(p.c_str());
         TransitionState = TRANSITION_NONE;
         SubStepsPerFrame = 1;

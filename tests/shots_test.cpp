@@ -275,6 +275,16 @@ TEST_F(ShotHits, ABattleSparesOnlyTheShootingPlayerAndColoursOnlyPlayerTwosShots
             EXPECT_EQ(Shots[0].Animation, c.secondColours ? secondAnimations[a] : a) << "animation " << a;
         }
     }
+    // On an enemy even player 2's shot shows the common spark.
+    ClearShots();
+    BattleActive = 1;
+    const int e = PlaceEnemy(300, 200);
+    const int sparks = countEffects(SPARK), sparksP2 = countEffects(SPARK_P2);
+    SpawnShot(0, SPARK_KIND, 300, 190, DIR_UP, SHOT_OWNER_PLAYER, 1, 0);
+    UpdateShots();
+    EXPECT_FALSE(Enemies[e].Active);
+    EXPECT_EQ(countEffects(SPARK) - sparks, 1);
+    EXPECT_EQ(countEffects(SPARK_P2) - sparksP2, 0);
     BattleActive = 0;
 }
 
