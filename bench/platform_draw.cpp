@@ -3,8 +3,9 @@
 // ratios hold on a busy machine): per pixel for keyed translucent blits and
 // filtered turned and stretched draws, per frame (medians) for a busy frame of
 // sprites, kit-font strings and the present, and the wipe's worst frame.
-// Usage: bench_platform_draw [FRAMES [FIGURE]], FIGURE one of blit, add, turned,
-// turned-add, stretched, wipe, frame to measure only that one (for a profiler).
+// Usage: bench_platform_draw [FRAMES [FIGURE [wide]]], FIGURE one of blit, add, turned,
+// turned-add, stretched, wipe, frame to measure only that one (for a profiler);
+// wide skips the frames drawn without the AVX2 code.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,12 +38,14 @@ struct Figure {
 // Median CPU time of one frame of the step and the pixels it covers; each
 // frame is drawn again without the AVX2 code for Narrow, so the two are
 // compared under the same load (when the processor has AVX2).
+bool WideOnly = false;
+
 template <typename Step>
 Figure MeasureFrames(int frames, Step step) {
   std::vector<double> ms, narrowMs;
   uint64_t pixels = 0;
   for (int frame = 0; frame < frames; ++frame) {
-    for (int wide = 1; wide >= 0; --wide) {
+    for (int wide = 1; wide >= (WideOnly ? 1 : 0); --wide) {
       UseWideVectors(wide != 0);
       const uint64_t before = GetDrawnPixelCount();
       const double start = ReadCpuMilliseconds();
@@ -115,6 +118,7 @@ void PrintFrame(const char* what, Figure f, double copyNs, double goalMs) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 300;
   const char* only = argc > 2 ? argv[2] : nullptr;
+  WideOnly = argc > 3 && std::strcmp(argv[3], "wide") == 0;
   // Figures not asked for run one frame only.
   auto framesOf = [&](const char* figure) { return only == nullptr || std::strcmp(only, figure) == 0 ? frames : 1; };
   UseHeadlessPlatform(true);

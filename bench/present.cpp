@@ -2,7 +2,8 @@
 // (the window surface, SDL's renderer on each driver), windowed and on the
 // whole desktop: CPU time of the process per presented frame (every thread, so
 // a software OpenGL's own threads count) and the share of a core it takes at
-// 60 frames a second, paced as the game paces itself. Needs a display: run it
+// 60 frames a second, paced as the game paces itself; then how fast frames go
+// out unpaced (near the refresh rate only where presenting waits for it). Needs a display: run it
 // under a plain X server, e.g. `xvfb-run -s "-screen 0 1920x1080x24" bench_present`.
 // Usage: bench_present [FRAMES]
 #include <time.h>
@@ -34,12 +35,13 @@ struct Measured {
     bool started;
     double cpuPerFrame;   // ms
     double share;         // of one core at 60 frames a second, in %
+    double unpacedRate;   // frames a second presented back to back: near the refresh when presenting waits for it
 };
 
 Measured MeasurePath(const char* path, int windowed, int frames, bool still) {
     setenv("MERROWBRIGHT_PRESENT", path, 1);
     ChangeWindowMode(windowed);
-    Measured m{false, 0, 0};
+    Measured m{false, 0, 0, 0};
     if (InitKit() != 0) return m;
     m.started = true;
     // Let the window appear and settle at its size.
@@ -62,6 +64,14 @@ Measured MeasurePath(const char* path, int windowed, int frames, bool still) {
     const double cpu = ReadCpuMilliseconds() - cpuStart, wall = ReadWallMilliseconds() - wallStart;
     m.cpuPerFrame = cpu / frames;
     m.share = 100.0 * cpu / wall;
+    // Unpaced: whether the present itself waits for the display.
+    const double unpacedStart = ReadWallMilliseconds();
+    for (int i = 0; i < 120; ++i) {
+        ProcessMessage();
+        DrawTestFrame(still ? 0 : i);
+        FlipScreen();
+    }
+    m.unpacedRate = 120 * 1000.0 / (ReadWallMilliseconds() - unpacedStart);
     EndKit();
     return m;
 }
@@ -86,8 +96,8 @@ int main(int argc, char** argv) {
                     std::printf("  %-10s %-11s did not start\n", path, windowed ? "windowed" : "full screen");
                     continue;
                 }
-                std::printf("  %-10s %-11s %7.3f ms CPU a frame, %5.1f %% of a core\n", path,
-                            windowed ? "windowed" : "full screen", m.cpuPerFrame, m.share);
+                std::printf("  %-10s %-11s %7.3f ms CPU a frame, %5.1f %% of a core; unpaced %6.0f frames a second\n",
+                            path, windowed ? "windowed" : "full screen", m.cpuPerFrame, m.share, m.unpacedRate);
             }
         }
     }

@@ -756,15 +756,27 @@ WIDE_CODE inline void Filter8(__m256i t0, __m256i t1, __m256i t2, __m256i t3, __
   *hi = Lerp16(upHi, downHi, wyHi);
 }
 
-// One channel's weighted mean of four texels, rounded: (sum + half) / divisor.
+// One channel's weighted mean of four texels, rounded: floor((sum + half) / divisor),
+// both whole numbers below 2^24 held exactly in floats. The quotient through the
+// reciprocal is within one of it and corrected in integers.
 template <int SHIFT>
-WIDE_CODE inline __m256i WeighedMean8(const __m256i* t, const __m256* w, __m256 half, __m256 divisor) {
+WIDE_CODE inline __m256i WeighedMean8(__m256i t0, __m256i t1, __m256i t2, __m256i t3, __m256 w0, __m256 w1, __m256 w2,
+                                      __m256 w3, __m256 half, __m256 reciprocal, __m256i divisor) {
   const __m256i low8 = _mm256_set1_epi32(0xFF);
-  __m256 c[4];
-  for (int i = 0; i < 4; ++i) c[i] = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(t[i], SHIFT), low8));
-  const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(c[0], w[0]), _mm256_mul_ps(c[1], w[1])),
-                                   _mm256_add_ps(_mm256_mul_ps(c[2], w[2]), _mm256_mul_ps(c[3], w[3])));
-  return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(sum, half), divisor));
+  auto channel = [low8](__m256i t) WIDE_CODE {
+    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(t, SHIFT), low8));
+  };
+  const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(channel(t0), w0), _mm256_mul_ps(channel(t1), w1)),
+                                   _mm256_add_ps(_mm256_mul_ps(channel(t2), w2), _mm256_mul_ps(channel(t3), w3)));
+  const __m256 dividend = _mm256_add_ps(sum, half);
+  const __m256i whole = _mm256_cvttps_epi32(dividend);
+  __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(dividend, reciprocal));
+  __m256i product = _mm256_mullo_epi32(q, divisor);
+  const __m256i over = _mm256_cmpgt_epi32(product, whole);
+  q = _mm256_add_epi32(q, over);
+  product = _mm256_sub_epi32(product, _mm256_and_si256(over, divisor));
+  const __m256i notUnder = _mm256_cmpgt_epi32(_mm256_add_epi32(product, divisor), whole);
+  return _mm256_add_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), notUnder);   // one more unless that overshoots
 }
 
 // Eight filtered samples of which some are partly keyed, over dst: lane for
@@ -789,20 +801,22 @@ WIDE_CODE inline __m256i FilteredMixed8(__m256i t0, __m256i t1, __m256i t2, __m2
   const __m256 total = _mm256_add_ps(_mm256_add_ps(w0, w1), _mm256_add_ps(w2, w3));
   const __m256i totalWhole = _mm256_cvttps_epi32(total);
   const __m256 half = _mm256_cvtepi32_ps(_mm256_srli_epi32(totalWhole, 1));
-  const __m256 divisor = _mm256_max_ps(total, _mm256_set1_ps(1.0f));
-  const __m256 ws[4] = {w0, w1, w2, w3};
-  const __m256i ts[4] = {t0, t1, t2, t3};
+  const __m256 divisor = _mm256_max_ps(total, _mm256_set1_ps(1.0f));   // a lane weighing nothing draws nothing
+  const __m256 reciprocal = _mm256_div_ps(_mm256_set1_ps(1.0f), divisor);
+  const __m256i divisorWhole = _mm256_cvttps_epi32(divisor);
   const __m256i weighed = _mm256_or_si256(
-      _mm256_or_si256(_mm256_slli_epi32(WeighedMean8<16>(ts, ws, half, divisor), 16),
-                      _mm256_slli_epi32(WeighedMean8<8>(ts, ws, half, divisor), 8)),
-      WeighedMean8<0>(ts, ws, half, divisor));
+      _mm256_or_si256(
+          _mm256_slli_epi32(WeighedMean8<16>(t0, t1, t2, t3, w0, w1, w2, w3, half, reciprocal, divisorWhole), 16),
+          _mm256_slli_epi32(WeighedMean8<8>(t0, t1, t2, t3, w0, w1, w2, w3, half, reciprocal, divisorWhole), 8)),
+      WeighedMean8<0>(t0, t1, t2, t3, w0, w1, w2, w3, half, reciprocal, divisorWhole));
   const __m256i coverage = _mm256_srli_epi32(
       _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(totalWhole, 8), totalWhole), _mm256_set1_epi32(32768)), 16);
   const __m256i values = _mm256_set1_epi32(static_cast<int>(value));
-  const __m256i scaled = _mm256_cvttps_epi32(
-      _mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(coverage), _mm256_set1_ps(static_cast<float>(value))),
-                                  _mm256_set1_ps(127.0f)),
-                    _mm256_set1_ps(255.0f)));
+  // floor((coverage * value + 127) / 255), exact below 2^16 as (x * 0x8081) >> 23
+  const __m256i scaled = _mm256_srli_epi32(
+      _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(coverage, values), _mm256_set1_epi32(127)),
+                         _mm256_set1_epi32(0x8081)),
+      23);
   const __m256i whole = _mm256_cmpeq_epi32(coverage, _mm256_set1_epi32(255));
   const __m256i covered = Select8(whole, values, scaled);
   const __m256i v = _mm256_andnot_si256(all, Select8(any, covered, values));
@@ -1787,6 +1801,47 @@ void DrawGraphicPart(int x, int y, int srcX, int srcY, int width, int height, in
   BlitRect(*g, x, y, srcX, srcY, width, height, transparent != 0, turn != 0);
 }
 
+namespace {
+
+// Texel coordinates of box pixels' centres, (i + 0.5) * size / box - 0.5 in 16.16,
+// that is ((2i + 1) * size * 65536) / (2 * box) - 32768, for i = first, first + 1,
+// ... (counting down from the far end when mirrored), each from the last by its
+// quotient and remainder instead of a division.
+class TexelWalk {
+ public:
+  TexelWalk(long first, long box, int size, bool mirror) : down_(mirror), divisor_(2 * static_cast<int64_t>(box)) {
+    const int64_t i = mirror ? box - 1 - first : first, unit = static_cast<int64_t>(size) * 65536;
+    quotient_ = (2 * i + 1) * unit / divisor_;
+    remainder_ = (2 * i + 1) * unit % divisor_;
+    stepQuotient_ = 2 * unit / divisor_;
+    stepRemainder_ = 2 * unit % divisor_;
+  }
+  int32_t Value() const { return static_cast<int32_t>(quotient_ - 32768); }
+  void Next() {
+    if (!down_) {
+      quotient_ += stepQuotient_;
+      remainder_ += stepRemainder_;
+      if (remainder_ >= divisor_) {
+        ++quotient_;
+        remainder_ -= divisor_;
+      }
+    } else {
+      quotient_ -= stepQuotient_;
+      remainder_ -= stepRemainder_;
+      if (remainder_ < 0) {
+        --quotient_;
+        remainder_ += divisor_;
+      }
+    }
+  }
+
+ private:
+  bool down_;
+  int64_t divisor_, quotient_, remainder_, stepQuotient_, stepRemainder_;
+};
+
+}  // namespace
+
 // The whole graphic into the box (x1, y1)-(x2, y2), ends exclusive; a box given
 // right to left or bottom to top mirrors the picture.
 void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
@@ -1809,11 +1864,6 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   long cx1 = std::max<long>(bx1, 0), cx2 = std::min<long>(bx2, dst.width);
   long cy1 = std::max<long>(by1, 0), cy2 = std::min<long>(by2, dst.height);
   if (cx1 >= cx2 || cy1 >= cy2) return;
-  // Texel coordinate of a box pixel's centre: (i + 0.5) * size / box - 0.5, in 16.16.
-  auto texel = [](long i, long box, int size, bool mirror) {
-    if (mirror) i = box - 1 - i;
-    return static_cast<int32_t>(((2 * i + 1) * static_cast<int64_t>(size) * 65536) / (2 * box) - 32768);
-  };
   // Kept between draws: no allocation per frame.
   static std::vector<int32_t> us;
   static std::vector<int> firstColumn, lastColumn, opaqueFirst, opaqueLast;
@@ -1821,7 +1871,8 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   const size_t count = static_cast<size_t>(cx2 - cx1);
   DrawnPixels += static_cast<uint64_t>(count) * (cy2 - cy1);
   us.resize(count);
-  for (long x = cx1; x < cx2; ++x) us[x - cx1] = texel(x - bx1, boxW, g.width, mirrorX);
+  TexelWalk across(cx1 - bx1, boxW, g.width, mirrorX);
+  for (size_t i = 0; i < count; ++i, across.Next()) us[i] = across.Value();
   const Sampler sampler = MakeSampler(g, transparent != 0);
   StretchRowFunction row = PickStretchRow(sampler, op);
   // An enlarged keyed picture: boxes of the target whose samples read only the
@@ -1854,8 +1905,9 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
     while (pairsTo < count && lastColumn[pairsTo] == firstColumn[pairsTo] + 1) ++pairsTo;
     columns = FilteredColumns{firstColumn.data(), lastColumn.data(), columnWeight.data(), pairsFrom, pairsTo};
   }
-  for (long y = cy1; y < cy2; ++y) {
-    int32_t v = texel(y - by1, boxH, g.height, mirrorY);
+  TexelWalk down(cy1 - by1, boxH, g.height, mirrorY);
+  for (long y = cy1; y < cy2; ++y, down.Next()) {
+    const int32_t v = down.Value();
     size_t first = 0, last = count;
     if (skipKey) {
       int top, bottom;

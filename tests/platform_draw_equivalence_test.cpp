@@ -463,3 +463,85 @@ TEST_F(FastPathTest, WideStretchedDrawsMatchThePlainCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pair of filter weights with every pattern of keyed texels: a 2 x 2
+// picture enlarged to 512 x 512 samples between its texels at all 256 x 256
+// weights in the middle of the box. Partly keyed samples are weighed, divided
+// and blended exactly as the plain code does.
+TEST_F(FastPathTest, PartlyKeyedSamplesAtEveryWeightMatchThePlainCode) {
+  SetScalingFilter(1);
+  // The third set's channels hold means whose float estimate overshoots, with texel 2 or 3 keyed.
+  const uint32_t colourSets[3][4] = {{0xFFFFFF, 0x010101, 0x80FF01, 0xFE00FE},
+                                     {0x7F7F7F, 0x0000FF, 0xFF0000, 0x00FF00},
+                                     {0xE5FAFE, 0xAEA0E9, 0x1438A7, 0x36227B}};
+  const Blend blends[] = {{BLEND_NONE, 0}, {BLEND_ALPHA, 100}, {BLEND_ADD, 200}};
+  const int picture = CreateEmptyGraphic(2, 2);
+  std::vector<uint32_t> reference(SCREEN_WIDTH * SCREEN_HEIGHT), fast(SCREEN_WIDTH * SCREEN_HEIGHT);
+  for (int keys = 0; keys < 16; ++keys)
+    for (const auto& colours : colourSets) {
+      SetDrawTarget(picture);
+      SetBlendMode(BLEND_NONE, 0);
+      for (int i = 0; i < 4; ++i) DrawRectangle(i % 2, i / 2, i % 2 + 1, i / 2 + 1, keys >> i & 1 ? 0 : colours[i], 1);
+      SetDrawTarget(DRAW_TARGET_BACK);
+      for (const Blend& b : blends) {
+        for (int pass = 0; pass < 2; ++pass) {
+          UseReferenceDrawing(pass == 0);
+          Backdrop();
+          SetBlendMode(b.mode, b.value);
+          DrawGraphicStretched(0, 0, 512, 512, picture, 1);
+          DrawGraphicRotated(576, 240, 128.0, 0.0001, picture, 1, 0);   // the turned rows' weights
+          ReadDrawTargetPixels(pass == 0 ? reference.data() : fast.data());
+          UseReferenceDrawing(false);
+        }
+        size_t differ = 0;
+        while (differ < fast.size() && fast[differ] == reference[differ]) ++differ;
+        ASSERT_EQ(differ, fast.size()) << "keyed texels " << keys << ", blend " << b.mode << " " << b.value
+                                       << ": first difference at (" << differ % SCREEN_WIDTH << ", "
+                                       << differ / SCREEN_WIDTH << ")";
+      }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A box given right to left or bottom to top draws the picture's mirror image:
+// pixel for pixel the flip of the same box given the usual way.
+TEST_F(DrawEquivalenceTest, MirroredStretchedDrawsAreExactFlips) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{113, 71}, {23, 17}, {1, 40}, {40, 1}, {74, 58}};
+  std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+  for (int filter = 0; filter < 2; ++filter)
+    for (const Size& size : sizes)
+      for (int flip = 1; flip < 4; ++flip) {   // 1 across, 2 down, 3 both
+        SetScalingFilter(filter);
+        SetBlendMode(BLEND_NONE, 0);
+        ClearDrawTarget();
+        DrawGraphicStretched(0, 0, size.w, size.h, odd, 0);
+        const int x = 300, y = 200;
+        if (flip & 1) {
+          if (flip & 2) {
+            DrawGraphicStretched(x + size.w, y + size.h, x, y, odd, 0);
+          } else {
+            DrawGraphicStretched(x + size.w, y, x, y + size.h, odd, 0);
+          }
+        } else {
+          DrawGraphicStretched(x, y + size.h, x + size.w, y, odd, 0);
+        }
+        ReadDrawTargetPixels(pixels.data());
+        int wrong = 0;
+        for (int j = 0; j < size.h; ++j)
+          for (int i = 0; i < size.w; ++i) {
+            const int fi = flip & 1 ? size.w - 1 - i : i, fj = flip & 2 ? size.h - 1 - j : j;
+            wrong += pixels[j * SCREEN_WIDTH + i] != pixels[(y + fj) * SCREEN_WIDTH + x + fi];
+          }
+        EXPECT_EQ(wrong, 0) << size.w << " x " << size.h << ", flip " << flip << (filter ? ", bilinear" : ", nearest");
+      }
+}
+
+}  // namespace
