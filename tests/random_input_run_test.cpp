@@ -70,10 +70,19 @@ class ScriptWriter {
 public:
     explicit ScriptWriter(uint32_t seed) : random(seed) {}
 
-    std::string Write(int frames)
+    // route: a main-menu row (0-7) to head for first, as a player who knows
+    // where to go would (skip the opening, the title, step down, decide), so
+    // every mode gets its share; -1 wanders from the start.
+    std::string Write(int frames, int route)
     {
         text.clear();
         int f = 1;
+        if (route >= 0) {
+            for (int at : {20, 80}) Tap(at, "Z");
+            for (int i = 0; i < route; i++) Tap(160 + 4 * i, "DOWN");
+            Tap(200, "Z");
+            f = 260;
+        }
         while (f < frames - 2) f = Act(f, frames - 2);
         for (int pad = 1; pad <= 2; pad++) Line(frames - 2, "pad " + std::to_string(pad) + " 0");
         return text;
@@ -84,6 +93,11 @@ private:
 
     void Line(int frame, const std::string& command) { text += std::to_string(frame) + " " + command + "\n"; }
     void Key(int frame, const std::string& name, bool down) { Line(frame, "key " + name + (down ? " down" : " up")); }
+    void Tap(int frame, const std::string& name)
+    {
+        Key(frame, name, true);
+        Key(frame + 1, name, false);
+    }
 
     const char* MenuKey()
     {
@@ -298,6 +312,15 @@ public:
 
     std::string Log() const { return ReadTextFile(path + "/harness.log"); }
 
+    // RANDOM_RUN_KEEP keeps the folder (script, dumps, save) to look at a run again.
+    ~RandomRunFolder()
+    {
+        if (std::getenv("RANDOM_RUN_KEEP") && !path.empty()) {
+            std::printf("kept %s\n", path.c_str());
+            path.clear();
+        }
+    }
+
 private:
     bool WriteRichSave() const
     {
@@ -355,7 +378,8 @@ TEST_F(RandomInputRun, CarelessPlayEndsNormallyKeepsItsSaveAndWritesNothingOutsi
         ScriptWriter writer(static_cast<uint32_t>(seed));
         for (int segment = 0; segment < segments; segment++) {
             SCOPED_TRACE("segment " + std::to_string(segment));
-            const std::string script = writer.Write(frames);
+            const int route = (seed + segment) % 3 == 0 ? -1 : (seed * 3 + segment) % 8;
+            const std::string script = writer.Write(frames, route);
             const int code = folder.RunSegment(script, frames, seed * 100 + segment);
             ASSERT_EQ(code, 0) << folder.Log().substr(0, 4000);
             // Each dump written is one whole JSON value of its frame; the game may
@@ -367,7 +391,7 @@ TEST_F(RandomInputRun, CarelessPlayEndsNormallyKeepsItsSaveAndWritesNothingOutsi
                 EXPECT_TRUE(JsonChecker(dump).Whole()) << "dump of frame " << f;
                 EXPECT_EQ(ReadDumpNumber(dump, "frame"), f);
                 screens.insert(ReadDumpNumber(dump, "ScreenMode"));
-                std::remove(folder.DumpPath(f).c_str());
+                if (!std::getenv("RANDOM_RUN_KEEP")) std::remove(folder.DumpPath(f).c_str());
             }
             if (folder.HasSave()) {
                 const std::string save = ReadTextFile(folder.path + "/QX_SaveData.sav");
