@@ -4,8 +4,9 @@
 // the harness from a fresh program folder, restarted whenever the game is ended
 // from its own menu. Every run must end normally with a well-formed dump, the
 // save it leaves must read back, and nothing may be written outside the folder
-// (the file pickers are kept inside it). RANDOM_RUN_SEEDS, RANDOM_RUN_FRAMES and
-// RANDOM_RUN_START in the environment run other seeds and longer runs by hand.
+// (the file pickers are kept inside it). RANDOM_RUN_SEEDS, RANDOM_RUN_FRAMES,
+// RANDOM_RUN_SEGMENTS, RANDOM_RUN_START and RANDOM_RUN_ROUTE in the environment
+// run other seeds, longer runs and one mode by hand.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -378,7 +379,7 @@ TEST_F(RandomInputRun, CarelessPlayEndsNormallyKeepsItsSaveAndWritesNothingOutsi
         ScriptWriter writer(static_cast<uint32_t>(seed));
         for (int segment = 0; segment < segments; segment++) {
             SCOPED_TRACE("segment " + std::to_string(segment));
-            const int route = (seed + segment) % 3 == 0 ? -1 : (seed * 3 + segment) % 8;
+            const int route = NumberFromEnvironment("RANDOM_RUN_ROUTE", (seed + segment) % 3 == 0 ? -1 : (seed * 3 + segment) % 8);
             const std::string script = writer.Write(frames, route);
             const int code = folder.RunSegment(script, frames, seed * 100 + segment);
             ASSERT_EQ(code, 0) << folder.Log().substr(0, 4000);
