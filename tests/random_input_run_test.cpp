@@ -256,14 +256,14 @@ private:
 
 std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
-// Files of the game's kinds changed since the stamp, outside the program folder:
-// in the build's data and battle folders, beside the build, and in /tmp itself.
+// Files changed since the stamp in the build's data and battle folders (linked
+// from the program folder), and files of the game's kinds beside the build.
 std::string WrittenOutside(const std::string& stamp)
 {
     const std::string kinds = " \\( -name '*.qx*' -o -name '*.sav' -o -name '*.csav' -o -name '*.tmp' \\)";
     const std::string command =
         "find " GAME_BUILD_DIR "/Data " GAME_BUILD_DIR "/Battle -newer " + Quote(stamp) + " -type f 2>/dev/null; " +
-        "find " GAME_BUILD_DIR " /tmp -maxdepth 1 -newer " + Quote(stamp) + " -type f" + kinds + " 2>/dev/null";
+        "find " GAME_BUILD_DIR " -maxdepth 1 -newer " + Quote(stamp) + " -type f" + kinds + " 2>/dev/null";
     std::string found;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char line[4096];
@@ -278,21 +278,23 @@ public:
     explicit RandomRunFolder(StartKind start) : HarnessFolder("random_input_run")
     {
         if (path.empty()) return;
+        game = path + "/game";
+        bool ok = mkdir(game.c_str(), 0755) == 0;
         // Data and Battle as real folders: the built-in stages copied, the big
         // pictures and sounds linked (the pickers do not follow links out).
-        const std::string data = path + "/Data";
-        bool ok = mkdir(data.c_str(), 0755) == 0 && mkdir((path + "/Custom").c_str(), 0755) == 0;
+        const std::string data = game + "/Data";
+        ok = ok && mkdir(data.c_str(), 0755) == 0 && mkdir((game + "/Custom").c_str(), 0755) == 0;
         for (const char* linked : {"Graphic", "Sound", "Voice", "BGM"})
             ok = ok && symlink((std::string(GAME_BUILD_DIR "/Data/") + linked).c_str(), (data + "/" + linked).c_str()) == 0;
         const std::string copies = "cp -r " GAME_BUILD_DIR "/Data/Simple " GAME_BUILD_DIR "/Data/Quest " + Quote(data) +
-                                   " && cp -r " GAME_BUILD_DIR "/Battle " + Quote(path) +
+                                   " && cp -r " GAME_BUILD_DIR "/Battle " + Quote(game) +
                                    // custom stages and quests, good and broken, and replays for the museum
                                    " && cp " GAME_SOURCE_DIR "/fuzz/corpus/stage/*.qxsd " GAME_SOURCE_DIR
-                                   "/fuzz/corpus/quest/*.qxcq " + Quote(path + "/Custom") +
-                                   " && cp " GAME_SOURCE_DIR "/fuzz/corpus/replay/*.qxrp " + Quote(path);
+                                   "/fuzz/corpus/quest/*.qxcq " + Quote(game + "/Custom") +
+                                   " && cp " GAME_SOURCE_DIR "/fuzz/corpus/replay/*.qxrp " + Quote(game);
         ok = ok && std::system(copies.c_str()) == 0;
         if (ok && start == START_PLAYED)
-            ok = std::system(("cp " GAME_SOURCE_DIR "/fuzz/corpus/save/current.sav " + Quote(path + "/QX_SaveData.sav")).c_str()) == 0;
+            ok = std::system(("cp " GAME_SOURCE_DIR "/fuzz/corpus/save/current.sav " + Quote(game + "/QX_SaveData.sav")).c_str()) == 0;
         if (ok && start == START_RICH) ok = WriteRichSave();
         if (!ok) path.clear();
     }
@@ -302,8 +304,8 @@ public:
     int RunSegment(const std::string& script, int frames, int seed) const
     {
         std::ofstream(path + "/script.txt") << script;
-        std::string command = "timeout -k 10 600 " GAME_BUILD_DIR "/harness --dir " + Quote(path) + " --dialog-root " +
-                              Quote(path) + " --script " + Quote(path + "/script.txt") + " --frames " +
+        std::string command = "timeout -k 10 600 " GAME_BUILD_DIR "/harness --dir " + Quote(game) + " --dialog-root " +
+                              Quote(game) + " --script " + Quote(path + "/script.txt") + " --frames " +
                               std::to_string(frames) + " --seed " + std::to_string(seed);
         for (int f = DUMP_EVERY - 1; f < frames; f += DUMP_EVERY)
             command += " --dump " + std::to_string(f) + ":" + Quote(DumpPath(f));
@@ -312,6 +314,27 @@ public:
     }
 
     std::string Log() const { return ReadTextFile(path + "/harness.log"); }
+    std::string Save() const { return ReadTextFile(game + "/QX_SaveData.sav"); }
+
+    // What the runs left beside the program folder, other than the test's own
+    // script, log and dumps: a write that climbed out of the program folder.
+    std::string LeftBeside() const
+    {
+        std::string found;
+        if (FILE* pipe = popen(("ls -A " + Quote(path)).c_str(), "r")) {
+            char line[4096];
+            while (std::fgets(line, sizeof line, pipe)) {
+                const std::string name = line;
+                const bool own = name == "game\n" || name == "script.txt\n" || name == "harness.log\n" ||
+                                 name == ".stamp\n" || (name[0] == 'd' && name.find(".json") != std::string::npos);
+                if (!own) found += name;
+            }
+            pclose(pipe);
+        }
+        return found;
+    }
+
+    std::string game;   // the program folder, inside the test's folder
 
     // RANDOM_RUN_KEEP keeps the folder (script, dumps, save) to look at a run again.
     ~RandomRunFolder()
@@ -338,11 +361,11 @@ private:
         LaunchCount = 5;
         char kept[PROGRAM_DIRECTORY_SIZE];
         std::memcpy(kept, ProgramDirectory, sizeof kept);
-        std::snprintf(ProgramDirectory, sizeof ProgramDirectory, "%s", path.c_str());
+        std::snprintf(ProgramDirectory, sizeof ProgramDirectory, "%s", game.c_str());
         SaveGameData();
         std::memcpy(ProgramDirectory, kept, sizeof kept);
         ResetGameGlobals();
-        return HasSave();
+        return !Save().empty();
     }
 };
 
@@ -394,13 +417,13 @@ TEST_F(RandomInputRun, CarelessPlayEndsNormallyKeepsItsSaveAndWritesNothingOutsi
                 screens.insert(ReadDumpNumber(dump, "ScreenMode"));
                 if (!std::getenv("RANDOM_RUN_KEEP")) std::remove(folder.DumpPath(f).c_str());
             }
-            if (folder.HasSave()) {
-                const std::string save = ReadTextFile(folder.path + "/QX_SaveData.sav");
+            if (const std::string save = folder.Save(); !save.empty()) {
                 EXPECT_EQ(ReadSaveImage(reinterpret_cast<const uint8_t*>(save.data()), save.size()), SAVE_LAYOUT_CURRENT);
                 ResetGameGlobals();
             }
         }
         EXPECT_EQ(WrittenOutside(stamp), "");
+        EXPECT_EQ(folder.LeftBeside(), "");
     }
     std::string seen;
     for (long screen : screens) seen += std::to_string(screen) + " ";
