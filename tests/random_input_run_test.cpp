@@ -34,7 +34,7 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int SEGMENT_FRAMES = 2500;   // the sanitizers make every frame several times slower
+constexpr int SEGMENT_FRAMES = 2000;   // the sanitizers make every frame several times slower
 #else
 constexpr int SEGMENT_FRAMES = 6000;
 #endif
