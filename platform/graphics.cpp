@@ -1893,6 +1893,31 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   } else if (skipKey) {
     FindOpaqueColumns(g, &opaqueFirst, &opaqueLast);
   }
+  // The texel columns run one way along the row (down when mirrored), so the
+  // pixels that reach the texel columns [lo, hi] are one run: from the first
+  // whose pair ends at lo or later (starts at hi or before, mirrored) up to
+  // the last whose pair starts at hi or before (ends at lo or later), each
+  // looked up by lo or hi.
+  static std::vector<size_t> runFrom, runTo;
+  if (skipKey) {
+    runFrom.resize(static_cast<size_t>(g.width));
+    runTo.resize(static_cast<size_t>(g.width));
+    size_t i = 0, j = 0;
+    for (int t = 0; t < g.width; ++t) {
+      if (!mirrorX) {
+        while (i < count && lastColumn[i] < t) ++i;
+        while (j < count && firstColumn[j] <= t) ++j;
+        runFrom[t] = i;   // by lo
+        runTo[t] = j;     // by hi
+      } else {
+        const int top = g.width - 1 - t;
+        while (i < count && firstColumn[i] > top) ++i;
+        while (j < count && lastColumn[j] >= top) ++j;
+        runFrom[top] = i;   // by hi
+        runTo[top] = j;     // by lo
+      }
+    }
+  }
   FilteredRowFunction filteredRow = nullptr;
   FilteredColumns columns{};
   if (sampler.bilinear && !ReferenceDrawing) {
@@ -1914,9 +1939,8 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
       SampledTexels(v, g.height, sampler.bilinear, &top, &bottom);
       int lo = std::min(opaqueFirst[top], opaqueFirst[bottom]), hi = std::max(opaqueLast[top], opaqueLast[bottom]);
       if (lo > hi) continue;
-      // The texel columns run one way along the row, so the pixels that reach [lo, hi] are one run.
-      while (first < last && (lastColumn[first] < lo || firstColumn[first] > hi)) ++first;
-      while (last > first && (lastColumn[last - 1] < lo || firstColumn[last - 1] > hi)) --last;
+      first = runFrom[mirrorX ? hi : lo];
+      last = runTo[mirrorX ? lo : hi];
       if (first >= last) continue;
     }
     uint32_t* d = PixelAt(dst, static_cast<int>(cx1 + static_cast<long>(first)), static_cast<int>(y));
