@@ -9,7 +9,9 @@
 #include "frontend/message_box.h"
 #include "frontend/quest_select.h"
 #include "frontend/stage_select.h"
+#include "frontend/battle_screens.h"
 #include "frontend/endless_select.h"
+#include "frontend/game_settings.h"
 #include "frontend/survival_select.h"
 #include "frontend/title.h"
 #include "platform/kit.h"
@@ -117,7 +119,6 @@ void StartCustomMode() {
 
 // Left Ctrl held opens the special quests, once their talk story has come.
 void StartQuestMode() {
-    constexpr int KEY_LEFT_CONTROL = 0x1D;
     QuestFlowActive = 1;
     if (IsKeyDown(KEY_LEFT_CONTROL) && TalkStoryStatus[17] >= STORY_NEW) {
         GameType = GAME_SPECIAL_QUEST;
@@ -130,6 +131,21 @@ void StartQuestMode() {
         BeginScreenTransition(0, TRANSITION_COVER, SCREEN_QUEST_SELECT);
         QueueSound(SOUND_SE_DECIDE, 100);
     }
+}
+
+// Left Ctrl held on custom mode opens the battle settings once the second
+// heroine has been bought (the shop's description says so): the menu's nine
+// entries stay as they are, and battles are fought on custom-kind stages.
+bool IsBattleModeAsked() {
+    return IsKeyDown(KEY_LEFT_CONTROL) && IsSpecialItemOwned(SPECIAL_TWO_PLAYERS);
+}
+
+void StartBattleMode() {
+    GameType = GAME_BATTLE;
+    PlayerCount = 2;
+    ListBattleStages();
+    BeginScreenTransition(0, TRANSITION_COVER, SCREEN_BATTLE_SETTINGS);
+    QueueSound(SOUND_SE_LASER, 100);
 }
 
 }  // namespace
@@ -185,7 +201,8 @@ void ActivateMainMenuItem() {
         break;
     case MENU_CUSTOM:
         ClearModeFlags();
-        StartCustomMode();
+        if (IsBattleModeAsked()) StartBattleMode();
+        else StartCustomMode();
         break;
     case MENU_SURVIVAL:
         ClearModeFlags();

@@ -169,4 +169,32 @@ TEST(BattleRun, ARoundToItsPanelTheSettingsScreenAnotherRoundAndTheRematch)
     EXPECT_EQ(ReadDumpNumber(back, "BattleActive"), 0);
 }
 
+// The way a player finds battle play: the second heroine bought in the shop,
+// then left Ctrl held on custom mode opens the battle settings; a round
+// started there is a two-player battle.
+TEST(BattleRun, TheSecondHeroineBoughtLeftCtrlOnCustomModeOpensTheBattleSettings)
+{
+    BattleRunFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string buy = Tap(100, "Z") + Tap(320, "Z") + Tap(330, "RIGHT") + Tap(340, "Z") +   // first start
+                            Tap(420, "UP") + Tap(425, "UP") + Tap(430, "Z") +                     // the shop
+                            Tap(600, "LEFT") + Tap(620, "Z") + Tap(630, "Z") +                    // 幻影の宝珠, する
+                            Tap(650, "X");                                                        // back
+    const std::string custom = Tap(800, "DOWN") + Tap(810, "DOWN");   // the menu back at its top: to custom mode
+    const std::string script = buy + custom + "850 key LCTRL down\n" + Tap(852, "Z") + "856 key LCTRL up\n" +
+                               Tap(950, "DOWN") + Tap(960, "Z");   // バトルスタート
+    ASSERT_EQ(folder.Run(script, 1150, {840, 945, 962, 1140}), 0);
+    EXPECT_EQ(ReadDumpNumber(folder.Dump(840), "MainMenuCursor"), 2);
+    const std::string settings = folder.Dump(945);
+    EXPECT_EQ(ReadDumpNumber(settings, "ScreenMode"), SCREEN_BATTLE_SETTINGS);
+    EXPECT_EQ(ReadDumpNumber(settings, "GameType"), GAME_BATTLE);
+    EXPECT_EQ(ReadDumpNumber(settings, "PlayerCount"), 2);
+    EXPECT_EQ(ReadDumpNumber(settings, "BattleStageCount"), 4);
+    EXPECT_EQ(ReadDumpNumber(folder.Dump(962), "TransitionTargetScreen"), SCREEN_PLAY);
+    const std::string round = folder.Dump(1140);
+    EXPECT_EQ(ReadDumpNumber(round, "ScreenMode"), SCREEN_PLAY);
+    EXPECT_EQ(ReadDumpNumber(round, "BattleActive"), 1);
+    EXPECT_EQ(Pair(round, "PlayerHp"), (std::vector<long>{100, 100}));
+}
+
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include "front_support.h"
 #include "files/save_file.h"
+#include "frontend/battle_screens.h"
 #include "frontend/game_settings.h"
 #include "frontend/main_menu.h"
 #include "frontend/menu_frame.h"
 #include "frontend/title.h"
+#include "modes/battle.h"
 #include "play/run_state.h"
 #include "progress/saved_state.h"
 #include "shell/drawing.h"
@@ -345,6 +347,47 @@ TEST_F(FrontDoorTest, QuestModeOpensTheQuestSelectOrWithLeftCtrlTheSpecialOne) {
     QuestFlowActive = SurvivalActive = 0;
     QuestIndex = quest;
     SpecialQuestIndex = special;
+}
+
+// Custom mode: left Ctrl opens the battle settings once the second heroine is owned.
+TEST_F(FrontDoorTest, CustomModeWithLeftCtrlOpensTheBattleSettingsOnceTwoPlayersAreOwned) {
+    struct Case {
+        bool ctrl, owned;
+        bool battle;
+    } const cases[] = {
+        {false, false, false},
+        {true, false, false},
+        {false, true, false},
+        {true, true, true},
+    };
+    for (const Case& c : cases) {
+        ResetFrontEndState();
+        ScreenMode = SCREEN_MAIN_MENU;
+        MainMenuCursor = MENU_CUSTOM;
+        PlayerCount = 1;
+        BattleStageCount = 0;
+        SurvivalActive = 1;   // every mode starts with the others' flags cleared
+        ItemStates[CATEGORY_SPECIAL][SPECIAL_TWO_PLAYERS].owned = c.owned ? 1 : 0;
+        ClearPlayedSounds();
+        SetInjectedKey(KEY_LEFT_CONTROL, c.ctrl);
+        TapKey(KEY_P1_DECIDE);
+        SetInjectedKey(KEY_LEFT_CONTROL, false);
+        EXPECT_EQ(SurvivalActive, 0);
+        if (c.battle) {
+            EXPECT_EQ(GameType, GAME_BATTLE);
+            EXPECT_EQ(PlayerCount, 2);
+            EXPECT_EQ(BattleStageCount, 4);   // the program folder's battle stages
+            EXPECT_EQ(TransitionState, TRANSITION_COVER);
+            EXPECT_EQ(TransitionTargetScreen, SCREEN_BATTLE_SETTINGS);
+            EXPECT_EQ(PlayedSoundSlots(), std::vector<int>{SOUND_SE_LASER});
+        } else {
+            EXPECT_EQ(GameType, GAME_CUSTOM) << c.ctrl << c.owned;
+            EXPECT_EQ(PlayerCount, 1);
+            EXPECT_NE(TransitionTargetScreen, SCREEN_BATTLE_SETTINGS);
+        }
+    }
+    ItemStates[CATEGORY_SPECIAL][SPECIAL_TWO_PLAYERS].owned = 0;
+    PlayerCount = 1;
 }
 
 TEST_F(FrontDoorTest, BothPrizeBoxesComeCustomFirstAndBankUpToTheLimit) {
