@@ -2039,8 +2039,8 @@ WIDE_CODE long FindRowSpansWide(const SpanSetUp& in, long py1, long py2, int top
   // Positions within a draw's box stay below 3 steps and the picture's size, so
   // with steps below 2^46 they fit 2^50; the test of each group is a guard.
   constexpr double NEAR = 1125899906842624.0;   // 2^50
-  const int64_t largestStep = std::max(std::abs(in.alongU.size), std::abs(in.alongV.size));
-  if (largestStep >= (int64_t{1} << 46)) return py1;
+  auto magnitude = [](int64_t step) { return step < 0 ? 0 - static_cast<uint64_t>(step) : static_cast<uint64_t>(step); };
+  if (std::max(magnitude(in.alongU.size), magnitude(in.alongV.size)) >= (uint64_t{1} << 46)) return py1;
   const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), nearLimit = _mm256_set1_pd(NEAR);
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
   long py = py1;
