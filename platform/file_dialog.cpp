@@ -78,6 +78,13 @@ struct Picker {
 };
 
 std::string LastFolder;   // where the previous picker was left
+std::string RootFolder;   // when set (tests), the pickers never leave it
+
+bool IsInsideRoot(const std::string& folder) {
+  if (RootFolder.empty()) return true;
+  return folder == RootFolder ||
+         (folder.compare(0, RootFolder.size(), RootFolder) == 0 && folder[RootFolder.size()] == '/');
+}
 
 std::string Sjis(const std::string& utf8) { return ConvertUtf8ToSjis(utf8.c_str()); }
 
@@ -108,7 +115,7 @@ std::string ParentOf(const std::string& folder) {
 // group in byte order; hidden names are left out.
 void ListFolder(Picker& p) {
   p.entries.clear();
-  if (p.folder != "/") p.entries.push_back({"..", true});
+  if (p.folder != "/" && p.folder != RootFolder) p.entries.push_back({"..", true});
   std::vector<Entry> folders, files;
   if (DIR* dir = opendir(p.folder.c_str())) {
     while (dirent* item = readdir(dir)) {
@@ -135,7 +142,7 @@ void ListFolder(Picker& p) {
 
 void EnterFolder(Picker& p, const std::string& folder) {
   char resolved[4096];
-  if (realpath(folder.c_str(), resolved) == nullptr || !IsFolder(resolved)) return;
+  if (realpath(folder.c_str(), resolved) == nullptr || !IsFolder(resolved) || !IsInsideRoot(resolved)) return;
   p.folder = resolved;
   ListFolder(p);
 }
@@ -337,9 +344,11 @@ int RunPicker(bool save, const char* filterLabel, const char* filterPattern, cha
   std::string start = !LastFolder.empty() && IsFolder(LastFolder) ? LastFolder
                       : getcwd(here, sizeof here) != nullptr    ? std::string(here)
                                                                 : std::string("/");
+  if (!IsInsideRoot(start)) start = RootFolder;
   p.folder = start;
   EnterFolder(p, start);
-  if (p.entries.empty() && p.folder == start) ListFolder(p);
+  if (!IsInsideRoot(p.folder)) p.folder = RootFolder;
+  if (p.entries.empty() && (p.folder == start || p.folder == RootFolder)) ListFolder(p);
   StartModalKeys(p.keys);   // keys already down when the picker opens do not act
   p.pad = GetJoypadState(1);
 
@@ -387,3 +396,9 @@ int GetSaveFileNameA(void* /*owner*/, const char* filterLabel, const char* filte
 }
 
 void ForgetFileDialogFolder() { LastFolder.clear(); }
+
+void KeepFileDialogsInside(const char* folder) {
+  char resolved[4096];
+  RootFolder = folder != nullptr && realpath(folder, resolved) != nullptr ? resolved : "";
+  if (RootFolder == "/") RootFolder.clear();
+}

@@ -55,3 +55,7 @@ int ScriptedRandomMisses();
 int ScriptedRandomLeft();
 // The next file picker opens in the current folder, not where the last one was left.
 void ForgetFileDialogFolder();
+// The file pickers never leave this folder (its real path; links out of it are
+// not entered), so a test driving them at random cannot write elsewhere.
+// nullptr lets them go anywhere again.
+void KeepFileDialogsInside(const char* folder);

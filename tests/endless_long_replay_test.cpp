@@ -5,6 +5,7 @@
 // state on every tick, the rows, items and enemy drops read back across the
 // rebuild from the logs.
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct LongRun {
     bool secondClimbs;       // else player 2 stands still (and is crushed first)
     uint32_t seeds[4];       // tried in turn until a climb gets past the rebuild
 };
+
+// Named in test listings by its variant.
+void PrintTo(const LongRun& run, std::ostream* os) { *os << run.name; }
 
 class EndlessLongRun : public GameGlobalsTest, public testing::WithParamInterface<LongRun> {
 protected:

@@ -45,6 +45,7 @@ protected:
     void TearDown() override
     {
         ForgetFileDialogFolder();
+        KeepFileDialogsInside(nullptr);
         ASSERT_TRUE(EnterTestProgramFolder());
     }
 
@@ -106,6 +107,18 @@ TEST_F(FileDialogTest, ListsTheParentThenFoldersThenMatchingRegularFilesEachInBy
     char name[520] = "kept";
     EXPECT_EQ(RunOpen(script, name), 0);
     EXPECT_STREQ(name, "kept");
+}
+
+TEST_F(FileDialogTest, KeptInsideAFolderThePickerStartsThereHasNoParentRowAndTakesNoLinkOut)
+{
+    // Rows of A_dir kept inside: "up" (a link back out to the fixture), inner.qxrp.
+    ASSERT_EQ(symlink(folder.c_str(), (folder + "/A_dir/up").c_str()), 0);
+    KeepFileDialogsInside((folder + "/A_dir").c_str());
+    DialogScript script;
+    script.Type(2, {KEY_ENTER, KEY_DOWN, KEY_ENTER});   // the link is not entered
+    char name[520] = {};
+    ASSERT_EQ(RunOpen(script, name), 1);
+    EXPECT_EQ(std::string(name), GamePath("A_dir\\inner.qxrp"));
 }
 
 TEST_F(FileDialogTest, CancelChangesNothingAndTheEscapeThatCancelledDoesNotEndTheGame)

@@ -5,6 +5,7 @@
 //   harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]
 //           [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... [--stage FILE.qxsd]
 //           [--replay FILE.qxrp] [--event N] [--equip P:A,B,C,D]... [--battle N]
+//           [--dialog-root FOLDER]
 //
 // Script: one command a line, "#" starts a comment.
 //   FRAME key NAME down|up    NAME: a DirectInput code or ESC, UP, Z, ENTER, ...
@@ -13,6 +14,7 @@
 //   FRAME text TEXT           TEXT (UTF-8, to the line's end) typed into a text entry
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -184,9 +186,14 @@ bool ParseFrameOutput(const char* text, std::vector<FrameOutput>* outputs) {
     return true;
 }
 
+// The commands in frame order (stable, so a frame's own order holds) are taken
+// from a cursor: a long script costs nothing per frame.
+size_t NextCommand = 0;
+
 void ApplyCommands(const std::vector<ScriptCommand>& commands, long frame) {
-    for (const ScriptCommand& command : commands) {
-        if (command.frame != frame) continue;
+    while (NextCommand < commands.size() && commands[NextCommand].frame < frame) NextCommand++;
+    for (; NextCommand < commands.size() && commands[NextCommand].frame == frame; NextCommand++) {
+        const ScriptCommand& command = commands[NextCommand];
         switch (command.kind) {
         case COMMAND_KEY: SetInjectedKey(command.code, command.value != 0); break;
         case COMMAND_PAD: SetInjectedPad(command.code, command.value); break;
@@ -278,7 +285,8 @@ int Usage() {
             "usage: harness --dir PROGRAM_FOLDER [--script FILE] [--frames N] [--seed N]\n"
             "               [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]... "
             "[--stage FILE.qxsd] [--replay FILE.qxrp] [--event N]\n"
-            "               [--equip P:A,B,C,D]... [--quest Q:S | --special Q:S] [--battle N]\n");
+            "               [--equip P:A,B,C,D]... [--quest Q:S | --special Q:S] [--battle N]\n"
+            "               [--dialog-root FOLDER]\n");
     return 2;
 }
 
@@ -364,6 +372,7 @@ int main(int argc, char** argv) {
     const char* scriptPath = nullptr;
     const char* stagePath = nullptr;
     const char* replayPath = nullptr;
+    const char* dialogRoot = nullptr;
     long eventScript = -1;
     long battleStage = -1;
     long frames = -1;
@@ -381,6 +390,7 @@ int main(int argc, char** argv) {
         else if (strcmp(option, "--script") == 0) scriptPath = value;
         else if (strcmp(option, "--stage") == 0) stagePath = value;
         else if (strcmp(option, "--replay") == 0) replayPath = value;
+        else if (strcmp(option, "--dialog-root") == 0) dialogRoot = value;
         else if (strcmp(option, "--event") == 0) {
             if (!ParseNumber(value, &eventScript) || eventScript >= EVENT_SCRIPT_COUNT) return Usage();
         } else if (strcmp(option, "--battle") == 0) {
@@ -404,6 +414,8 @@ int main(int argc, char** argv) {
     if (!dir) return Usage();
     std::vector<ScriptCommand> commands;
     if (scriptPath && !LoadScript(scriptPath, &commands)) return 2;
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
 
     char startFolder[4096];
     if (!getcwd(startFolder, sizeof(startFolder))) return 2;
@@ -417,6 +429,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (dialogRoot) KeepFileDialogsInside(dialogRoot);
     UseHeadlessPlatform(true);
     UseVirtualClock(true);
     if (seed >= 0) SeedRandom(static_cast<uint32_t>(seed));
