@@ -1893,6 +1893,31 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
   } else if (skipKey) {
     FindOpaqueColumns(g, &opaqueFirst, &opaqueLast);
   }
+  // The texel columns run one way along the row (down when mirrored), so the
+  // pixels that reach the texel columns [lo, hi] are one run: from the first
+  // whose pair ends at lo or later (starts at hi or before, mirrored) up to
+  // the last whose pair starts at hi or before (ends at lo or later), each
+  // looked up by lo or hi.
+  static std::vector<size_t> runFrom, runTo;
+  if (skipKey) {
+    runFrom.resize(static_cast<size_t>(g.width));
+    runTo.resize(static_cast<size_t>(g.width));
+    size_t i = 0, j = 0;
+    for (int t = 0; t < g.width; ++t) {
+      if (!mirrorX) {
+        while (i < count && lastColumn[i] < t) ++i;
+        while (j < count && firstColumn[j] <= t) ++j;
+        runFrom[t] = i;   // by lo
+        runTo[t] = j;     // by hi
+      } else {
+        const int top = g.width - 1 - t;
+        while (i < count && firstColumn[i] > top) ++i;
+        while (j < count && lastColumn[j] >= top) ++j;
+        runFrom[top] = i;   // by hi
+        runTo[top] = j;     // by lo
+      }
+    }
+  }
   FilteredRowFunction filteredRow = nullptr;
   FilteredColumns columns{};
   if (sampler.bilinear && !ReferenceDrawing) {
@@ -1914,9 +1939,8 @@ void DrawGraphicStretched(int x1, int y1, int x2, int y2, int handle, int transp
       SampledTexels(v, g.height, sampler.bilinear, &top, &bottom);
       int lo = std::min(opaqueFirst[top], opaqueFirst[bottom]), hi = std::max(opaqueLast[top], opaqueLast[bottom]);
       if (lo > hi) continue;
-      // The texel columns run one way along the row, so the pixels that reach [lo, hi] are one run.
-      while (first < last && (lastColumn[first] < lo || firstColumn[first] > hi)) ++first;
-      while (last > first && (lastColumn[last - 1] < lo || firstColumn[last - 1] > hi)) --last;
+      first = runFrom[mirrorX ? hi : lo];
+      last = runTo[mirrorX ? lo : hi];
       if (first >= last) continue;
     }
     uint32_t* d = PixelAt(dst, static_cast<int>(cx1 + static_cast<long>(first)), static_cast<int>(y));
@@ -2015,8 +2039,8 @@ WIDE_CODE long FindRowSpansWide(const SpanSetUp& in, long py1, long py2, int top
   // Positions within a draw's box stay below 3 steps and the picture's size, so
   // with steps below 2^46 they fit 2^50; the test of each group is a guard.
   constexpr double NEAR = 1125899906842624.0;   // 2^50
-  const int64_t largestStep = std::max(std::abs(in.alongU.size), std::abs(in.alongV.size));
-  if (largestStep >= (int64_t{1} << 46)) return py1;
+  auto magnitude = [](int64_t step) { return step < 0 ? 0 - static_cast<uint64_t>(step) : static_cast<uint64_t>(step); };
+  if (std::max(magnitude(in.alongU.size), magnitude(in.alongV.size)) >= (uint64_t{1} << 46)) return py1;
   const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), nearLimit = _mm256_set1_pd(NEAR);
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
   long py = py1;

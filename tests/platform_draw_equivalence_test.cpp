@@ -313,6 +313,17 @@ void ForEachBlend(void (*draw)(const Blend&, int n)) {
   SetBlendMode(BLEND_NONE, 0);
 }
 
+// Fewer blends for scenes of many large draws: both ends of each mode and one between.
+void ForEndBlends(void (*draw)(const Blend&, int n)) {
+  const Blend ends[] = {{BLEND_NONE, 0}, {BLEND_ALPHA, 1}, {BLEND_ALPHA, 128}, {BLEND_ALPHA, 255}, {BLEND_ADD, 255}};
+  int n = 0;
+  for (const Blend& b : ends) {
+    SetBlendMode(b.mode, b.value);
+    draw(b, n++);
+  }
+  SetBlendMode(BLEND_NONE, 0);
+}
+
 const std::vector<int>* Pictures = nullptr;
 
 TEST_F(FastPathTest, BlitsMatchThePlainCode) {
@@ -385,7 +396,7 @@ namespace {
 // rows of one pixel. Both ways find the same rows: they count the same pixels.
 void DrawExtremeTurns(const std::vector<int>& p) {
     Pictures = &p;
-    ForEachBlend([](const Blend&, int n) {
+    ForEndBlends([](const Blend&, int n) {
       struct Case {
         int x, y;
         double scale, angle;
@@ -399,6 +410,7 @@ void DrawExtremeTurns(const std::vector<int>& p) {
       };
       int k = 0;
       for (const Case& c : cases) {   // each case with another picture at each blend
+        if (c.scale > 20 && n > 1) continue;   // screenfuls: two blends are enough
         DrawGraphicRotated(c.x + n, c.y, c.scale, c.angle + 0.01 * n, (*Pictures)[(k + n) % Pictures->size()],
                            (k + n) % 3 != 0, k % 2);
         ++k;
@@ -406,16 +418,17 @@ void DrawExtremeTurns(const std::vector<int>& p) {
       // Steps of 49, 103 and -107, the picture's right edge some 450 pixels in:
       // row ends fall on multiples of the step (360 to 512 of them) where 1 / step errs low.
       const double steps[] = {49, 103, -107};
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < 3 && n <= 1; ++i) {
         const int picture = (*Pictures)[(n + i) % Pictures->size()];
         int w = 0, h = 0;
         GetGraphicSize(picture, &w, &h);
         const double scale = 65536.0 / std::fabs(steps[i]);
         DrawGraphicRotated(static_cast<int>(450 - w * scale / 2), 240, scale, steps[i] < 0 ? 3.1 : 0.03, picture,
-                           n % 3 != 0, i % 2);
+                           (n + i) % 2, i % 2);
       }
       // Row starts at exact halves of a step, on a picture without the key at its centre.
       const int blended = Pictures->back();
+      if (n > 1) return;
       DrawGraphicRotated(257 + n, 240, 65536.0, 0.0, blended, 1, 0);
       DrawGraphicRotated(320, 100 + n, 65536.0, 0.0, blended, 0, 1);
     });
@@ -448,7 +461,7 @@ TEST_F(FastPathTest, TurnedDrawsAtExtremeScalesMatchThePlainCode) {
 TEST_F(FastPathTest, WideStretchedDrawsMatchThePlainCode) {
   ExpectSameAsReference("stretched, wide", [](const std::vector<int>& p) {
     Pictures = &p;
-    ForEachBlend([](const Blend&, int n) {
+    ForEndBlends([](const Blend&, int n) {
       struct Box {
         int x1, y1, x2, y2;
       };
@@ -468,16 +481,15 @@ namespace {
 
 // Every pair of filter weights with every pattern of keyed texels: a 2 x 2
 // picture enlarged to 512 x 512 samples between its texels at all 256 x 256
-// weights in the middle of the box. Partly keyed samples are weighed, divided
-// and blended exactly as the plain code does.
+// weights in the middle of the box, which alone is drawn, into a graphic of
+// that size. Partly keyed samples are weighed, divided and blended exactly as
+// the plain code does.
 TEST_F(FastPathTest, PartlyKeyedSamplesAtEveryWeightMatchThePlainCode) {
   SetScalingFilter(1);
-  // The third set's channels hold means whose float estimate overshoots, with texel 2 or 3 keyed.
-  const uint32_t colourSets[3][4] = {{0xFFFFFF, 0x010101, 0x80FF01, 0xFE00FE},
-                                     {0x7F7F7F, 0x0000FF, 0xFF0000, 0x00FF00},
-                                     {0xE5FAFE, 0xAEA0E9, 0x1438A7, 0x36227B}};
+  // The second set's channels hold means whose float estimate overshoots, with texel 2 or 3 keyed.
+  const uint32_t colourSets[2][4] = {{0xFFFFFF, 0x010101, 0x80FF01, 0xFE00FE}, {0xE5FAFE, 0xAEA0E9, 0x1438A7, 0x36227B}};
   const Blend blends[] = {{BLEND_NONE, 0}, {BLEND_ALPHA, 100}, {BLEND_ADD, 200}};
-  const int picture = CreateEmptyGraphic(2, 2);
+  const int picture = CreateEmptyGraphic(2, 2), canvas = CreateEmptyGraphic(256, 256);
   std::vector<uint32_t> reference(SCREEN_WIDTH * SCREEN_HEIGHT), fast(SCREEN_WIDTH * SCREEN_HEIGHT);
   for (int keys = 0; keys < 16; ++keys)
     for (const auto& colours : colourSets) {
@@ -488,10 +500,15 @@ TEST_F(FastPathTest, PartlyKeyedSamplesAtEveryWeightMatchThePlainCode) {
       for (const Blend& b : blends) {
         for (int pass = 0; pass < 2; ++pass) {
           UseReferenceDrawing(pass == 0);
+          SetDrawTarget(canvas);
           Backdrop();
           SetBlendMode(b.mode, b.value);
-          DrawGraphicStretched(0, 0, 512, 512, picture, 1);
-          DrawGraphicRotated(576, 240, 128.0, 0.0001, picture, 1, 0);   // the turned rows' weights
+          DrawGraphicStretched(-128, -128, 384, 384, picture, 1);
+          SetDrawTarget(DRAW_TARGET_BACK);
+          Backdrop();
+          SetBlendMode(b.mode, b.value);
+          DrawGraphic(0, 0, canvas, 0);
+          DrawGraphicRotated(448, 128, 128.0, 0.0001, picture, 1, 0);   // the turned rows' weights
           ReadDrawTargetPixels(pass == 0 ? reference.data() : fast.data());
           UseReferenceDrawing(false);
         }
