@@ -18,6 +18,7 @@
 #include "play/stage_messages.h"
 #include "progress/quest_grading.h"
 #include "play/stage_loaders.h"
+#include "play_support.h"
 #include "replay_file_support.h"
 
 namespace {
@@ -92,14 +93,7 @@ protected:
         ResetMenuInput();
         const std::vector<ScriptKey> keys = ReadSolutionKeys(name);
         LoadQuestStageChain(quest);
-        GameType = GAME_QUEST;
-        QuestFlowActive = 1;
-        QuestIndex = static_cast<int8_t>(quest);
-        QuestStageIndex = static_cast<uint8_t>(stage);
-        LoadQuestStage();
-        EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
-        TransitionState = TRANSITION_NONE;
-        ScreenMode = SCREEN_PLAY;
+        StartQuestStageAtOnce(quest, stage);
         std::vector<uint64_t> live;
         size_t next = 0;
         for (long frame = 0; frame < 4000 && StageEndState < CLEAR_CELEBRATE; frame++) {

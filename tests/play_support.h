@@ -15,7 +15,9 @@
 #include "play/play_input.h"
 #include "play/player.h"
 #include "play/replay_log.h"
+#include "play/run_state.h"
 #include "play/stage_flow.h"
+#include "play/stage_loaders.h"
 #include "platform/kit.h"
 #include "platform/testing.h"
 #include "program_folder.h"
@@ -67,6 +69,22 @@ inline void StartMapStage(const std::string& map, int players = 1, int gameType 
 }
 
 // Skips the intro: live play from this tick on.
+// Stage `stage` of quest (or special quest) `quest` loaded as a quest run loads
+// it, and shown at once without its wipe. The chain is the caller's to load.
+inline void StartQuestStageAtOnce(int quest, int stage, bool special = false)
+{
+    GameType = special ? GAME_SPECIAL_QUEST : GAME_QUEST;
+    QuestFlowActive = 1;
+    if (special) SpecialQuestIndex = static_cast<int8_t>(quest);
+    else QuestIndex = static_cast<int8_t>(quest);
+    QuestStageIndex = static_cast<uint8_t>(stage);
+    if (special) LoadSpecialQuestStage();
+    else LoadQuestStage();
+    EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
+    TransitionState = TRANSITION_NONE;
+    ScreenMode = SCREEN_PLAY;
+}
+
 inline void SkipToLivePlay()
 {
     StageIntroState = INTRO_PLAYING;

@@ -76,14 +76,7 @@ std::vector<uint64_t> RecordQuestStage(int quest, int stage, int ticks, bool fig
 {
     constexpr int KEY_P1_SEAL = 46;
     for (EquipmentSet& e : PlayerEquipment) std::memset(e.skills, 255, 4);
-    GameType = GAME_QUEST;
-    QuestFlowActive = 1;
-    QuestIndex = static_cast<int8_t>(quest);
-    QuestStageIndex = static_cast<uint8_t>(stage);
-    LoadQuestStage();
-    EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
-    TransitionState = TRANSITION_NONE;
-    ScreenMode = SCREEN_PLAY;
+    StartQuestStageAtOnce(quest, stage);
     std::vector<uint64_t> live;
     *messageTicks = 0;
     for (int frame = 0; frame < 3000 && static_cast<int>(live.size()) < ticks && TransitionState == TRANSITION_NONE;

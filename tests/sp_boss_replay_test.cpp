@@ -60,14 +60,7 @@ std::vector<ScriptKey> ReadScriptKeys(const std::string& path)
 std::vector<uint64_t> WinSpecialStageLive(int quest, int stage, const std::vector<ScriptKey>& keys, bool* mirrorBroken)
 {
     LoadSpecialQuestStageChain(quest);
-    GameType = GAME_SPECIAL_QUEST;
-    QuestFlowActive = 1;
-    SpecialQuestIndex = static_cast<int8_t>(quest);
-    QuestStageIndex = static_cast<uint8_t>(stage);
-    LoadSpecialQuestStage();
-    EXPECT_EQ(TransitionTargetScreen, SCREEN_PLAY);
-    TransitionState = TRANSITION_NONE;
-    ScreenMode = SCREEN_PLAY;
+    StartQuestStageAtOnce(quest, stage, true);
     std::vector<uint64_t> live;
     const long last = keys.empty() ? 0 : keys.back().frame;
     for (long frame = 0; frame < last + 100 && TransitionState == TRANSITION_NONE; frame++) {
